@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+class QWidget;
+
+// Everything that reaches out to the desktop: message, question and input boxes, the beep, the alert
+// sound, opening a URL or a file, and help. The program uses QtDesktop; tests install a scripted one,
+// so no test ever waits on a modal box.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // A plain box with an OK button. Text is always shown as plain text, never as rich text.
+    virtual void message(QWidget *parent, const QString &title, const QString &text) = 0;
+    virtual bool question(QWidget *parent, const QString &title, const QString &text) = 0; // Yes / No
+    virtual std::optional<QString> input(QWidget *parent, const QString &title, const QString &prompt,
+                                         const QString &initial) = 0; // nullopt when cancelled
+    virtual void beep() = 0;
+    virtual bool openUrl(const QString &url) = 0; // web page, "mailto:" address, or a local file path
+
+    // Convenience: a notice titled with the application's title ("CORVANE FTP").
+    void notice(QWidget *parent, const QString &text);
+
+    // Opens "<program folder>/<helpFile>" with .html in place of .hlp; says so when that file is missing.
+    void help(QWidget *parent, const QString &helpFile, const QString &topic = QString());
+
+    static Desktop &instance();
+    static void setInstance(Desktop *desktop); // nullptr restores the real desktop; not owned
+
+    static QString applicationTitle(); // "CORVANE FTP"
+};

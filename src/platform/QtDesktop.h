@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Desktop.h"
+
+// The real desktop: Qt's message boxes, QApplication::beep and QDesktopServices.
+class QtDesktop : public Desktop {
+public:
+    void message(QWidget *parent, const QString &title, const QString &text) override;
+    bool question(QWidget *parent, const QString &title, const QString &text) override;
+    std::optional<QString> input(QWidget *parent, const QString &title, const QString &prompt,
+                                 const QString &initial) override;
+    void beep() override;
+    bool openUrl(const QString &url) override;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include "Result.h"
+
+// The suite's own text files: written as UTF-8 through a temporary file and a rename, so a failed
+// write never destroys the old file; read as UTF-8, or as windows-1252 when the bytes are not valid
+// UTF-8 (files from older copies), with CR LF or LF line ends.
+namespace TextFile {
+
+enum class LineEnd { CrLf, Lf };
+
+QString decode(const QByteArray &bytes);
+QStringList splitLines(const QString &text); // a final line end does not start an empty line
+
+Result<QString> read(const QString &path);
+Result<QStringList> readLines(const QString &path);
+
+// permissions: 0 keeps the default (or the old file's), e.g. 0600 for files holding passwords.
+QString write(const QString &path, const QStringList &lines, LineEnd lineEnd = LineEnd::CrLf,
+              int permissions = 0); // returns an error message, empty on success
+QString writeBytes(const QString &path, const QByteArray &bytes, int permissions = 0);
+
+} // namespace TextFile

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "IniFile.h"
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+}
+
+struct ReadCase {
+    const char *name;
+    const char *content;
+    const char *section;
+    const char *key;
+    int defaultValue;
+    int expected;
+};
+
+const ReadCase INTEGER_CASES[] = {
+    {"plain", "[FTP]\nPort=21\n", "FTP", "Port", 7, 21},
+    {"section and key ignore case", "[ftp]\nPORT=21\n", "Ftp", "port", 7, 21},
+    {"spaces around", "[FTP]\n  Port = 21  \n", "FTP", "Port", 7, 21},
+    {"missing key gives default", "[FTP]\nOther=1\n", "FTP", "Port", 7, 7},
+    {"missing section gives default", "[Telnet]\nPort=23\n", "FTP", "Port", 7, 7},
+    {"text is not a number", "[FTP]\nPort=abc\n", "FTP", "Port", 7, 7},
+    {"trailing junk is not a number", "[FTP]\nPort=21x\n", "FTP", "Port", 7, 7},
+    {"empty value", "[FTP]\nPort=\n", "FTP", "Port", 7, 7},
+    {"negative", "[FTP]\nPort=-5\n", "FTP", "Port", 7, -5},
+    {"hexadecimal", "[FTP]\nPort=$1F\n", "FTP", "Port", 7, 31},
+    {"beyond 32 bits", "[FTP]\nPort=4294967317\n", "FTP", "Port", 7, 7},
+    {"CR LF lines", "[FTP]\r\nPort=21\r\n", "FTP", "Port", 7, 21},
+    {"first of a repeated key", "[FTP]\nPort=21\nPort=22\n", "FTP", "Port", 7, 21},
+};
+
+class IniFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath("corvane.ini"); }
+};
+
+} // namespace
+
+TEST_F(IniFileTest, ReadsIntegersLikeWindows)
+{
+    for (const ReadCase &c : INTEGER_CASES) {
+        writeFile(path(), c.content);
+        IniFile ini(path());
+        EXPECT_EQ(ini.readInteger(c.section, c.key, c.defaultValue), c.expected) << c.name;
+    }
+}
+
+TEST_F(IniFileTest, BooleansAreOnOnlyForOne)
+{
+    writeFile(path(), "[S]\nOne=1\nTwo=2\nZero=0\nText=yes\n");
+    IniFile ini(path());
+    EXPECT_TRUE(ini.readBool("S", "One", false));
+    EXPECT_FALSE(ini.readBool("S", "Two", true));
+    EXPECT_FALSE(ini.readBool("S", "Zero", true));
+    EXPECT_TRUE(ini.readBool("S", "Text", true)); // unparsable reads as the default
+    EXPECT_TRUE(ini.readBool("S", "Missing", true));
+}
+
+TEST_F(IniFileTest, FirstWriteCreatesTheFileAndValuesRoundTrip)
+{
+    {
+        IniFile ini(path());
+        EXPECT_FALSE(QFile::exists(path()));
+        EXPECT_TRUE(ini.writeString("FTP", "Email", "me@example.com"));
+        EXPECT_TRUE(ini.writeInteger("FTP", "Port", 2121));
+        EXPECT_TRUE(ini.writeBool("Sound", "Sound", true));
+    }
+    EXPECT_EQ(fileBytes(path()), QByteArray("[FTP]\r\nEmail=me@example.com\r\nPort=2121\r\n[Sound]\r\nSound=1\r\n"));
+    IniFile again(path());
+    EXPECT_EQ(again.readString("ftp", "email", ""), "me@example.com");
+    EXPECT_EQ(again.readInteger("FTP", "Port", 0), 2121);
+}
+
+TEST_F(IniFileTest, WrittenValuesCannotForgeLines)
+{
+    IniFile ini(path());
+    ini.writeString("FTP", "Host", QString("evil\r\n[Misc]\nInjected=1") + QChar(0) + "x");
+    IniFile again(path());
+    EXPECT_FALSE(again.sectionExists("Misc"));
+    EXPECT_EQ(again.readString("FTP", "Host", ""), "evil[Misc]Injected=1x");
+}
+
+TEST_F(IniFileTest, RewriteKeepsCommentsOtherKeysAndCase)
+{
+    writeFile(path(), "; kept\n[FTP]\nPort=21\nName=a\n");
+    IniFile ini(path());
+    ini.writeInteger("ftp", "PORT", 22);
+    EXPECT_EQ(fileBytes(path()), QByteArray("; kept\r\n[FTP]\r\nPort=22\r\nName=a\r\n"));
+}
+
+TEST_F(IniFileTest, SeesChangesMadeThroughAnotherInstance)
+{
+    IniFile first(path());
+    IniFile second(path());
+    first.writeInteger("A", "x", 1);
+    EXPECT_EQ(second.readInteger("A", "x", 0), 1);
+    second.writeInteger("A", "y", 2);
+    first.writeInteger("A", "z", 3);
+    IniFile third(path());
+    EXPECT_EQ(third.keys("A"), QStringList({"x", "y", "z"}));
+}
+
+TEST_F(IniFileTest, EraseSectionAndDeleteKey)
+{
+    writeFile(path(), "[A]\nx=1\ny=2\n[B]\nz=3\n");
+    IniFile ini(path());
+    ini.deleteKey("a", "X");
+    ini.eraseSection("b");
+    EXPECT_EQ(ini.sections(), QStringList({"A"}));
+    EXPECT_EQ(ini.keys("A"), QStringList({"y"}));
+    EXPECT_FALSE(ini.valueExists("A", "x"));
+}
+
+TEST_F(IniFileTest, PrivateFilesAreCreatedOwnerOnly)
+{
+    IniFile ini(path(), 0600);
+    ini.writeString("A", "x", "1");
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(IniFileTest, FailedWriteKeepsTheOldFile)
+{
+    writeFile(path(), "[A]\nx=1\n");
+    IniFile ini(path());
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0500);
+    const bool written = ini.writeString("A", "x", "2");
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+    if (::geteuid() != 0) { // root may write into a read-only folder
+        EXPECT_FALSE(written);
+        EXPECT_FALSE(ini.errorString().isEmpty());
+    }
+    EXPECT_TRUE(fileBytes(path()).startsWith("[A]"));
+}
