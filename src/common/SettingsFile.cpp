@@ -1,0 +1,8 @@
+#include "SettingsFile.h"
+
+#include "ProgramFolder.h"
+
+QString SettingsFile::path()
+{
+    return ProgramFolder::filePath(NAME);
+}
