@@ -21,6 +21,30 @@ int usablePacketLength(int stored)
     return qMin(stored, FtpSettings::MAX_PACKET_LENGTH);
 }
 
+// One row per integer key; load, save and comparison all walk it.
+struct IntKey {
+    const QString &section;
+    const char *key;
+    int FtpSettings::*member;
+};
+
+const IntKey INT_KEYS[] = {
+    {COLORS, "InfoBox", &FtpSettings::infoBox},
+    {COLORS, "FileGauge", &FtpSettings::fileGauge},
+    {COLORS, "ListFont", &FtpSettings::listFont},
+    {COLORS, "InfoBoxFont", &FtpSettings::infoBoxFont},
+    {COLORS, "TotalGauge", &FtpSettings::totalGauge},
+    {FTP, "CxRT", &FtpSettings::cxRT},
+    {FTP, "TxRT", &FtpSettings::txRT},
+    {FTP, "RxRT", &FtpSettings::rxRT},
+    {FTP, "CxTOut", &FtpSettings::cxTOut},
+    {FTP, "TxTOut", &FtpSettings::txTOut},
+    {FTP, "RxTOut", &FtpSettings::rxTOut},
+    {FTP, "PacketLength", &FtpSettings::packetLength},
+    {FTP, "NOOPInterval", &FtpSettings::noopInterval},
+    {MISC, "MaxInfoBox", &FtpSettings::maxInfoBox},
+};
+
 } // namespace
 
 FtpSettings FtpSettings::load()
@@ -31,24 +55,13 @@ FtpSettings FtpSettings::load()
 FtpSettings FtpSettings::load(const IniFile &ini)
 {
     FtpSettings s;
-    s.infoBoxFont = ini.readInteger(COLORS, "InfoBoxFont", s.infoBoxFont);
-    s.infoBox = ini.readInteger(COLORS, "InfoBox", s.infoBox);
-    s.fileGauge = ini.readInteger(COLORS, "FileGauge", s.fileGauge);
-    s.totalGauge = ini.readInteger(COLORS, "TotalGauge", s.totalGauge);
-    s.listFont = ini.readInteger(COLORS, "ListFont", s.listFont);
+    for (const IntKey &k : INT_KEYS)
+        s.*k.member = ini.readInteger(k.section, k.key, s.*k.member);
+    s.packetLength = usablePacketLength(s.packetLength);
     s.actionSound = ini.readBool(SOUND, "ActionSound", s.actionSound);
     s.soundFile = ini.readString(SOUND, "SoundFile", s.soundFile);
-    s.maxInfoBox = ini.readInteger(MISC, "MaxInfoBox", s.maxInfoBox);
     s.email = ini.readString(FTP, "Email", s.email);
-    s.packetLength = usablePacketLength(ini.readInteger(FTP, "PacketLength", s.packetLength));
-    s.noopInterval = ini.readInteger(FTP, "NOOPInterval", s.noopInterval);
     s.showWelcome = ini.readBool(FTP, "ShowWelcome", s.showWelcome);
-    s.cxRT = ini.readInteger(FTP, "CxRT", s.cxRT);
-    s.txRT = ini.readInteger(FTP, "TxRT", s.txRT);
-    s.rxRT = ini.readInteger(FTP, "RxRT", s.rxRT);
-    s.cxTOut = ini.readInteger(FTP, "CxTOut", s.cxTOut);
-    s.txTOut = ini.readInteger(FTP, "TxTOut", s.txTOut);
-    s.rxTOut = ini.readInteger(FTP, "RxTOut", s.rxTOut);
     return s;
 }
 
@@ -60,28 +73,27 @@ bool FtpSettings::save(QString *error) const
 
 bool FtpSettings::save(IniFile &ini, QString *error) const
 {
-    // Same order as the options dialog has always written them.
-    const bool ok = ini.writeInteger(COLORS, "InfoBox", infoBox)
-        && ini.writeInteger(COLORS, "FileGauge", fileGauge)
-        && ini.writeInteger(COLORS, "ListFont", listFont)
-        && ini.writeInteger(COLORS, "InfoBoxFont", infoBoxFont)
-        && ini.writeInteger(COLORS, "TotalGauge", totalGauge)
-        && ini.writeBool(SOUND, "ActionSound", actionSound && !soundFile.isEmpty())
+    bool ok = ini.writeBool(SOUND, "ActionSound", actionSound && !soundFile.isEmpty())
         && ini.writeString(SOUND, "SoundFile", soundFile)
         && ini.writeString(FTP, "Email", email)
-        && ini.writeBool(FTP, "ShowWelcome", showWelcome)
-        && ini.writeInteger(FTP, "CxRT", cxRT)
-        && ini.writeInteger(FTP, "TxRT", txRT)
-        && ini.writeInteger(FTP, "RxRT", rxRT)
-        && ini.writeInteger(FTP, "CxTOut", cxTOut)
-        && ini.writeInteger(FTP, "TxTOut", txTOut)
-        && ini.writeInteger(FTP, "RxTOut", rxTOut)
-        && ini.writeInteger(FTP, "PacketLength", packetLength)
-        && ini.writeInteger(FTP, "NOOPInterval", noopInterval)
-        && ini.writeInteger(MISC, "MaxInfoBox", maxInfoBox);
+        && ini.writeBool(FTP, "ShowWelcome", showWelcome);
+    for (const IntKey &k : INT_KEYS) {
+        if (ok)
+            ok = ini.writeInteger(k.section, k.key, this->*k.member);
+    }
     if (!ok && error)
         *error = ini.errorString();
     return ok;
+}
+
+bool FtpSettings::operator==(const FtpSettings &other) const
+{
+    for (const IntKey &k : INT_KEYS) {
+        if (this->*k.member != other.*k.member)
+            return false;
+    }
+    return actionSound == other.actionSound && soundFile == other.soundFile && email == other.email
+        && showWelcome == other.showWelcome;
 }
 
 int FtpSettings::secondsToMs(int seconds)

@@ -53,6 +53,9 @@ struct FtpSettings {
     // Milliseconds for a timer or wait from a setting in seconds; 0 means off.
     static int secondsToMs(int seconds);
 
+    bool operator==(const FtpSettings &other) const;
+    bool operator!=(const FtpSettings &other) const { return !(*this == other); }
+
     static QColor toColor(int colorRef);
     static int toColorRef(const QColor &color);
 };

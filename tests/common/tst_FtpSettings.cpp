@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -80,25 +82,11 @@ TEST_F(FtpSettingsTest, SaveAndLoadRoundTripThroughTheStoredKeys)
     EXPECT_EQ(ini.readString("Misc", "MaxInfoBox", ""), "300");
 
     const FtpSettings back = FtpSettings::load(IniFile(path()));
-    EXPECT_EQ(back.infoBoxFont, s.infoBoxFont);
-    EXPECT_EQ(back.infoBox, s.infoBox);
-    EXPECT_EQ(back.fileGauge, s.fileGauge);
-    EXPECT_EQ(back.totalGauge, s.totalGauge);
-    EXPECT_EQ(back.listFont, s.listFont);
-    EXPECT_TRUE(back.actionSound);
-    EXPECT_EQ(back.soundFile, s.soundFile);
+    EXPECT_TRUE(back == s);
     EXPECT_EQ(back.alertSoundFile(), s.soundFile);
-    EXPECT_EQ(back.maxInfoBox, 300);
-    EXPECT_EQ(back.email, s.email);
-    EXPECT_EQ(back.packetLength, 1024);
-    EXPECT_EQ(back.noopInterval, 60);
-    EXPECT_FALSE(back.showWelcome);
-    EXPECT_EQ(back.cxRT, 7);
-    EXPECT_EQ(back.txRT, 8);
-    EXPECT_EQ(back.rxRT, 9);
-    EXPECT_EQ(back.cxTOut, 11);
-    EXPECT_EQ(back.txTOut, 12);
-    EXPECT_EQ(back.rxTOut, 13);
+    FtpSettings changed = back;
+    changed.rxTOut = 14;
+    EXPECT_TRUE(changed != s);
 }
 
 TEST_F(FtpSettingsTest, SoundOnWithoutAFileIsStoredOffButTheFileNameIsKept)
