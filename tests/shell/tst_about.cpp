@@ -1,0 +1,63 @@
+#include <QLabel>
+#include <QTest>
+
+#include "BuildInfo.h"
+#include "Etiq3D.h"
+#include "QTestMain.h"
+#include "ScriptedDesktop.h"
+#include "about.h"
+
+class AboutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsProductAndVersion()
+    {
+        TAboutfrm about;
+        QCOMPARE(about.windowTitle(), QString("About..."));
+        QCOMPARE(about.findChild<QLabel *>("ProductName")->text(), QString(" CORVANE  FTP  Suite"));
+        QVERIFY(about.findChild<QLabel *>("Version")->text().contains(BuildInfo::VERSION));
+    }
+
+    void linksOpenThroughTheDesktop()
+    {
+        ScriptedDesktop desktop;
+        TAboutfrm about;
+        QTest::mouseClick(about.findChild<QLabel *>("Label1"), Qt::LeftButton);
+        QTest::mouseClick(about.findChild<QLabel *>("Label3"), Qt::LeftButton);
+        QCOMPARE(desktop.openedUrls,
+                 QStringList({QString("mailto:") + BuildInfo::MAIL_ADDRESS, QString(BuildInfo::WEB_PAGE)}));
+    }
+
+    void onlyTheLinksShowTheHand()
+    {
+        TAboutfrm about;
+        QCOMPARE(about.findChild<QLabel *>("Label3")->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(about.findChild<QWidget *>("Panel1")->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void raisedAndRecessedSwapTheEdges()
+    {
+        TEtiq3D label("Caption");
+        QCOMPARE(label.textStyle(), TEtiq3D::TTextStyle::tsRecessed);
+        const auto recessed = label.edgeColors();
+        label.setTextStyle(TEtiq3D::TTextStyle::tsRaised);
+        const auto raised = label.edgeColors();
+        QCOMPARE(raised.first, recessed.second);
+        QCOMPARE(raised.second, recessed.first);
+        QVERIFY(raised.first != raised.second);
+    }
+
+    void plainStyleDrawsLikeALabel()
+    {
+        TEtiq3D label("Caption");
+        label.resize(80, 20);
+        label.setTextStyle(TEtiq3D::TTextStyle::tsNone);
+        const QImage plain = label.grab().toImage();
+        label.setTextStyle(TEtiq3D::TTextStyle::tsRecessed);
+        QVERIFY(plain != label.grab().toImage()); // the copies show up only when styled
+    }
+};
+
+CORVANE_QTEST_MAIN(AboutTest)
+#include "tst_about.moc"

@@ -1,0 +1,270 @@
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QStatusTipEvent>
+#include <QTest>
+#include <QToolButton>
+
+#include "ProgramFolder.h"
+#include "QTestMain.h"
+#include "ScriptedDesktop.h"
+#include "ToolRegistry.h"
+#include "ToolWindow.h"
+#include "main.h"
+
+namespace {
+
+// A tool window whose close question answers as told and which records what happened to it.
+class FakeTool : public ToolWindow {
+public:
+    explicit FakeTool(QWidget *parent) : ToolWindow(parent, "FTPHelp.hlp") {}
+    bool askToClose() override
+    {
+        ++asked;
+        events << "ask:" + windowTitle();
+        return agrees;
+    }
+    void commitClose() override { events << "commit:" + windowTitle(); }
+
+    bool agrees = true;
+    int asked = 0;
+    static QStringList events;
+};
+
+QStringList FakeTool::events;
+int g_created = 0;
+QStringList g_quickConnects;
+
+FakeTool *makeFake(QWidget *owner)
+{
+    auto *tool = new FakeTool(owner);
+    tool->setWindowTitle(QString("Fake %1").arg(++g_created));
+    return tool;
+}
+
+void writeCopyDat()
+{
+    QFile file(ProgramFolder::filePath("copy.dat"));
+    file.open(QIODevice::WriteOnly);
+    file.write("clip");
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    QList<FakeTool *> openFakes(TMainfrm &main, int count)
+    {
+        QList<FakeTool *> fakes;
+        for (int i = 0; i < count; ++i) {
+            FakeTool *fake = makeFake(&main);
+            main.showToolWindow(fake);
+            fakes << fake;
+        }
+        return fakes;
+    }
+
+    QStringList windowItems(TMainfrm &main)
+    {
+        auto *menu = main.findChild<QMenu *>("Windows1");
+        emit menu->aboutToShow();
+        QStringList captions;
+        bool afterSeparator = false;
+        for (QAction *action : menu->actions()) {
+            if (afterSeparator)
+                captions << action->text();
+            afterSeparator = afterSeparator || action->objectName() == "N5";
+        }
+        return captions;
+    }
+
+private slots:
+    void init()
+    {
+        g_created = 0;
+        g_quickConnects.clear();
+        FakeTool::events.clear();
+        ToolRegistry::registerTool(Tool::FTP, [](QWidget *owner) { return makeFake(owner); });
+        ToolRegistry::registerQuickConnect([](QWidget *window, const QString &argument) {
+            g_quickConnects << QString("%1 windows, %2 for %3").arg(g_created).arg(argument, window->windowTitle());
+        });
+    }
+
+    void unregisteredToolsAreDisabled()
+    {
+        TMainfrm main;
+        QVERIFY(main.findChild<QToolButton *>("FTPSB")->isEnabled());
+        QVERIFY(main.findChild<QAction *>("NewFTPSession1")->isEnabled());
+        QVERIFY(!main.findChild<QToolButton *>("TelnetSB")->isEnabled());
+        QVERIFY(!main.findChild<QAction *>("NewTelnetSession1")->isEnabled());
+        const QStringList buttons = {"FTPSB", "MFTPSB", "tftpclientsb", "TFTPserversb", "TelnetSB",
+                                     "PingSB", "Traceroutesb", "FingerSB", "whoissb", "GetIPSB"};
+        for (const QString &name : buttons) {
+            auto *button = main.findChild<QToolButton *>(name);
+            QVERIFY2(button, qPrintable(name));
+            QVERIFY2(!button->text().contains('&'), qPrintable(name + " would clash with a menu shortcut"));
+        }
+    }
+
+    void noArgumentsOpenNoWindow()
+    {
+        TMainfrm main;
+        main.FormActivate();
+        QCOMPARE(main.workArea()->subWindowList().size(), 0);
+    }
+
+    void eachArgumentOpensItsWindowAfterThePreviousOneIsDone()
+    {
+        TMainfrm main({"ftp://one.example", "two.example"});
+        main.FormActivate();
+        QCOMPARE(g_quickConnects,
+                 QStringList({"1 windows, ftp://one.example for Fake 1", "2 windows, two.example for Fake 2"}));
+        main.FormActivate(); // switching back to the program opens nothing more
+        QCOMPARE(main.workArea()->subWindowList().size(), 2);
+    }
+
+    void windowMenuListsEachChildOnce()
+    {
+        TMainfrm main;
+        QList<FakeTool *> fakes = openFakes(main, 3);
+        QCOMPARE(windowItems(main), QStringList({"&0 Fake 1", "&1 Fake 2", "&2 Fake 3"}));
+        main.workArea()->subWindowList().at(1)->close();
+        QCOMPARE(windowItems(main), QStringList({"&0 Fake 1", "&1 Fake 3"}));
+    }
+
+    void windowMenuItemBringsItsOwnWindowToTheFront()
+    {
+        TMainfrm main;
+        main.show();
+        openFakes(main, 2);
+        windowItems(main);
+        auto *menu = main.findChild<QMenu *>("Windows1");
+        menu->actions().last()->trigger(); // "&1 Fake 2" is the front window already
+        menu->actions().at(menu->actions().size() - 2)->trigger();
+        QCOMPARE(main.workArea()->activeSubWindow()->widget()->windowTitle(), QString("Fake 1"));
+    }
+
+    void closeAllLeavesTheWindowThatRefuses()
+    {
+        TMainfrm main;
+        QList<FakeTool *> fakes = openFakes(main, 3);
+        fakes[1]->agrees = false;
+        main.CloseAll1Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(main.workArea()->subWindowList().size(), 1);
+        QCOMPARE(main.workArea()->subWindowList().first()->widget()->windowTitle(), QString("Fake 2"));
+    }
+
+    void exitAnsweredNoChangesNothing()
+    {
+        ScriptedDesktop desktop;
+        desktop.answers = {false};
+        writeCopyDat();
+        TMainfrm main;
+        openFakes(main, 2);
+        QVERIFY(!main.close());
+        QCOMPARE(desktop.boxes.size(), 1);
+        QCOMPARE(desktop.boxes[0].title, QString("Corvane FTP Suite"));
+        QCOMPARE(desktop.boxes[0].text, QString("Are you sure that you want to exit?"));
+        QVERIFY(QFile::exists(ProgramFolder::filePath("copy.dat")));
+        QVERIFY(!FakeTool::events.join(' ').contains("commit")); // the children were only asked
+    }
+
+    void exitAnsweredYesCommitsEveryChildAndDeletesTheClipboardFile()
+    {
+        ScriptedDesktop desktop;
+        desktop.answers = {true};
+        writeCopyDat();
+        TMainfrm main;
+        openFakes(main, 2);
+        QVERIFY(main.close());
+        QCOMPARE(FakeTool::events, QStringList({"ask:Fake 2", "ask:Fake 1", "commit:Fake 2", "commit:Fake 1"}));
+        QVERIFY(!QFile::exists(ProgramFolder::filePath("copy.dat")));
+    }
+
+    void aChildThatRefusesStopsTheExitBeforeTheQuestion()
+    {
+        ScriptedDesktop desktop;
+        desktop.answers = {true};
+        TMainfrm main;
+        openFakes(main, 2)[0]->agrees = false;
+        QVERIFY(!main.close());
+        QVERIFY(desktop.boxes.isEmpty());
+    }
+
+    void panelZeroIsTwoThirdsOfTheWidth()
+    {
+        TMainfrm main;
+        main.show();
+        main.resize(900, 600);
+        main.FormResize();
+        QCOMPARE(main.findChild<QLabel *>("Panel0")->width(), main.frameGeometry().width() * 2 / 3);
+    }
+
+    void hintsGoToPanelZero()
+    {
+        TMainfrm main;
+        auto *button = main.findChild<QToolButton *>("PingSB");
+        QStatusTipEvent tip(button->statusTip());
+        QCoreApplication::sendEvent(button, &tip);
+        QCOMPARE(main.statusText(), QString("New Ping Session"));
+        main.setStatusText("/home/user/ 3 folders");
+        QCOMPARE(main.findChild<QLabel *>("Panel0")->text(), QString("/home/user/ 3 folders"));
+    }
+
+    void activeChildsShortcutWinsOverTheMenus()
+    {
+        TMainfrm main;
+        main.show();
+        FakeTool *fake = openFakes(main, 1)[0];
+        QAction *childHelp = fake->makeContentsAction(); // F1, as in the main window's Help menu
+        int childHelpRuns = 0;
+        disconnect(childHelp, nullptr, fake, nullptr);
+        connect(childHelp, &QAction::triggered, [&childHelpRuns] { ++childHelpRuns; });
+        main.workArea()->setActiveSubWindow(nullptr);
+        main.workArea()->setActiveSubWindow(main.workArea()->subWindowList().first());
+        QVERIFY(main.findChild<QAction *>("Contents1")->shortcut().isEmpty());
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        fake->setFocus();
+        QTest::keyClick(fake, Qt::Key_F1);
+        QCOMPARE(childHelpRuns, 1);
+        main.workArea()->subWindowList().first()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(main.findChild<QAction *>("Contents1")->shortcut(), QKeySequence(Qt::Key_F1));
+    }
+
+    void helpOpensTheHtmlFileOrSaysItIsMissing()
+    {
+        ScriptedDesktop desktop;
+        TMainfrm main;
+        main.Contents1Click();
+        QCOMPARE(desktop.messages(),
+                 QStringList({"The help file \"corvaneftp.html\" is missing from the program folder."}));
+        QFile file(ProgramFolder::filePath("corvaneftp.html"));
+        file.open(QIODevice::WriteOnly);
+        file.close();
+        main.Contents1Click();
+        QCOMPARE(desktop.openedUrls.size(), 1);
+        QVERIFY(desktop.openedUrls[0].endsWith("/corvaneftp.html"));
+    }
+
+    void infoMenuAnswers()
+    {
+        ScriptedDesktop desktop;
+        TMainfrm main;
+        main.MyHostName1Click();
+        main.MyIPAddress1Click();
+        main.WindowsIPConfiguration1Click();
+        QCOMPARE(desktop.boxes.size(), 3);
+        QCOMPARE(desktop.boxes[1].title, QString("CORVANE FTP"));
+        QVERIFY(desktop.boxes[2].text.contains("127.0.0.1"));
+    }
+};
+
+CORVANE_QTEST_MAIN(MainWindowTest)
+#include "tst_main.moc"
