@@ -9,7 +9,7 @@ PACKAGES=(
     qt6-base-dev qt6-multimedia-dev libgl1-mesa-dev
     libgtest-dev googletest
     # headless runs and screenshots
-    xvfb xauth x11-utils
+    xvfb xauth x11-utils fonts-dejavu-core
     # real peers for the protocol tests
     python3-pyftpdlib vsftpd
     tftpd-hpa tftp-hpa atftpd atftp
