@@ -7,6 +7,7 @@
 
 #include "FtpSettings.h"
 #include "IniFile.h"
+#include "QtPrinters.h"
 #include "SettingsFile.h"
 
 namespace {
