@@ -7,17 +7,10 @@
 
 #include "FtpSettings.h"
 #include "IniFile.h"
-#include "QtPrinters.h"
+#include "TestUtil.h"
 #include "SettingsFile.h"
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 class FtpSettingsTest : public ::testing::Test {
 protected:
@@ -126,7 +119,7 @@ TEST_F(FtpSettingsTest, DamagedValuesReadAsUsableOnes)
         {"sound on", "[sound]\nactionsound=1\n", 4096, true},
     };
     for (const Case &c : CASES) {
-        writeFile(path(), c.content);
+        ASSERT_TRUE(writeFile(path(), c.content));
         const FtpSettings s = FtpSettings::load(IniFile(path()));
         EXPECT_EQ(s.packetLength, c.packetLength) << c.name;
         EXPECT_EQ(s.actionSound, c.actionSound) << c.name;

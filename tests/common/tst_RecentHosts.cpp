@@ -9,20 +9,13 @@
 #include <QWidget>
 
 #include "IniFile.h"
-#include "QtPrinters.h"
+#include "TestUtil.h"
 #include "RecentHosts.h"
 #include "RecentHostsMenu.h"
 
 namespace {
 
 using Tool = RecentHosts::Tool;
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 struct Case {
     const char *name;
@@ -74,7 +67,7 @@ TEST_F(RecentHostsTest, AddsAndReadsLikeTheStoredList)
     for (const Case &c : CASES) {
         QFile::remove(path());
         if (*c.content)
-            writeFile(path(), c.content);
+            ASSERT_TRUE(writeFile(path(), c.content));
         RecentHosts writer(c.addTo, path());
         for (const QString &host : c.added)
             ASSERT_TRUE(writer.add(host)) << c.name;
@@ -85,7 +78,7 @@ TEST_F(RecentHostsTest, AddsAndReadsLikeTheStoredList)
 
 TEST_F(RecentHostsTest, OtherKeysOfTheSectionSurvive)
 {
-    writeFile(path(), "[ping]\nTimeOut=5000\nPacketSize=64\n");
+    ASSERT_TRUE(writeFile(path(), "[ping]\nTimeOut=5000\nPacketSize=64\n"));
     RecentHosts(Tool::Ping, path()).add("h");
     const IniFile ini(path());
     EXPECT_EQ(ini.readInteger("Ping", "TimeOut", 0), 5000);

@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -14,4 +16,11 @@ inline void PrintTo(const QString &text, std::ostream *os)
 inline void PrintTo(const QStringList &list, std::ostream *os)
 {
     *os << '{' << list.join("\", \"").prepend('"').append('"').toStdString() << '}';
+}
+
+// Writes a fixture file; false when it could not be written.
+inline bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
