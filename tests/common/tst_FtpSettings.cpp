@@ -149,3 +149,15 @@ TEST_F(FtpSettingsTest, DefaultFileIsCorvaneIniInTheProgramFolder)
     EXPECT_TRUE(SettingsFile::path().endsWith("/corvane.ini"));
     EXPECT_EQ(FtpSettings::load().email, "x@y.z");
 }
+
+TEST_F(FtpSettingsTest, LineBreaksInAValueForgeNoKey)
+{
+    FtpSettings s;
+    s.email = "me@example.com\r\n[FTP]\r\nPacketLength=0";
+    s.packetLength = 2048;
+    IniFile ini(path());
+    ASSERT_TRUE(s.save(ini));
+    const FtpSettings back = FtpSettings::load(IniFile(path()));
+    EXPECT_EQ(back.packetLength, 2048);
+    EXPECT_EQ(back.email, "me@example.com[FTP]PacketLength=0");
+}
