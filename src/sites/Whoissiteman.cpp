@@ -1,0 +1,5 @@
+#include "Whoissiteman.h"
+
+Twhoissitemanfrm::Twhoissitemanfrm(QWidget *owner) : TSitefrm(SiteProfile::whois(), owner)
+{
+}

@@ -1,0 +1,5 @@
+#include "fingersiteman.h"
+
+TFingerSitemanfrm::TFingerSitemanfrm(QWidget *owner) : TSitefrm(SiteProfile::finger(), owner)
+{
+}

@@ -1,0 +1,5 @@
+#include "pingsiteman.h"
+
+TPingSitemanfrm::TPingSitemanfrm(QWidget *owner) : TSitefrm(SiteProfile::ping(), owner)
+{
+}

@@ -1,0 +1,5 @@
+#include "telnetsiteman.h"
+
+TTelnetSitefrm::TTelnetSitefrm(QWidget *owner) : TSitefrm(SiteProfile::telnet(), owner)
+{
+}
