@@ -6,8 +6,8 @@
 
 #include "IniFile.h"
 #include "QTestMain.h"
-#include "ScriptedDesktop.h"
 #include "SiteDialogDriver.h"
+#include "SiteDialogTest.h"
 #include "SiteFixtures.h"
 #include "siteman.h"
 
@@ -15,10 +15,8 @@ using namespace SiteFixtures;
 using Layout = SiteListFile::Layout;
 
 // The FTP site manager: modes, buttons, keys, the file it keeps and what its callers read.
-class TestSiteman : public QObject {
+class TestSiteman : public SiteDialogTest {
     Q_OBJECT
-
-    std::unique_ptr<ScriptedDesktop> desktop;
 
     std::unique_ptr<TSitefrm> open()
     {
@@ -28,14 +26,6 @@ class TestSiteman : public QObject {
     }
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void init()
-    {
-        removeAll();
-        desktop = std::make_unique<ScriptedDesktop>();
-    }
-    void cleanup() { desktop.reset(); }
-
     void opensEmptyWithoutAFile()
     {
         auto dialog = open();
