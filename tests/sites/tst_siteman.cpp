@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <QDir>
 #include <QTest>
 
 #include "IniFile.h"
@@ -370,6 +371,29 @@ private slots:
         d.button("SaveB")->click();
         QCOMPARE(bytes("siteman.dat.bak"), damaged);
         QCOMPARE(SiteListFile(path("siteman.dat"), Layout::A).read().entries.size(), 3);
+    }
+
+    void failedWriteKeepsTheChangeAndTheOldFile()
+    {
+        writeSites("siteman.dat", Layout::A, {{0, site("Alpha")}});
+        QByteArray damaged = bytes("siteman.dat");
+        damaged.replace("\r\n21\r\n", "\r\nxx\r\n");
+        writeBytes("siteman.dat", damaged);
+        // A folder in the way of the copy of the damaged file makes the save fail, even for root.
+        QDir home(ProgramFolder::path());
+        QVERIFY(home.mkpath("siteman.dat.bak/inside"));
+
+        auto dialog = open();
+        SiteDialogDriver d(*dialog);
+        d.newNode(false);
+        d.set("HostEdit", "Beta");
+        d.button("SaveB")->click();
+        QCOMPARE(desktop->messages().size(), 2);
+        QVERIFY(desktop->messages()[1].contains("The sites were not saved"));
+        QVERIFY(!dialog->isEditing());
+        QCOMPARE(d.paths(), QStringList({"Beta"}));
+        QCOMPARE(bytes("siteman.dat"), damaged);
+        QDir(home.filePath("siteman.dat.bak")).removeRecursively();
     }
 };
 
