@@ -1,0 +1,172 @@
+#include "UdpSocket.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "CancelEvent.h"
+
+namespace {
+
+sockaddr_in toSockaddr(const UdpEndpoint &endpoint)
+{
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(endpoint.address);
+    address.sin_port = htons(endpoint.port);
+    return address;
+}
+
+UdpEndpoint fromSockaddr(const sockaddr_in &address)
+{
+    return UdpEndpoint {ntohl(address.sin_addr.s_addr), ntohs(address.sin_port)};
+}
+
+} // namespace
+
+UdpSocket::~UdpSocket()
+{
+    close();
+}
+
+bool UdpSocket::fail(const QString &what)
+{
+    m_error = QString("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(errno)));
+    return false;
+}
+
+bool UdpSocket::open(std::uint32_t address, std::uint16_t port)
+{
+    close();
+    m_error.clear();
+    m_fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (m_fd < 0)
+        return fail("Cannot create a UDP socket");
+    const sockaddr_in local = toSockaddr(UdpEndpoint {address, port});
+    if (::bind(m_fd, reinterpret_cast<const sockaddr *>(&local), sizeof local) != 0) {
+        fail(QString("Cannot bind UDP port %1 on %2").arg(port).arg(UdpEndpoint {address, port}.addressText()));
+        ::close(m_fd);
+        m_fd = -1;
+        return false;
+    }
+    return true;
+}
+
+void UdpSocket::close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+UdpEndpoint UdpSocket::localEndpoint() const
+{
+    sockaddr_in address {};
+    socklen_t length = sizeof address;
+    if (m_fd < 0 || ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        return UdpEndpoint {};
+    return fromSockaddr(address);
+}
+
+bool UdpSocket::sendTo(const QByteArray &datagram, const UdpEndpoint &to)
+{
+    if (m_fd < 0) {
+        m_error = "The UDP socket is not open";
+        return false;
+    }
+    const sockaddr_in target = toSockaddr(to);
+    for (;;) {
+        const ssize_t sent = ::sendto(m_fd, datagram.constData(), size_t(datagram.size()), MSG_NOSIGNAL,
+                                      reinterpret_cast<const sockaddr *>(&target), sizeof target);
+        if (sent >= 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == ENOBUFS) {
+            // The send queue is full for a moment; a datagram socket drains it by itself.
+            pollfd writable {m_fd, POLLOUT, 0};
+            ::poll(&writable, 1, 100);
+            continue;
+        }
+        return fail(QString("Cannot send to %1").arg(to.toString()));
+    }
+}
+
+UdpSocket::Wait UdpSocket::receive(int timeoutMs, QByteArray &datagram, UdpEndpoint &from, const CancelEvent *cancel)
+{
+    if (m_fd < 0) {
+        m_error = "The UDP socket is not open";
+        return Wait::Failed;
+    }
+    if (datagram.size() != RECEIVE_BUFFER)
+        datagram.resize(RECEIVE_BUFFER);
+    for (;;) {
+        if (cancel && cancel->isCancelled()) {
+            datagram.resize(0);
+            return Wait::Cancelled;
+        }
+        sockaddr_in sender {};
+        socklen_t length = sizeof sender;
+        const ssize_t received = ::recvfrom(m_fd, datagram.data(), RECEIVE_BUFFER, MSG_TRUNC,
+                                            reinterpret_cast<sockaddr *>(&sender), &length);
+        if (received >= 0) {
+            datagram.resize(int(qMin<ssize_t>(received, RECEIVE_BUFFER)));
+            from = fromSockaddr(sender);
+            return Wait::Datagram;
+        }
+        // An ICMP error from an earlier send (a peer that has gone) is no reason to stop listening.
+        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNREFUSED) {
+            datagram.resize(0);
+            fail("Cannot receive a UDP datagram");
+            return Wait::Failed;
+        }
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            continue;
+        pollfd waits[2] = {{m_fd, POLLIN, 0}, {cancel ? cancel->descriptor() : -1, POLLIN, 0}};
+        const int ready = ::poll(waits, cancel ? 2 : 1, timeoutMs);
+        if (ready == 0) {
+            datagram.resize(0);
+            return Wait::TimedOut;
+        }
+        if (ready < 0 && errno != EINTR) {
+            datagram.resize(0);
+            fail("Cannot wait for a UDP datagram");
+            return Wait::Failed;
+        }
+        // EINTR: look again with the same limit; the callers keep their own deadlines.
+    }
+}
+
+std::optional<std::uint32_t> UdpSocket::parseAddress(const QString &text)
+{
+    in_addr parsed {};
+    if (::inet_pton(AF_INET, text.trimmed().toLatin1().constData(), &parsed) != 1)
+        return std::nullopt;
+    return ntohl(parsed.s_addr);
+}
+
+Result<std::uint32_t> UdpSocket::lookUpHost(const QString &host)
+{
+    if (const auto address = parseAddress(host))
+        return Result<std::uint32_t>::success(*address);
+    if (host.trimmed().isEmpty())
+        return Result<std::uint32_t>::failure("No host was given.");
+    addrinfo hints {};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo *found = nullptr;
+    const int status = ::getaddrinfo(host.trimmed().toLocal8Bit().constData(), nullptr, &hints, &found);
+    if (status != 0 || !found)
+        return Result<std::uint32_t>::failure(
+            QString("Host %1 not found (%2); check the host name.").arg(host.trimmed(), QString::fromLocal8Bit(::gai_strerror(status))));
+    const auto address = ntohl(reinterpret_cast<const sockaddr_in *>(found->ai_addr)->sin_addr.s_addr);
+    ::freeaddrinfo(found);
+    return Result<std::uint32_t>::success(address);
+}

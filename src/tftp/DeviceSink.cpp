@@ -1,0 +1,77 @@
+#include "DeviceSink.h"
+
+#include <QFileDevice>
+#include <QIODevice>
+
+namespace Tftp {
+
+DeviceSink::DeviceSink(QIODevice &device, TIdTFTPMode mode)
+    : m_device(device)
+    , m_mode(mode)
+{
+}
+
+bool DeviceSink::failed(const QString &error)
+{
+    if (m_allocationExceeded) {
+        m_code = AllocationExceeded;
+        m_error = writeHaltedText(m_written);
+    } else {
+        m_code = NotDefined;
+        m_error = error;
+    }
+    return false;
+}
+
+bool DeviceSink::writeAll(const char *data, qint64 size)
+{
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 wrote = m_device.write(data + done, size - done);
+        if (wrote <= 0)
+            return failed(m_device.errorString());
+        done += wrote;
+    }
+    m_written += size;
+    return true;
+}
+
+bool DeviceSink::write(const char *data, qint64 size)
+{
+    if (!m_opened) {
+        m_opened = true;
+        QString error;
+        if (m_opener && !m_opener(error)) {
+            m_code = NotDefined;
+            m_error = error;
+            return false;
+        }
+    }
+    if (m_mode == TIdTFTPMode::tfOctet)
+        return writeAll(data, size);
+    m_decoded.clear();
+    m_decoder.decode(data, size, m_decoded);
+    return writeAll(m_decoded.constData(), m_decoded.size());
+}
+
+bool DeviceSink::finish()
+{
+    if (m_mode == TIdTFTPMode::tfNetAscii) {
+        m_decoded.clear();
+        m_decoder.finish(m_decoded);
+        if (!writeAll(m_decoded.constData(), m_decoded.size()))
+            return false;
+    }
+    // A buffered file reports a full disk only when its buffer goes out.
+    if (auto *file = qobject_cast<QFileDevice *>(&m_device); file && !file->flush())
+        return failed(file->errorString());
+    QString error;
+    if (m_finisher && !m_finisher(error)) {
+        m_code = NotDefined;
+        m_error = error;
+        return false;
+    }
+    return true;
+}
+
+} // namespace Tftp

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+
+#include <QByteArray>
+
+#include "DataSink.h"
+#include "IdTrivialFTPBase.h"
+#include "NetAsciiDecoder.h"
+
+class QIODevice;
+
+namespace Tftp {
+
+// A DataSink over a QIODevice, written from its current position; in netascii mode the bytes are
+// converted on the way. An opener, when given, runs before the first write, so a file is created
+// only once the first block has been accepted. A finisher runs after the last block (the server
+// renames its temporary file there).
+class DeviceSink : public DataSink {
+public:
+    using Opener = std::function<bool(QString &error)>;
+    using Finisher = std::function<bool(QString &error)>;
+
+    DeviceSink(QIODevice &device, TIdTFTPMode mode);
+
+    void setOpener(Opener opener) { m_opener = std::move(opener); }
+    void setFinisher(Finisher finisher) { m_finisher = std::move(finisher); }
+    // The server's rule: a failed write is "allocation exceeded" with the position reached.
+    void setReportAsAllocationExceeded(bool on) { m_allocationExceeded = on; }
+
+    bool write(const char *data, qint64 size) override;
+    bool finish() override;
+    std::uint16_t errorCode() const override { return m_code; }
+    QString errorString() const override { return m_error; }
+
+private:
+    bool writeAll(const char *data, qint64 size);
+    bool failed(const QString &error);
+
+    QIODevice &m_device;
+    TIdTFTPMode m_mode;
+    NetAsciiDecoder m_decoder;
+    QByteArray m_decoded;
+    Opener m_opener;
+    Finisher m_finisher;
+    bool m_opened = false;
+    bool m_allocationExceeded = false;
+    qint64 m_written = 0;
+    std::uint16_t m_code = 0;
+    QString m_error;
+};
+
+} // namespace Tftp

@@ -1,0 +1,134 @@
+#include "IdTrivialFTP.h"
+
+#include <QFile>
+
+#include "DeviceSink.h"
+#include "DeviceSource.h"
+#include "Packet.h"
+#include "Receiver.h"
+#include "Sender.h"
+#include "SessionRunner.h"
+#include "UdpSocket.h"
+
+namespace {
+
+// Ends the work and the transfer's socket on every way out.
+struct WorkGuard {
+    const std::function<void(TWorkMode)> &end;
+    TWorkMode mode;
+    ~WorkGuard()
+    {
+        if (end)
+            end(mode);
+    }
+};
+
+constexpr int DALLY_MS = 500;
+
+} // namespace
+
+TIdTrivialFTP::TIdTrivialFTP() = default;
+
+int TIdTrivialFTP::requestedBlockSize() const
+{
+    return qBound(Tftp::MIN_BLOCK_SIZE, m_requestedBlockSize, Tftp::MAX_BLOCK_SIZE);
+}
+
+QByteArray TIdTrivialFTP::buildRequest(std::uint16_t opcode, const QString &serverFile) const
+{
+    return Tftp::Packet::request(opcode, serverFile.toUtf8(), ModeText().toLatin1(),
+                                 {{"blksize", QByteArray::number(requestedBlockSize())}});
+}
+
+UdpEndpoint TIdTrivialFTP::serverEndpoint() const
+{
+    const Result<std::uint32_t> address = UdpSocket::lookUpHost(m_host);
+    if (!address)
+        throw EIdTFTPException(address.error);
+    if (m_port <= 0 || m_port > 65535)
+        throw EIdTFTPException(QString("%1 is not a UDP port; check the port setting.").arg(m_port));
+    return UdpEndpoint {*address.value, std::uint16_t(m_port)};
+}
+
+void TIdTrivialFTP::run(Tftp::Session &session, TWorkMode mode, qint64 total, const UdpEndpoint &server)
+{
+    m_cancel.reset();
+    m_bufferSize = Tftp::DEFAULT_BLOCK_SIZE + Tftp::HEADER_SIZE;
+    m_peer = server;
+    if (OnWorkBegin)
+        OnWorkBegin(mode, total);
+    WorkGuard guard {OnWorkEnd, mode};
+    qint64 count = 0;
+    session.onBlock = [&](qint64 bytes) {
+        count += bytes;
+        if (OnWork)
+            OnWork(mode, count);
+    };
+    UdpSocket socket;
+    if (!socket.open())
+        throw EIdTFTPException(socket.errorString());
+    Tftp::SessionRunner::run(session, socket, &m_cancel);
+    m_peer = session.peer();
+    m_bufferSize = session.blockSize() + Tftp::HEADER_SIZE;
+    const Tftp::Outcome &outcome = session.outcome();
+    if (outcome.success)
+        return;
+    if (outcome.cancelled)
+        throw EIdTFTPCancelled(outcome.message);
+    RaiseTFTPError(outcome.errorCode, outcome.message);
+}
+
+Tftp::Session::Settings TIdTrivialFTP::settingsFor(std::uint16_t opcode, const QString &serverFile) const
+{
+    Tftp::Session::Settings settings;
+    settings.timeoutMs = qMax(1, m_receiveTimeout);
+    settings.request = buildRequest(opcode, serverFile);
+    settings.requestedBlockSize = requestedBlockSize();
+    if (opcode == Tftp::RRQ)
+        settings.dallyMs = qMin(DALLY_MS, settings.timeoutMs);
+    else
+        settings.ignoreUnexpected = true;
+    return settings;
+}
+
+void TIdTrivialFTP::download(const QString &serverFile, QIODevice &destination, const std::function<bool(QString &)> &opener)
+{
+    const UdpEndpoint server = serverEndpoint();
+    Tftp::DeviceSink sink(destination, m_transferMode);
+    sink.setOpener(opener);
+    Tftp::Receiver receiver(settingsFor(Tftp::RRQ, serverFile), server, sink);
+    run(receiver, TWorkMode::wmRead, 0, server);
+}
+
+void TIdTrivialFTP::Download(const QString &serverFile, QIODevice &destination)
+{
+    download(serverFile, destination, {});
+}
+
+void TIdTrivialFTP::Download(const QString &serverFile, const QString &localFile)
+{
+    QFile file(localFile);
+    download(serverFile, file, [&](QString &error) {
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return true;
+        error = QString("Cannot create file \"%1\": %2").arg(localFile, file.errorString());
+        return false;
+    });
+}
+
+void TIdTrivialFTP::Upload(QIODevice &source, const QString &serverFile)
+{
+    const UdpEndpoint server = serverEndpoint();
+    Tftp::DeviceSource reader(source, m_transferMode);
+    Tftp::Sender sender(settingsFor(Tftp::WRQ, serverFile), server, reader);
+    const qint64 total = source.isSequential() ? 0 : qMax<qint64>(0, source.size() - source.pos());
+    run(sender, TWorkMode::wmWrite, total, server);
+}
+
+void TIdTrivialFTP::Upload(const QString &localFile, const QString &serverFile)
+{
+    QFile file(localFile);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EIdTFTPException(QString("Cannot open file \"%1\": %2").arg(localFile, file.errorString()));
+    Upload(file, serverFile);
+}

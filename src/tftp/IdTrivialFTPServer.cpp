@@ -1,0 +1,244 @@
+#include "IdTrivialFTPServer.h"
+
+#include <QIODevice>
+
+#include "IdTFTPServerThread.h"
+#include "IncomingFile.h"
+#include "Packet.h"
+#include "ServedFolder.h"
+#include "UdpSocket.h"
+
+TIdTrivialFTPServer::TIdTrivialFTPServer(QObject *parent)
+    : QObject(parent)
+{
+}
+
+TIdTrivialFTPServer::~TIdTrivialFTPServer()
+{
+    stop();
+}
+
+QString TIdTrivialFTPServer::BaseFolder() const
+{
+    std::lock_guard<std::mutex> lock(m_folderMutex);
+    return m_baseFolder;
+}
+
+void TIdTrivialFTPServer::setBaseFolder(const QString &folder)
+{
+    std::lock_guard<std::mutex> lock(m_folderMutex);
+    m_baseFolder = folder;
+}
+
+bool TIdTrivialFTPServer::setActive(bool active)
+{
+    if (!active) {
+        stop();
+        return true;
+    }
+    if (Active())
+        return true;
+    m_error.clear();
+    if (!Tftp::ServedFolder::resolveBeneathAvailable()) {
+        m_error = Tftp::ServedFolder::resolveBeneathMissingText();
+        return false;
+    }
+    const auto address = UdpSocket::parseAddress(m_bindAddress);
+    if (!address || m_defaultPort < 0 || m_defaultPort > 65535) {
+        m_error = QString("Cannot listen on %1, UDP port %2: not an IPv4 address and port.").arg(m_bindAddress).arg(m_defaultPort);
+        return false;
+    }
+    m_bindNumeric = *address;
+    m_cancel.reset();
+    const bool started = m_listener.start(*address, std::uint16_t(m_defaultPort),
+                                          [this](const QByteArray &datagram, const UdpEndpoint &from, UdpSocket &socket) {
+                                              HandleRequest(datagram, from, socket);
+                                          });
+    if (!started)
+        m_error = QString("Cannot listen on UDP port %1 (%2); is another TFTP server using it?").arg(m_defaultPort).arg(m_listener.errorString());
+    return started;
+}
+
+void TIdTrivialFTPServer::stop()
+{
+    m_listener.stop(); // no new transfers from here on
+    m_cancel.cancel();
+    std::list<std::unique_ptr<TIdTFTPServerThread>> transfers;
+    {
+        std::lock_guard<std::mutex> lock(m_transfersMutex);
+        transfers.swap(m_transfers);
+    }
+    transfers.clear(); // each joins as it goes
+}
+
+int TIdTrivialFTPServer::transferCount() const
+{
+    std::lock_guard<std::mutex> lock(m_transfersMutex);
+    int running = 0;
+    for (const auto &transfer : m_transfers)
+        running += transfer->finished() ? 0 : 1;
+    return running;
+}
+
+TIdTFTPMode TIdTrivialFTPServer::ParseModeText(const QString &text)
+{
+    const QString mode = text.toLower();
+    if (mode == "octet" || mode == "binary")
+        return TIdTFTPMode::tfOctet;
+    if (mode == "netascii")
+        return TIdTFTPMode::tfNetAscii;
+    throw EIdTFTPIllegalOperation(Tftp::unsupportedModeText(text));
+}
+
+void TIdTrivialFTPServer::status(const QString &text)
+{
+    if (OnStatus)
+        OnStatus(*this, text);
+}
+
+void TIdTrivialFTPServer::HandleRequest(const QByteArray &datagram, const UdpEndpoint &from, UdpSocket &socket)
+{
+    try {
+        const Tftp::Packet packet = Tftp::Packet::parse(datagram);
+        if (packet.opcode == Tftp::ERROR)
+            return; // never answered
+        if (packet.opcode != Tftp::RRQ && packet.opcode != Tftp::WRQ)
+            throw EIdTFTPIllegalOperation(Tftp::unexpectedOperationText(from.addressText(), from.port));
+        if (datagram.size() > m_bufferSize)
+            throw EIdTFTPIllegalOperation(QString("Request of %1 bytes; at most %2 are taken").arg(datagram.size()).arg(m_bufferSize));
+        reapFinished();
+        // The client sent its request again before our first answer reached it.
+        if (transferActiveFor(from))
+            return;
+        if (transferCount() >= m_maxTransfers)
+            throw EIdTFTPException(QString("Too many transfers at once (%1); try again later").arg(m_maxTransfers));
+        const TIdTFTPMode mode = ParseModeText(QString::fromLatin1(packet.mode));
+        int requestedBlockSize = 0;
+        // Only a first option spelt exactly "blksize" is taken; others are ignored.
+        if (!packet.options.isEmpty() && packet.options.first().name == "blksize") {
+            const QByteArray value = packet.options.first().value;
+            const auto size = Tftp::Packet::decimal(value);
+            if (!size)
+                throw EIdTFTPException(QString("'%1' is not a valid integer value").arg(QString::fromLatin1(value)));
+            requestedBlockSize = *size;
+        }
+        const TPeerInfo peerInfo {from.addressText(), from.port};
+        const auto relative = Tftp::ServedFolder::relativePath(packet.fileName);
+        if (!relative)
+            throw EIdTFTPAccessViolation(Tftp::accessDeniedText(QString::fromUtf8(packet.fileName)));
+        const QString path = Tftp::ServedFolder(BaseFolder()).fullPath(*relative);
+        if (packet.opcode == Tftp::RRQ)
+            HandleReadRequest(path, mode, peerInfo, requestedBlockSize);
+        else
+            HandleWriteRequest(path, mode, peerInfo, requestedBlockSize);
+    } catch (const std::exception &failure) {
+        SendErrorPacket(socket, from, failure);
+    }
+}
+
+TIdTrivialFTPServer::Access TIdTrivialFTPServer::askAccess(const TAccessFileEvent &event, const QString &path,
+                                                            const TPeerInfo &peerInfo)
+{
+    Access access;
+    access.fileName = path;
+    if (event)
+        event(*this, access.fileName, peerInfo, access.grantAccess, access.stream, access.freeStreamOnComplete);
+    if (!access.grantAccess) {
+        if (access.stream && access.freeStreamOnComplete)
+            delete access.stream;
+        throw EIdTFTPAccessViolation(Tftp::accessDeniedText(path));
+    }
+    return access;
+}
+
+QByteArray TIdTrivialFTPServer::relativeAfterEvent(const QString &fileName, const QString &shownName) const
+{
+    // A handler may rename the file, but not beyond the base folder.
+    const auto relative = Tftp::ServedFolder(BaseFolder()).relativeOf(fileName);
+    if (!relative)
+        throw EIdTFTPAccessViolation(Tftp::accessDeniedText(shownName));
+    return *relative;
+}
+
+void TIdTrivialFTPServer::HandleReadRequest(const QString &path, TIdTFTPMode mode, const TPeerInfo &peerInfo,
+                                            int requestedBlockSize)
+{
+    const Access access = askAccess(OnReadFile, path, peerInfo);
+    int fd = -1;
+    if (!access.stream) {
+        try {
+            fd = Tftp::ServedFolder(BaseFolder()).openForReading(relativeAfterEvent(access.fileName, path), access.fileName);
+        } catch (const EIdTFTPException &) {
+            status("ERROR: File doesn't exist [Remote client tried to get " + access.fileName + "]");
+            throw;
+        }
+    }
+    startTransfer(false, mode, peerInfo, requestedBlockSize, access, fd, nullptr);
+}
+
+void TIdTrivialFTPServer::HandleWriteRequest(const QString &path, TIdTFTPMode mode, const TPeerInfo &peerInfo,
+                                             int requestedBlockSize)
+{
+    const Access access = askAccess(OnWriteFile, path, peerInfo);
+    std::unique_ptr<Tftp::IncomingFile> incoming;
+    if (!access.stream) {
+        try {
+            incoming = Tftp::ServedFolder(BaseFolder()).createIncoming(relativeAfterEvent(access.fileName, path), access.fileName);
+        } catch (const EIdTFTPException &) {
+            status("ERROR: File Access Violation [Remote client tried to put " + access.fileName + "]");
+            throw;
+        }
+    }
+    startTransfer(true, mode, peerInfo, requestedBlockSize, access, -1, std::move(incoming));
+}
+
+void TIdTrivialFTPServer::startTransfer(bool write, TIdTFTPMode mode, const TPeerInfo &peerInfo, int requestedBlockSize,
+                                        const Access &access, int readFd, std::unique_ptr<Tftp::IncomingFile> incoming)
+{
+    TIdTFTPServerThread::Job job;
+    job.writeOperation = write;
+    job.mode = mode;
+    job.peerInfo = peerInfo;
+    job.peer = UdpEndpoint {UdpSocket::parseAddress(peerInfo.PeerAddress).value_or(0), std::uint16_t(peerInfo.PeerPort)};
+    job.requestedBlockSize = requestedBlockSize;
+    job.stream = access.stream;
+    job.freeStreamOnComplete = access.freeStreamOnComplete;
+    job.readFd = readFd;
+    job.incoming = std::move(incoming);
+    auto thread = std::make_unique<TIdTFTPServerThread>(*this, std::move(job));
+    std::lock_guard<std::mutex> lock(m_transfersMutex);
+    m_transfers.push_back(std::move(thread));
+}
+
+void TIdTrivialFTPServer::reapFinished()
+{
+    std::list<std::unique_ptr<TIdTFTPServerThread>> done;
+    {
+        std::lock_guard<std::mutex> lock(m_transfersMutex);
+        for (auto it = m_transfers.begin(); it != m_transfers.end();) {
+            if ((*it)->finished())
+                done.splice(done.end(), m_transfers, it++);
+            else
+                ++it;
+        }
+    }
+    done.clear(); // joins threads that have already ended
+}
+
+bool TIdTrivialFTPServer::transferActiveFor(const UdpEndpoint &peer) const
+{
+    std::lock_guard<std::mutex> lock(m_transfersMutex);
+    for (const auto &transfer : m_transfers) {
+        if (transfer->peer() == peer && transfer->exchanging())
+            return true;
+    }
+    return false;
+}
+
+void TIdTrivialFTPServer::ReportTransferComplete(bool success, const TPeerInfo &peerInfo, QIODevice *stream, bool writeOperation)
+{
+    if (OnTransferComplete)
+        OnTransferComplete(*this, success, peerInfo, stream, writeOperation);
+    else
+        delete stream;
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+
+#include <QObject>
+#include <QString>
+
+#include "CancelEvent.h"
+#include "IdTrivialFTPBase.h"
+#include "TPeerInfo.h"
+#include "UdpListener.h"
+
+class QIODevice;
+class TIdTFTPServerThread;
+
+namespace Tftp {
+class IncomingFile;
+}
+
+// The TFTP server engine: listens on one UDP port, answers read and write requests for files beneath
+// BaseFolder, and runs each accepted transfer on a thread and a socket of its own (at most
+// MaxTransfers at once; a repeated request from a client whose transfer is under way is dropped).
+// The request events (OnReadFile, OnWriteFile, OnStatus) run on the listener thread; OnTransferComplete
+// runs on the thread that owns the server (the user-interface thread), posted there, never waited
+// for. Deactivating or destroying the server stops the listener, ends the transfers and joins them.
+class TIdTrivialFTPServer : public QObject {
+    Q_OBJECT
+
+public:
+    using TAccessFileEvent = std::function<void(TIdTrivialFTPServer &sender, QString &fileName, const TPeerInfo &peerInfo,
+                                                bool &grantAccess, QIODevice *&stream, bool &freeStreamOnComplete)>;
+    using TTransferCompleteEvent = std::function<void(TIdTrivialFTPServer &sender, bool success, const TPeerInfo &peerInfo,
+                                                      QIODevice *stream, bool writeOperation)>;
+    using TStatusEvent = std::function<void(TIdTrivialFTPServer &sender, const QString &text)>;
+
+    explicit TIdTrivialFTPServer(QObject *parent = nullptr);
+    ~TIdTrivialFTPServer() override;
+
+    int DefaultPort() const { return m_defaultPort; } // 0: a port the system picks (tests)
+    void setDefaultPort(int port) { m_defaultPort = port; }
+    QString BindAddress() const { return m_bindAddress; } // dotted; "0.0.0.0" for every interface
+    void setBindAddress(const QString &address) { m_bindAddress = address; }
+    int BufferSize() const { return m_bufferSize; } // the largest request datagram taken in
+    void setBufferSize(int bytes) { m_bufferSize = bytes; }
+    QString BaseFolder() const;                   // may change while the server runs
+    void setBaseFolder(const QString &folder);
+    int TransferTimeout() const { return m_transferTimeout; } // ms, one wait for a client
+    void setTransferTimeout(int ms) { m_transferTimeout = ms; }
+    int MaxTransfers() const { return m_maxTransfers; }
+    void setMaxTransfers(int count) { m_maxTransfers = count; }
+
+    bool Active() const { return m_listener.isListening(); }
+    // False with errorString() when the port cannot be had or this kernel cannot serve safely.
+    bool setActive(bool active);
+    QString errorString() const { return m_error; }
+    std::uint16_t boundPort() const { return m_listener.localEndpoint().port; }
+    int transferCount() const; // transfers still running
+
+    TAccessFileEvent OnReadFile;
+    TAccessFileEvent OnWriteFile;
+    TTransferCompleteEvent OnTransferComplete;
+    TStatusEvent OnStatus;
+
+    // "octet" and "binary" are octet, "netascii" is netascii, without regard to case; anything else
+    // throws EIdTFTPIllegalOperation.
+    static TIdTFTPMode ParseModeText(const QString &text);
+
+protected:
+    void HandleRequest(const QByteArray &datagram, const UdpEndpoint &from, UdpSocket &socket);
+    void HandleReadRequest(const QString &path, TIdTFTPMode mode, const TPeerInfo &peerInfo, int requestedBlockSize);
+    void HandleWriteRequest(const QString &path, TIdTFTPMode mode, const TPeerInfo &peerInfo, int requestedBlockSize);
+    void ReportTransferComplete(bool success, const TPeerInfo &peerInfo, QIODevice *stream, bool writeOperation);
+
+private:
+    friend class TIdTFTPServerThread;
+
+    struct Access {
+        QString fileName;
+        bool grantAccess = true;
+        QIODevice *stream = nullptr;
+        bool freeStreamOnComplete = true;
+    };
+
+    void stop();
+    void status(const QString &text);
+    Access askAccess(const TAccessFileEvent &event, const QString &path, const TPeerInfo &peerInfo);
+    QByteArray relativeAfterEvent(const QString &fileName, const QString &shownName) const;
+    void reapFinished();
+    bool transferActiveFor(const UdpEndpoint &peer) const;
+    void startTransfer(bool write, TIdTFTPMode mode, const TPeerInfo &peerInfo, int requestedBlockSize,
+                       const Access &access, int readFd, std::unique_ptr<Tftp::IncomingFile> incoming);
+    std::uint32_t bindAddress() const { return m_bindNumeric; }
+    const CancelEvent &cancelEvent() const { return m_cancel; }
+
+    int m_defaultPort = Tftp::DEFAULT_PORT;
+    QString m_bindAddress = QStringLiteral("0.0.0.0");
+    std::uint32_t m_bindNumeric = 0;
+    int m_bufferSize = 8192;
+    int m_transferTimeout = 1500;
+    int m_maxTransfers = 100;
+    mutable std::mutex m_folderMutex;
+    QString m_baseFolder;
+    UdpListener m_listener;
+    CancelEvent m_cancel;
+    mutable std::mutex m_transfersMutex;
+    std::list<std::unique_ptr<TIdTFTPServerThread>> m_transfers;
+    QString m_error;
+};

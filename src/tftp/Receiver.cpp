@@ -1,0 +1,82 @@
+#include "Receiver.h"
+
+#include "DataSink.h"
+#include "IdTrivialFTPBase.h"
+#include "Packet.h"
+
+namespace Tftp {
+
+Receiver::Receiver(const Settings &settings, const UdpEndpoint &peer, DataSink &sink)
+    : Session(settings, peer)
+    , m_sink(sink)
+{
+}
+
+void Receiver::begin()
+{
+    if (isClient()) {
+        transmit(settings().request); // answered by DATA 1, or by an OACK
+        return;
+    }
+    m_started = true;
+    transmit(settings().optionAck.isEmpty() ? Packet::ack(0) : settings().optionAck);
+}
+
+void Receiver::handle(const Packet &packet)
+{
+    if (packet.opcode == DATA && packet.wellFormed) {
+        m_started = true; // DATA 1 straight away: the server took no option, blocks are 512
+        return received(packet);
+    }
+    if (packet.opcode == OACK && isClient()) {
+        if (!m_started) {
+            if (acceptOptionAck(packet)) {
+                m_started = true;
+                transmit(Packet::ack(0));
+            }
+        } else if (!m_anyData) {
+            sendOnce(Packet::ack(0)); // our ACK 0 was lost and the server asks again
+        }
+        return;
+    }
+    unexpected(packet);
+}
+
+void Receiver::received(const Packet &packet)
+{
+    const std::uint16_t expected = std::uint16_t(m_lastBlock + 1);
+    if (packet.block != expected) {
+        if (m_anyData && packet.block == m_lastBlock)
+            sendOnce(Packet::ack(m_lastBlock));
+        return;
+    }
+    const int size = packet.payload.size();
+    if (size > m_blockSize) {
+        return fail(IllegalOperation,
+                    QString("Block %1 carries %2 bytes, more than the block size of %3").arg(packet.block).arg(size).arg(m_blockSize),
+                    true);
+    }
+    if (!m_sink.write(packet.payload.constData(), size))
+        return fail(m_sink.errorCode(), m_sink.errorString(), true);
+    m_anyData = true;
+    m_lastBlock = packet.block;
+    if (onBlock)
+        onBlock(size);
+    const bool last = size < m_blockSize;
+    if (last && !m_sink.finish())
+        return fail(m_sink.errorCode(), m_sink.errorString(), true);
+    transmit(Packet::ack(m_lastBlock));
+    if (last)
+        dally();
+}
+
+void Receiver::handleWhileDallying(const Packet &packet)
+{
+    // Our last ACK was lost: the sender repeats its last block. Acknowledge it again and stay on.
+    if (packet.opcode == DATA && packet.wellFormed && packet.block == m_lastBlock) {
+        sendOnce(Packet::ack(m_lastBlock));
+        restartTimer();
+    }
+}
+
+} // namespace Tftp

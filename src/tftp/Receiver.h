@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Session.h"
+
+namespace Tftp {
+
+class DataSink;
+
+// The receiving core: DATA blocks in, ACKs out. Only the expected next block is written; a repeat of
+// the block just taken is acknowledged again and not written; anything else is let pass. A block
+// shorter than the block size is the last: the sink is finished, the block acknowledged, and the core
+// dallies for a repeated last block [rfc1350] 6. The client's download and the server's write transfer
+// both run it.
+class Receiver : public Session {
+public:
+    Receiver(const Settings &settings, const UdpEndpoint &peer, DataSink &sink);
+
+    std::uint16_t lastBlock() const { return m_lastBlock; }
+
+private:
+    void begin() override;
+    void handle(const Packet &packet) override;
+    void handleWhileDallying(const Packet &packet) override;
+    void received(const Packet &packet);
+
+    DataSink &m_sink;
+    bool m_started = false;       // the request has been answered (client side)
+    bool m_anyData = false;       // a block has been taken
+    std::uint16_t m_lastBlock = 0; // the block last taken and acknowledged (0: none yet)
+};
+
+} // namespace Tftp

@@ -1,0 +1,67 @@
+#include "Sender.h"
+
+#include "DataSource.h"
+#include "IdTrivialFTPBase.h"
+#include "Packet.h"
+
+namespace Tftp {
+
+Sender::Sender(const Settings &settings, const UdpEndpoint &peer, DataSource &source)
+    : Session(settings, peer)
+    , m_source(source)
+{
+}
+
+void Sender::begin()
+{
+    if (isClient())
+        transmit(settings().request); // answered by ACK 0, or by an OACK
+    else if (!settings().optionAck.isEmpty())
+        transmit(settings().optionAck); // answered by ACK 0 [rfc2347]
+    else
+        sendNextBlock();
+}
+
+void Sender::handle(const Packet &packet)
+{
+    if (packet.opcode == ACK && packet.wellFormed)
+        return acknowledged(packet.block);
+    if (packet.opcode == OACK && isClient()) {
+        // A repeated OACK, sent again because our block 1 was late, changes nothing.
+        if (!m_started && acceptOptionAck(packet))
+            sendNextBlock();
+        return;
+    }
+    unexpected(packet);
+}
+
+void Sender::acknowledged(std::uint16_t block)
+{
+    if (!m_started) {
+        // ACK 0 answers the WRQ (no option taken: 512-byte blocks) or the server's OACK.
+        if (block == 0)
+            sendNextBlock();
+        return;
+    }
+    if (block != m_block)
+        return; // a duplicate or stale ACK: the time-out resends, not this
+    if (m_last)
+        return succeed();
+    sendNextBlock();
+}
+
+void Sender::sendNextBlock()
+{
+    m_buffer.resize(m_blockSize);
+    const qint64 size = m_source.read(m_buffer.data(), m_blockSize);
+    if (size < 0)
+        return fail(NotDefined, m_source.errorString(), true);
+    m_started = true;
+    m_block = std::uint16_t(m_block + 1);
+    m_last = size < m_blockSize;
+    transmit(Packet::data(m_block, m_buffer.constData(), int(size)));
+    if (onBlock)
+        onBlock(size);
+}
+
+} // namespace Tftp
