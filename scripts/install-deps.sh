@@ -12,7 +12,8 @@ PACKAGES=(
     xvfb xauth x11-utils fonts-dejavu-core
     # real peers for the protocol tests
     python3-pyftpdlib vsftpd
-    tftpd-hpa tftp-hpa atftpd atftp
+    # tftpd-hpa conflicts with atftpd (both ship /usr/sbin/in.tftpd): its server is unpacked below
+    tftp-hpa atftpd atftp libwrap0
     inetutils-telnetd fingerd
 )
 
@@ -23,22 +24,37 @@ for package in "${PACKAGES[@]}"; do
     fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-    exit 0
-fi
-
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
     SUDO="sudo"
 fi
-
-echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-# One package at a time: a peer that will not install must not hold back the rest.
-for package in "${missing[@]}"; do
-    $SUDO apt-get install -y -qq --no-install-recommends "$package" >/dev/null || {
-        echo "Could not install $package" >&2
-        exit 1
-    }
-done
+
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    $SUDO apt-get update -qq
+    # One package at a time: a peer that will not install must not hold back the rest.
+    for package in "${missing[@]}"; do
+        $SUDO apt-get install -y -qq --no-install-recommends "$package" >/dev/null || {
+            echo "Could not install $package" >&2
+            exit 1
+        }
+    done
+fi
+
+# The TFTP tests run tftpd-hpa beside atftpd. Debian lets only one of them be installed, so the
+# tftpd-hpa server is taken from its package into a folder of its own (tests/peers/TftpPeers.cpp).
+TFTPD_HPA=/opt/corvane-peers/tftpd-hpa/in.tftpd
+if [ ! -x "$TFTPD_HPA" ]; then
+    unpack=$(mktemp -d)
+    chmod 0755 "$unpack"
+    if (cd "$unpack" && apt-get download tftpd-hpa >/dev/null 2>&1 ||
+        { $SUDO apt-get update -qq && apt-get download tftpd-hpa >/dev/null 2>&1; }) &&
+        dpkg-deb -x "$unpack"/tftpd-hpa_*.deb "$unpack/root" &&
+        $SUDO install -D -m 0755 "$unpack/root/usr/sbin/in.tftpd" "$TFTPD_HPA"; then
+        echo "Unpacked tftpd-hpa into $(dirname "$TFTPD_HPA")"
+    else
+        echo "Could not unpack tftpd-hpa; the tests that need it will be skipped" >&2
+    fi
+    rm -rf "$unpack"
+fi
