@@ -1,0 +1,64 @@
+#include "FtpPeers.h"
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+
+QString FtpPeers::startPyftpdlib(PeerProcess &process, const QString &folder, quint16 *port,
+                                 const QString &user, const QString &password)
+{
+    if (!PeerProcess::available(PYTHON))
+        return QString("%1 is missing").arg(PYTHON);
+    *port = PeerProcess::freePort();
+    QStringList arguments {"-m", "pyftpdlib", "-i", "127.0.0.1", "-p", QString::number(*port), "-d", folder, "-w"};
+    if (!user.isEmpty())
+        arguments << "-u" << user << "-P" << password;
+    return process.start(PYTHON, arguments, "127.0.0.1", *port);
+}
+
+QString FtpPeers::startVsftpd(PeerProcess &process, const QString &address, const QString &folder,
+                              const QString &configFolder, quint16 *port, QString *skipReason)
+{
+    if (::geteuid() != 0) {
+        *skipReason = "vsftpd needs root";
+        return QString();
+    }
+    if (!PeerProcess::available(VSFTPD)) {
+        *skipReason = QString("%1 is not installed").arg(VSFTPD);
+        return QString();
+    }
+    *port = PeerProcess::freePort();
+    const QString empty = QDir(configFolder).filePath("empty");
+    QDir().mkpath(empty);
+    const QStringList settings {
+        "listen=YES",
+        "listen_ipv6=NO",
+        "listen_address=" + address,
+        "listen_port=" + QString::number(*port),
+        "background=NO",
+        "anonymous_enable=YES",
+        "no_anon_password=YES",
+        "anon_root=" + folder,
+        "local_enable=NO",
+        "write_enable=NO",
+        "pasv_enable=NO",
+        "port_enable=YES",
+        "connect_from_port_20=NO",
+        "seccomp_sandbox=NO",
+        "isolate=NO",
+        "isolate_network=NO",
+        "secure_chroot_dir=" + empty,
+        "xferlog_enable=NO",
+        "syslog_enable=NO",
+        "dirmessage_enable=NO",
+        "ftpd_banner=Corvane test server",
+    };
+    const QString config = QDir(configFolder).filePath("vsftpd.conf");
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return "cannot write " + config;
+    file.write(settings.join('\n').toLatin1() + '\n');
+    file.close();
+    return process.start(VSFTPD, {config}, address, *port);
+}

@@ -1,0 +1,236 @@
+#include "ScriptedFtpPeer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QThread>
+
+namespace {
+
+constexpr int STEP_TIMEOUT_MS = 10000;
+
+sockaddr_in makeAddress(const QString &address, quint16 port)
+{
+    sockaddr_in result {};
+    result.sin_family = AF_INET;
+    result.sin_port = htons(port);
+    ::inet_pton(AF_INET, address.toLatin1().constData(), &result.sin_addr);
+    return result;
+}
+
+bool sendAll(int descriptor, const QByteArray &bytes)
+{
+    qint64 offset = 0;
+    while (offset < bytes.size()) {
+        const ssize_t sent = ::send(descriptor, bytes.constData() + offset, size_t(bytes.size() - offset), MSG_NOSIGNAL);
+        if (sent <= 0)
+            return false;
+        offset += sent;
+    }
+    return true;
+}
+
+} // namespace
+
+ScriptedFtpPeer::ScriptedFtpPeer(QString address) : m_address(std::move(address)) {}
+
+ScriptedFtpPeer::~ScriptedFtpPeer()
+{
+    stop();
+}
+
+ScriptedFtpPeer &ScriptedFtpPeer::send(const QByteArray &bytes)
+{
+    m_steps.push_back({Step::Kind::Send, bytes});
+    return *this;
+}
+
+ScriptedFtpPeer &ScriptedFtpPeer::expect(int lines)
+{
+    m_steps.push_back({Step::Kind::Expect, {}, lines});
+    return *this;
+}
+
+ScriptedFtpPeer &ScriptedFtpPeer::pause(int ms)
+{
+    m_steps.push_back({Step::Kind::Pause, {}, ms});
+    return *this;
+}
+
+ScriptedFtpPeer &ScriptedFtpPeer::gate()
+{
+    m_steps.push_back({Step::Kind::Gate});
+    return *this;
+}
+
+ScriptedFtpPeer &ScriptedFtpPeer::close()
+{
+    m_steps.push_back({Step::Kind::Close});
+    return *this;
+}
+
+ScriptedFtpPeer &ScriptedFtpPeer::connectData(const QString &fromAddress, const QByteArray &payload)
+{
+    m_steps.push_back({Step::Kind::ConnectData, fromAddress.toLatin1() + '\n' + payload});
+    return *this;
+}
+
+quint16 ScriptedFtpPeer::start()
+{
+    m_listening = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_in address = makeAddress(m_address, 0);
+    if (m_listening < 0 || ::bind(m_listening, reinterpret_cast<const sockaddr *>(&address), sizeof address) < 0
+        || ::listen(m_listening, 4) < 0)
+        return 0;
+    sockaddr_in bound {};
+    socklen_t length = sizeof bound;
+    ::getsockname(m_listening, reinterpret_cast<sockaddr *>(&bound), &length);
+    m_thread = std::thread([this] { run(); });
+    return ntohs(bound.sin_port);
+}
+
+void ScriptedFtpPeer::openGate()
+{
+    m_gateOpen = true;
+}
+
+void ScriptedFtpPeer::stop()
+{
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_listening >= 0)
+        ::close(m_listening);
+    m_listening = -1;
+}
+
+QStringList ScriptedFtpPeer::received() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_received;
+}
+
+QString ScriptedFtpPeer::error() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_error;
+}
+
+bool ScriptedFtpPeer::waitFinished(int ms) const
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!m_finished && clock.elapsed() < ms)
+        QThread::msleep(5);
+    return m_finished;
+}
+
+void ScriptedFtpPeer::fail(const QString &message)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_error.isEmpty())
+        m_error = message;
+}
+
+bool ScriptedFtpPeer::waitReadable(int descriptor, int ms) const
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!m_stop && clock.elapsed() < ms) {
+        pollfd entry {descriptor, POLLIN, 0};
+        if (::poll(&entry, 1, 50) > 0)
+            return true;
+    }
+    return false;
+}
+
+void ScriptedFtpPeer::run()
+{
+    if (!waitReadable(m_listening, 30000)) {
+        m_finished = true;
+        return;
+    }
+    int client = ::accept4(m_listening, nullptr, nullptr, SOCK_CLOEXEC);
+    for (const Step &step : m_steps) {
+        if (m_stop || client < 0 || !runStep(step, client))
+            break;
+        if (step.kind == Step::Kind::Close) {
+            ::close(client);
+            client = -1;
+        }
+    }
+    m_finished = true;
+    while (!m_stop && client >= 0) // hold the connection until the test is done
+        QThread::msleep(10);
+    if (client >= 0)
+        ::close(client);
+}
+
+bool ScriptedFtpPeer::runStep(const Step &step, int client)
+{
+    switch (step.kind) {
+    case Step::Kind::Send:
+        return sendAll(client, step.bytes) || (fail("send failed"), false);
+    case Step::Kind::Expect:
+        for (int i = 0; i < step.count; ++i) {
+            QByteArray line;
+            if (!readLine(client, &line))
+                return fail("expected a line, got none"), false;
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_received << QString::fromLatin1(line);
+        }
+        return true;
+    case Step::Kind::Pause:
+        QThread::msleep(step.count);
+        return true;
+    case Step::Kind::Gate:
+        while (!m_gateOpen && !m_stop)
+            QThread::msleep(5);
+        return true;
+    case Step::Kind::Close:
+        return true;
+    case Step::Kind::ConnectData: {
+        const QStringList ports = received().filter(QRegularExpression("^PORT "));
+        const QString last = ports.isEmpty() ? QString() : ports.last();
+        const QStringList numbers = last.mid(5).split(',');
+        if (numbers.size() != 6)
+            return fail("no PORT command to connect to"), false;
+        const QString to = numbers.mid(0, 4).join('.');
+        const quint16 port = quint16(numbers[4].toInt() * 256 + numbers[5].toInt());
+        const int from = step.bytes.indexOf('\n');
+        const int data = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const sockaddr_in local = makeAddress(QString::fromLatin1(step.bytes.left(from)), 0);
+        const sockaddr_in remote = makeAddress(to, port);
+        const bool ok = ::bind(data, reinterpret_cast<const sockaddr *>(&local), sizeof local) == 0
+            && ::connect(data, reinterpret_cast<const sockaddr *>(&remote), sizeof remote) == 0
+            && sendAll(data, step.bytes.mid(from + 1));
+        ::close(data);
+        return ok || (fail("data connection failed"), false);
+    }
+    }
+    return false;
+}
+
+bool ScriptedFtpPeer::readLine(int client, QByteArray *line)
+{
+    for (;;) {
+        const int end = m_pending.indexOf("\r\n");
+        if (end >= 0) {
+            *line = m_pending.left(end);
+            m_pending.remove(0, end + 2);
+            return true;
+        }
+        if (!waitReadable(client, STEP_TIMEOUT_MS))
+            return false;
+        char buffer[4096];
+        const ssize_t count = ::recv(client, buffer, sizeof buffer, 0);
+        if (count <= 0)
+            return false;
+        m_pending.append(buffer, int(count));
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// A small FTP server that follows a script, for exact transcripts and for faults a real server does
+// not make (a greeting that never comes, a close in the middle of a reply, a data connection from
+// another address). It runs on a thread of its own with plain blocking sockets, so it shares nothing
+// with the code under test. It takes one client.
+//
+//     ScriptedFtpPeer peer;
+//     peer.send("220 ready\r\n").expect().send("250 done\r\n");
+//     const quint16 port = peer.start();
+//     ... peer.received() == {"CWD /pub"}
+class ScriptedFtpPeer {
+public:
+    explicit ScriptedFtpPeer(QString address = "127.0.0.1");
+    ~ScriptedFtpPeer();
+    ScriptedFtpPeer(const ScriptedFtpPeer &) = delete;
+    ScriptedFtpPeer &operator=(const ScriptedFtpPeer &) = delete;
+
+    // Script steps, run in order once the client has connected.
+    ScriptedFtpPeer &send(const QByteArray &bytes);
+    ScriptedFtpPeer &expect(int lines = 1); // reads lines from the client into received()
+    ScriptedFtpPeer &pause(int ms);
+    ScriptedFtpPeer &gate();                // waits until openGate()
+    ScriptedFtpPeer &close();               // closes the control connection
+    // Connects to the address of the client's last PORT command from `fromAddress`, sends `payload`
+    // and closes.
+    ScriptedFtpPeer &connectData(const QString &fromAddress, const QByteArray &payload);
+
+    quint16 start(); // listens on a free port; 0 when it could not
+    void openGate();
+    void stop();
+
+    QStringList received() const; // the client's lines, without CR LF
+    QString error() const;        // a step that failed, empty when all went well
+    bool finished() const { return m_finished; }
+    bool waitFinished(int ms) const;
+
+private:
+    struct Step {
+        enum class Kind { Send, Expect, Pause, Gate, Close, ConnectData } kind;
+        QByteArray bytes;
+        int count = 0;
+    };
+
+    void run();
+    bool runStep(const Step &step, int client);
+    bool readLine(int client, QByteArray *line);
+    bool waitReadable(int descriptor, int ms) const;
+    void fail(const QString &message);
+
+    QString m_address;
+    std::vector<Step> m_steps;
+    int m_listening = -1;
+    std::thread m_thread;
+    std::atomic<bool> m_stop {false};
+    std::atomic<bool> m_gateOpen {false};
+    std::atomic<bool> m_finished {false};
+    mutable std::mutex m_mutex;
+    QStringList m_received;
+    QString m_error;
+    QByteArray m_pending;
+};
