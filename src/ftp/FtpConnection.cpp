@@ -1,0 +1,53 @@
+#include "FtpConnection.h"
+
+#include <map>
+#include <mutex>
+
+#include "FtpReply.h"
+#include "TcpSocket.h"
+
+namespace {
+
+std::mutex g_mutex;
+std::map<int, std::shared_ptr<FtpConnection>> g_connections;
+
+} // namespace
+
+std::shared_ptr<FtpConnection> FtpConnection::of(int socket)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    // Forget connections whose sockets were closed elsewhere; handles are never reused, so an entry
+    // can only be stale, never someone else's.
+    for (auto it = g_connections.begin(); it != g_connections.end();)
+        it = TcpSocket::isOpen(it->first) ? std::next(it) : g_connections.erase(it);
+    std::shared_ptr<FtpConnection> &entry = g_connections[socket];
+    if (!entry)
+        entry = std::make_shared<FtpConnection>();
+    return entry;
+}
+
+void FtpConnection::forget(int socket)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_connections.erase(socket);
+}
+
+bool FtpConnection::takeLine(QByteArray *line)
+{
+    int end = m_buffer.indexOf('\n');
+    if (end < 0 && m_buffer.size() < MAX_LINE)
+        return false;
+    if (end < 0 || end > MAX_LINE)
+        end = MAX_LINE;
+    QByteArray taken = m_buffer.left(end);
+    m_buffer.remove(0, end < m_buffer.size() && m_buffer[end] == '\n' ? end + 1 : end);
+    taken.replace('\r', QByteArray());
+    *line = taken;
+    return true;
+}
+
+void FtpConnection::replyRead(const FtpReply &reply)
+{
+    if (!reply.isPreliminary() && m_owed > 0)
+        --m_owed;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+
+#include <QByteArray>
+
+class FtpReply;
+
+// What the program knows of one control connection, whichever engine uses it (the FTP window and its
+// search dialog share a connection): reply bytes received but not yet read as lines, how many replies
+// are still owed by the server, and whether a command went out only in part.
+//
+// An Abort is local and sends no ABOR, so the reply of the interrupted command may still come; the
+// connection is then out of step (replies owed) and its next command first reads what is owed.
+// Process-wide, keyed by socket handle; each connection is used by one thread at a time.
+class FtpConnection {
+public:
+    static std::shared_ptr<FtpConnection> of(int socket);
+    static void forget(int socket);
+
+    // The next line without its CR and LF (both dropped wherever they stand); false while no LF has
+    // come. A line longer than MAX_LINE is cut there, so a hostile peer cannot grow it without end.
+    bool takeLine(QByteArray *line);
+    void received(const char *data, qint64 size) { m_buffer.append(data, int(size)); }
+    void discardReceived() { m_buffer.clear(); }
+
+    void commandSent() { ++m_owed; }
+    void expectReply() { ++m_owed; } // the greeting
+    void replyRead(const FtpReply &reply);
+    int repliesOwed() const { return m_owed; }
+    bool outOfStep() const { return m_owed > 0; }
+
+    void setCutShort() { m_cutShort = true; }
+    bool cutShort() const { return m_cutShort; }
+
+    static constexpr int MAX_LINE = 8192;
+
+private:
+    QByteArray m_buffer;
+    int m_owed = 0;
+    bool m_cutShort = false;
+};

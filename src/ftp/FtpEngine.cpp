@@ -1,0 +1,515 @@
+#include "FtpEngine.h"
+
+#include <QDeadlineTimer>
+
+#include "EventLoopWaiter.h"
+#include "FtpConnection.h"
+#include "FtpLog.h"
+#include "SocketTable.h"
+#include "TcpSocket.h"
+#include "WsaError.h"
+
+namespace {
+
+QString notConnected(int error)
+{
+    return QString(">ERROR %1 : socket not connected.").arg(error);
+}
+
+int remaining(const QDeadlineTimer &deadline)
+{
+    return deadline.isForever() ? 0 : int(qMax<qint64>(1, deadline.remainingTime()));
+}
+
+QDeadlineTimer deadlineAfter(int ms)
+{
+    return ms > 0 ? QDeadlineTimer(ms) : QDeadlineTimer(QDeadlineTimer::Forever);
+}
+
+} // namespace
+
+FtpEngine::FtpEngine(QObject *parent) : FtpEngine(std::make_unique<EventLoopWaiter>(), parent) {}
+
+FtpEngine::FtpEngine(std::unique_ptr<SocketWaiter> waiter, QObject *parent)
+    : QObject(parent), m_waiter(std::move(waiter))
+{
+}
+
+FtpEngine::~FtpEngine()
+{
+    for (int socket : m_sockets) {
+        TcpSocket::close(socket);
+        FtpConnection::forget(socket);
+    }
+}
+
+void FtpEngine::setTimeouts(int connectSeconds, int sendSeconds, int receiveSeconds)
+{
+    auto toMs = [](int seconds) { return seconds > 0 ? seconds * 1000 : 0; };
+    m_connectMs = toMs(connectSeconds);
+    m_sendMs = toMs(sendSeconds);
+    m_receiveMs = toMs(receiveSeconds);
+}
+
+int FtpEngine::timeoutMs(SocketEvents events) const
+{
+    if (events & (SocketEvent::Accept | SocketEvent::Connect))
+        return m_connectMs;
+    if (events & SocketEvent::Read)
+        return m_receiveMs;
+    if (events & SocketEvent::Write)
+        return m_sendMs;
+    return m_receiveMs;
+}
+
+void FtpEngine::abort()
+{
+    m_waiter->cancel();
+}
+
+void FtpEngine::clearCancel()
+{
+    m_waiter->clearCancel();
+}
+
+bool FtpEngine::isCancelled() const
+{
+    return m_waiter->isCancelled();
+}
+
+int FtpEngine::adopt(int socket)
+{
+    if (socket >= 0)
+        m_sockets.insert(socket);
+    return socket;
+}
+
+void FtpEngine::closeSocket(int socket)
+{
+    TcpSocket::close(socket);
+    FtpConnection::forget(socket);
+    m_sockets.erase(socket);
+}
+
+// --- waits ---------------------------------------------------------------------------------------
+
+WaitResult FtpEngine::waitEvent(int socket, SocketEvents events, int timeoutMs)
+{
+    const WaitResult result = m_waiter->waitFor(socket, events, timeoutMs);
+    m_timedOut = result.outcome == WaitOutcome::TimedOut;
+    if (m_timedOut)
+        log(">ERROR: Timeout");
+    return result;
+}
+
+// The server closed or reset the connection: as Windows Sockets' FD_CLOSE, this ends the window's
+// work (cancel), sounds the alert and lets the window drop the connection.
+void FtpEngine::closePath(int socket, int error)
+{
+    if (error != 0)
+        log(QString::number(error));
+    m_waiter->cancel();
+    emit alert();
+    emit connectionClosed(socket);
+}
+
+int FtpEngine::EsperaWSA(int socket, SocketEvents events)
+{
+    const WaitResult result = waitEvent(socket, events, timeoutMs(events));
+    if (result.outcome == WaitOutcome::Failed)
+        return -1;
+    if (!result.ok())
+        return 0;
+    if (result.event == SocketEvent::Close)
+        closePath(socket, result.error);
+    else if (result.error != 0)
+        log(QString::number(result.error));
+    return 1;
+}
+
+int FtpEngine::EsperaWSAList(int socket, SocketEvents events)
+{
+    const WaitResult result = waitEvent(socket, events | SocketEvent::Close, timeoutMs(events));
+    if (result.outcome == WaitOutcome::Failed)
+        return -1;
+    return result.ok() ? 1 : 0;
+}
+
+bool FtpEngine::RessetejaWSA(int socket)
+{
+    return TcpSocket::isOpen(socket);
+}
+
+// --- connect -------------------------------------------------------------------------------------
+
+FtpEngine::Connection FtpEngine::ConnectarAServidor(const QString &host, int port)
+{
+    log(">Connecting socket to " + FtpLog::printable(host.toUtf8()));
+    auto fail = [this](int socket, const QString &line) {
+        if (socket >= 0)
+            closeSocket(socket);
+        if (!line.isEmpty())
+            log(line);
+        emit alert();
+        return Connection();
+    };
+    // A port above 65535 would wrap to another one; Windows Sockets calls port 0 unavailable too.
+    if (port < 1 || port > 65535)
+        return fail(-1, notConnected(WsaError::WSAEADDRNOTAVAIL));
+    const int socket = adopt(TcpSocket::create());
+    if (socket < 0)
+        return fail(-1, notConnected(WsaError::last()));
+
+    // One time-out covers the look-up and the connect.
+    const QDeadlineTimer deadline = deadlineAfter(m_connectMs);
+    HostLookup answer;
+    const WaitResult looked = m_waiter->lookUp(host, remaining(deadline), &answer);
+    if (!looked.ok()) {
+        if (looked.outcome == WaitOutcome::TimedOut)
+            log(">ERROR: Timeout");
+        return fail(socket, "--CANCELED--");
+    }
+    // A name that does not resolve fails here; it never becomes 0.0.0.0 (this machine, on Linux).
+    if (!answer.ok() || !answer.address)
+        return fail(socket, notConnected(answer.ok() ? WsaError::WSANO_DATA : answer.error));
+    SocketAddress server = *answer.address;
+    server.setPort(quint16(port));
+
+    if (!TcpSocket::startConnect(socket, server))
+        return fail(socket, notConnected(WsaError::last()));
+    const WaitResult connected = waitEvent(socket, SocketEvent::Connect, remaining(deadline));
+    if (!connected.ok())
+        return fail(socket, "--CANCELED--");
+    // A refused connect logs its number alone, then the failed peer check (10057), as Windows did.
+    if (connected.error != 0)
+        log(QString::number(connected.error));
+    if (!TcpSocket::finishConnect(socket))
+        return fail(socket, notConnected(connected.error ? WsaError::WSAENOTCONN : WsaError::last()));
+    log(">Socket connected.");
+    FtpConnection::of(socket)->expectReply(); // the greeting
+    return Connection{socket, server.toString()};
+}
+
+// --- command exchange ----------------------------------------------------------------------------
+
+bool FtpEngine::EnviarComanda(int socket, const QByteArray &command, const QString &logText)
+{
+    if (!isSafe(command))
+        return false;
+    if (m_waiter->isCancelled())
+        return false;
+    const std::shared_ptr<FtpConnection> connection = FtpConnection::of(socket);
+    if (connection->cutShort()) {
+        log("--The connection lost a command half sent; log in again to go on--");
+        return false;
+    }
+    if (connection->outOfStep() && !readOwedReplies(socket))
+        return false;
+
+    log(logText.isEmpty() ? ">" + FtpLog::command(command) : logText);
+    const QByteArray line = command + "\r\n";
+    qint64 sent = 0;
+    const WaitResult result = m_waiter->sendAll(socket, line, m_sendMs, &sent);
+    if (sent == line.size())
+        connection->commandSent();
+    else if (sent > 0)
+        connection->setCutShort();
+    m_timedOut = result.outcome == WaitOutcome::TimedOut;
+    if (m_timedOut)
+        log(">ERROR: Timeout");
+    if (result.outcome == WaitOutcome::Failed && result.error != WsaError::WSAENOTSOCK)
+        closePath(socket, result.error);
+    return result.ok();
+}
+
+// A name from a server or a dialog must not smuggle a second command onto the connection.
+bool FtpEngine::isSafe(const QByteArray &command)
+{
+    if (!command.contains('\r') && !command.contains('\n') && !command.contains('\0'))
+        return true;
+    log(QString("--REFUSED: \"%1\" holds a line break or NUL character; it was not sent--")
+            .arg(FtpLog::command(command)));
+    return false;
+}
+
+// The connection is out of step after an Abort: read the replies still owed before a new command.
+bool FtpEngine::readOwedReplies(int socket)
+{
+    const std::shared_ptr<FtpConnection> connection = FtpConnection::of(socket);
+    log(">Reading the late reply of the interrupted command");
+    while (connection->outOfStep()) {
+        FtpReply reply;
+        if (!LlegirResposta(socket, reply))
+            return false;
+    }
+    return true;
+}
+
+// Waits for more reply bytes and takes them; false (after the close path where it applies) when
+// none can come.
+bool FtpEngine::receiveMore(int socket)
+{
+    const WaitResult ready = waitEvent(socket, SocketEvent::Read | SocketEvent::Close, m_receiveMs);
+    if (!ready.ok()) {
+        if (ready.outcome == WaitOutcome::Cancelled)
+            log("--CANCELED--");
+        return false;
+    }
+    if (ready.event == SocketEvent::Close) {
+        closePath(socket, ready.error);
+        return false;
+    }
+    char buffer[4096];
+    const qint64 count = TcpSocket::receive(socket, buffer, sizeof buffer);
+    if (count > 0) {
+        FtpConnection::of(socket)->received(buffer, count);
+        return true;
+    }
+    if (count < 0 && WsaError::last() == WsaError::WSAEWOULDBLOCK)
+        return true;
+    // A zero-byte receive is the end of the connection: the close path at once.
+    closePath(socket, count < 0 ? WsaError::last() : 0);
+    return false;
+}
+
+bool FtpEngine::LlegirLinia(int socket, QByteArray &line)
+{
+    if (m_waiter->isCancelled())
+        return false;
+    const std::shared_ptr<FtpConnection> connection = FtpConnection::of(socket);
+    while (!connection->takeLine(&line)) {
+        if (!receiveMore(socket))
+            return false;
+    }
+    return true;
+}
+
+bool FtpEngine::LlegirResposta(int socket, FtpReply &reply, bool log)
+{
+    static constexpr int MAX_LINES = 1000; // a reply without end still ends by time-out or Abort
+    reply = FtpReply();
+    QByteArray line;
+    if (!LlegirLinia(socket, line))
+        return false;
+    const QByteArray first = line;
+    reply.append(line);
+    if (log)
+        this->log(FtpLog::reply(line));
+    if (FtpReply::opensMultiLine(first)) {
+        do {
+            if (!LlegirLinia(socket, line))
+                return false;
+            if (reply.lines().size() < MAX_LINES) {
+                reply.append(line);
+                if (log)
+                    this->log(FtpLog::reply(line));
+            }
+        } while (!FtpReply::endsMultiLine(first, line));
+    }
+    FtpConnection::of(socket)->replyRead(reply);
+    return true;
+}
+
+bool FtpEngine::exchange(int socket, const QByteArray &command, FtpReply &reply, const QString &logText)
+{
+    reply = FtpReply();
+    return EnviarComanda(socket, command, logText) && LlegirResposta(socket, reply);
+}
+
+void FtpEngine::drain(int socket)
+{
+    const std::shared_ptr<FtpConnection> connection = FtpConnection::of(socket);
+    if (connection->outOfStep())
+        return; // EnviarComanda reads the owed replies whole
+    connection->discardReceived();
+    char buffer[1024];
+    for (;;) {
+        const qint64 count = TcpSocket::receive(socket, buffer, sizeof buffer);
+        if (count > 0)
+            continue;
+        if (count == 0 || WsaError::last() != WsaError::WSAEWOULDBLOCK) {
+            if (TcpSocket::isOpen(socket))
+                closePath(socket, count < 0 ? WsaError::last() : 0);
+        }
+        return;
+    }
+}
+
+// --- single commands -----------------------------------------------------------------------------
+
+bool FtpEngine::simpleCommand(int socket, const QByteArray &command, const char *errorLine)
+{
+    FtpReply reply;
+    if (!exchange(socket, command, reply))
+        return false;
+    if (reply.is('2'))
+        return true;
+    if (errorLine)
+        log(QString::fromLatin1(errorLine));
+    return false;
+}
+
+bool FtpEngine::fesTYPE(int socket, char letter)
+{
+    drain(socket);
+    return simpleCommand(socket, QByteArray("TYPE ") + letter, nullptr);
+}
+
+bool FtpEngine::fesCWD(int socket, const QByteArray &folder)
+{
+    drain(socket);
+    return simpleCommand(socket, "CWD " + folder, ">Error changing Working Directory");
+}
+
+bool FtpEngine::fesCDUP(int socket)
+{
+    return simpleCommand(socket, "CDUP", ">Error changing to Parent Directory");
+}
+
+bool FtpEngine::fesMKD(int socket, const QByteArray &name)
+{
+    return simpleCommand(socket, "MKD " + name, ">Error creating Directory");
+}
+
+bool FtpEngine::fesRMD(int socket, const QByteArray &name)
+{
+    return simpleCommand(socket, "RMD " + name, nullptr);
+}
+
+bool FtpEngine::fesDELETEFILE(int socket, const QByteArray &name)
+{
+    return simpleCommand(socket, "DELE " + name, ">Error deleting file");
+}
+
+bool FtpEngine::fesRENAME(int socket, const QByteArray &from, const QByteArray &to)
+{
+    // Both names are checked before RNFR goes out, so a refused new name leaves nothing half done.
+    if (!isSafe("RNFR " + from) || !isSafe("RNTO " + to))
+        return false;
+    FtpReply reply;
+    if (!exchange(socket, "RNFR " + from, reply) || !reply.is('3'))
+        return false;
+    return exchange(socket, "RNTO " + to, reply) && reply.is('2');
+}
+
+bool FtpEngine::fesSYST(int socket, QByteArray *text)
+{
+    text->clear();
+    FtpReply reply;
+    if (!exchange(socket, "SYST", reply) || !reply.is('2'))
+        return false;
+    *text = reply.joined('\n');
+    return true;
+}
+
+bool FtpEngine::fesPWD(int socket, QByteArray *folder)
+{
+    folder->clear();
+    FtpReply reply;
+    if (!exchange(socket, "PWD", reply) || !reply.is('2'))
+        return false;
+    // 257 "<path>" remark; RFC 959 doubles a quote inside the path.
+    const QByteArray line = reply.firstLine();
+    const int open = line.indexOf('"');
+    if (open < 0)
+        return true;
+    for (int i = open + 1; i < line.size(); ++i) {
+        if (line[i] != '"') {
+            folder->append(line[i]);
+        } else if (i + 1 < line.size() && line[i + 1] == '"') {
+            folder->append('"');
+            ++i;
+        } else {
+            break;
+        }
+    }
+    return true;
+}
+
+bool FtpEngine::fesQUIT(int socket)
+{
+    FtpReply reply;
+    bool ok = exchange(socket, "QUIT", reply);
+    if (ok && reply.firstLine().size() >= 2 && !reply.is('2')) {
+        log(">Error Logging Out");
+        ok = false;
+    }
+    // Nothing more goes over a connection that was told to quit, so it is closed on every outcome.
+    closeSocket(socket);
+    return ok;
+}
+
+// --- data connection -----------------------------------------------------------------------------
+
+int FtpEngine::getListenSocket(int controlSocket)
+{
+    const std::optional<SocketAddress> local = TcpSocket::localAddress(controlSocket);
+    const std::optional<SocketAddress> server = TcpSocket::recordedPeer(controlSocket);
+    int listening = -1;
+    if (local && server) {
+        listening = adopt(TcpSocket::listen(SocketAddress(local->address(), 0), 1));
+        if (listening >= 0) {
+            // The only peer this socket may accept: the server of the control connection.
+            SocketTable::instance().setPeer(listening, SocketAddress(server->address(), 0));
+            const std::optional<SocketAddress> bound = TcpSocket::localAddress(listening);
+            if (bound
+                && fesPORT(controlSocket, local->byte(0), local->byte(1), local->byte(2), local->byte(3),
+                           bound->port() >> 8, bound->port() & 0xFF)
+                       == 1)
+                return listening;
+        }
+    } else if (!server) {
+        WsaError::setLast(WsaError::WSAENOTCONN);
+    }
+    const int error = WsaError::last();
+    if (listening >= 0)
+        closeSocket(listening);
+    log(QString(">ERROR %1 : data socket not connected.").arg(error));
+    emit alert();
+    return -1;
+}
+
+int FtpEngine::fesPORT(int controlSocket, int a, int b, int c, int d, int p1, int p2)
+{
+    drain(controlSocket);
+    const QByteArray command = QString("PORT %1,%2,%3,%4,%5,%6").arg(a).arg(b).arg(c).arg(d).arg(p1).arg(p2).toLatin1();
+    FtpReply reply;
+    if (!exchange(controlSocket, command, reply))
+        return -1;
+    if (reply.is('2'))
+        return 1;
+    WsaError::setLast(0); // the server said no: no socket error to report
+    return -1;
+}
+
+int FtpEngine::AcceptaSocket(int listenSocket)
+{
+    const std::optional<SocketAddress> server = TcpSocket::recordedPeer(listenSocket);
+    const QDeadlineTimer deadline = deadlineAfter(m_connectMs);
+    for (;;) {
+        const WaitResult ready = waitEvent(listenSocket, SocketEvent::Accept, remaining(deadline));
+        if (!ready.ok()) {
+            closeSocket(listenSocket);
+            return -1;
+        }
+        SocketAddress peer;
+        const int data = TcpSocket::accept(listenSocket, &peer);
+        if (data < 0) {
+            if (WsaError::last() == WsaError::WSAEWOULDBLOCK)
+                continue;
+            log(QString(">Error %1 sending").arg(WsaError::last()));
+            emit alert();
+            closeSocket(listenSocket);
+            return -1;
+        }
+        // Only the server may open the data connection; anyone else could feed or steal the data.
+        if (server && peer.address() != server->address()) {
+            log(QString(">Refused a data connection from %1: only the server %2 may connect")
+                    .arg(peer.toString(), server->toString()));
+            TcpSocket::close(data);
+            continue;
+        }
+        closeSocket(listenSocket);
+        return adopt(data);
+    }
+}

@@ -1,0 +1,23 @@
+#include "FtpLog.h"
+
+#include "TextFile.h"
+
+QString FtpLog::printable(const QByteArray &bytes)
+{
+    QString text = TextFile::decode(bytes);
+    for (QChar &c : text) {
+        const ushort u = c.unicode();
+        if ((u < 0x20 && u != '\t') || u == 0x7F || (u >= 0x80 && u < 0xA0))
+            c = REPLACEMENT;
+    }
+    return text;
+}
+
+QString FtpLog::command(const QByteArray &commandLine)
+{
+    if (commandLine.left(5).toUpper() == "PASS ") {
+        const QString password = TextFile::decode(commandLine.mid(5));
+        return commandLine.left(5) + RetornaAsteriscs(password);
+    }
+    return printable(commandLine);
+}

@@ -1,0 +1,208 @@
+// The control-connection engine against real FTP servers on loopback: pyftpdlib (unprivileged) and
+// vsftpd (as root, on 127.0.0.3).
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+
+#include <QDir>
+#include <QFile>
+#include <QThread>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "EngineLog.h"
+#include "FtpEngine.h"
+#include "FtpPeers.h"
+#include "PollWaiter.h"
+#include "TcpSocket.h"
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+}
+
+// Logs in with USER and PASS; the socket, or -1.
+int logIn(FtpEngine &engine, quint16 port, const QString &host, const QByteArray &user, const QByteArray &password)
+{
+    const FtpEngine::Connection connection = engine.ConnectarAServidor(host, port);
+    FtpReply reply;
+    if (!connection.ok() || !engine.LlegirResposta(connection.socket, reply) || !reply.is('2'))
+        return -1;
+    if (!engine.exchange(connection.socket, "USER " + user, reply))
+        return -1;
+    if (reply.is('3') && !engine.exchange(connection.socket, "PASS " + password, reply))
+        return -1;
+    return reply.is('2') ? connection.socket : -1;
+}
+
+// LIST over an active data connection: PORT, LIST, accept, the data until the server closes, the
+// closing reply. Returns the listing, or nothing when a step failed.
+std::optional<QByteArray> list(FtpEngine &engine, int control, const QByteArray &folder)
+{
+    const int listening = engine.getListenSocket(control);
+    if (listening < 0)
+        return std::nullopt;
+    FtpReply reply;
+    if (!engine.fesTYPE(control, 'A') || !engine.exchange(control, "LIST " + folder, reply) || !reply.is('1'))
+        return std::nullopt;
+    const int data = engine.AcceptaSocket(listening);
+    if (data < 0)
+        return std::nullopt;
+    const QByteArray listing = readUntilClosed(engine, data);
+    engine.closeSocket(data);
+    if (!engine.LlegirResposta(control, reply) || !reply.is('2'))
+        return std::nullopt;
+    return listing;
+}
+
+class PyftpdlibServer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir(m_folder.path()).mkdir("sub");
+        writeFile(m_folder.filePath("old.txt"), "hello\n");
+        const QString error = FtpPeers::startPyftpdlib(m_server, m_folder.path(), &m_port, "tester", "s3cret!");
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    }
+
+    QTemporaryDir m_folder;
+    PeerProcess m_server;
+    quint16 m_port = 0;
+};
+
+} // namespace
+
+TEST_F(PyftpdlibServer, CommandsAndDataConnection)
+{
+    FtpEngine engine;
+    EngineLog log(engine);
+    const int socket = logIn(engine, m_port, "127.0.0.1", "tester", "s3cret!");
+    ASSERT_GE(socket, 0) << log.lines.join('\n').toStdString();
+    EXPECT_TRUE(log.lines.contains(">PASS *******"));
+    EXPECT_FALSE(log.lines.join('\n').contains("s3cret"));
+
+    QByteArray text;
+    EXPECT_TRUE(engine.fesSYST(socket, &text));
+    EXPECT_TRUE(text.startsWith("215"));
+    EXPECT_TRUE(engine.fesPWD(socket, &text));
+    EXPECT_EQ(text, "/");
+    EXPECT_TRUE(engine.fesMKD(socket, "made"));
+    EXPECT_TRUE(engine.fesCWD(socket, "/made"));
+    EXPECT_TRUE(engine.fesPWD(socket, &text));
+    EXPECT_EQ(text, "/made");
+    EXPECT_TRUE(engine.fesCDUP(socket));
+    EXPECT_FALSE(engine.fesCWD(socket, "/missing"));
+    EXPECT_TRUE(engine.fesRENAME(socket, "old.txt", "renamed.txt"));
+    EXPECT_FALSE(engine.fesRENAME(socket, "old.txt", "again.txt"));
+    EXPECT_TRUE(QFile::exists(m_folder.filePath("renamed.txt")));
+
+    const std::optional<QByteArray> listing = list(engine, socket, "/");
+    ASSERT_TRUE(listing.has_value()) << log.lines.join('\n').toStdString();
+    EXPECT_TRUE(listing->contains("renamed.txt"));
+    EXPECT_TRUE(listing->contains("made"));
+
+    EXPECT_TRUE(engine.fesDELETEFILE(socket, "renamed.txt"));
+    EXPECT_TRUE(engine.fesRMD(socket, "made"));
+    EXPECT_FALSE(QFile::exists(m_folder.filePath("renamed.txt")));
+    EXPECT_FALSE(engine.fesRMD(socket, "made"));
+    EXPECT_TRUE(engine.fesQUIT(socket));
+    EXPECT_FALSE(TcpSocket::isOpen(socket));
+    EXPECT_EQ(log.closed.size(), 0);
+}
+
+TEST_F(PyftpdlibServer, TimeOutAndAbort)
+{
+    FtpEngine engine;
+    engine.setTimeouts(5, 5, 1);
+    EngineLog log(engine);
+    const int socket = logIn(engine, m_port, "127.0.0.1", "tester", "s3cret!");
+    ASSERT_GE(socket, 0);
+    FtpReply reply;
+    EXPECT_FALSE(engine.LlegirResposta(socket, reply)); // nothing more is coming
+    EXPECT_TRUE(engine.timedOut());
+    EXPECT_EQ(log.lines.last(), ">ERROR: Timeout");
+
+    engine.clearCancel();
+    QTimer::singleShot(50, [&] { engine.abort(); });
+    EXPECT_EQ(engine.EsperaWSA(socket, SocketEvent::Read), 0);
+    EXPECT_FALSE(engine.timedOut());
+    EXPECT_FALSE(engine.fesCDUP(socket)); // cancelled until the next piece of work clears it
+
+    engine.clearCancel();
+    EXPECT_TRUE(engine.exchange(socket, "NOOP", reply));
+    EXPECT_TRUE(reply.is('2'));
+    EXPECT_TRUE(engine.fesQUIT(socket));
+}
+
+// The upload workers' engine: the same routines, waiting in poll() on a thread of its own, and
+// cancelled from the user-interface thread.
+TEST_F(PyftpdlibServer, EngineInAWorkerThread)
+{
+    std::mutex mutex;
+    QStringList lines;
+    bool loggedIn = false;
+    bool waitCancelled = false;
+    std::atomic<FtpEngine *> running {nullptr};
+    std::thread worker([&] {
+        FtpEngine engine(std::make_unique<PollWaiter>());
+        QObject::connect(&engine, &FtpEngine::logLine, [&](const QString &line) {
+            std::lock_guard<std::mutex> lock(mutex);
+            lines << line;
+        });
+        const int socket = logIn(engine, m_port, "127.0.0.1", "tester", "s3cret!");
+        QByteArray folder;
+        loggedIn = socket >= 0 && engine.fesPWD(socket, &folder) && folder == "/";
+        running = &engine;
+        FtpReply reply;
+        engine.setTimeouts(0, 0, 0);
+        waitCancelled = !engine.LlegirResposta(socket, reply) && engine.isCancelled();
+        running = nullptr;
+    });
+    for (int i = 0; i < 1000 && !running; ++i)
+        QThread::msleep(10);
+    QThread::msleep(50); // the worker is now blocked in its wait
+    if (FtpEngine *engine = running.load())
+        engine->abort();
+    worker.join();
+    EXPECT_TRUE(loggedIn) << lines.join('\n').toStdString();
+    EXPECT_TRUE(waitCancelled);
+}
+
+TEST(VsftpdServer, AnonymousSessionWithDataConnection)
+{
+    QTemporaryDir root;
+    QTemporaryDir config;
+    QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                           | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    QDir(root.path()).mkdir("pub");
+    writeFile(root.filePath("pub/readme.txt"), "read me\n");
+    PeerProcess server;
+    quint16 port = 0;
+    QString skip;
+    const QString error = FtpPeers::startVsftpd(server, "127.0.0.3", root.path(), config.path(), &port, &skip);
+    if (!skip.isEmpty())
+        GTEST_SKIP() << skip.toStdString();
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+
+    FtpEngine engine;
+    EngineLog log(engine);
+    const int socket = logIn(engine, port, "127.0.0.3", "anonymous", "tester@example.com");
+    ASSERT_GE(socket, 0) << log.lines.join('\n').toStdString();
+    QByteArray text;
+    EXPECT_TRUE(engine.fesSYST(socket, &text));
+    EXPECT_TRUE(engine.fesCWD(socket, "/pub"));
+    EXPECT_TRUE(engine.fesPWD(socket, &text));
+    EXPECT_EQ(text, "/pub");
+    EXPECT_FALSE(engine.fesMKD(socket, "nope")); // a read-only server
+    // The data connection comes from the server's own address, 127.0.0.3, and is accepted.
+    const std::optional<QByteArray> listing = list(engine, socket, "");
+    ASSERT_TRUE(listing.has_value()) << log.lines.join('\n').toStdString();
+    EXPECT_TRUE(listing->contains("readme.txt"));
+    EXPECT_TRUE(log.lines.filter("Refused a data connection").isEmpty());
+    EXPECT_TRUE(engine.fesQUIT(socket));
+}
