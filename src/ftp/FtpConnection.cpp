@@ -43,11 +43,24 @@ bool FtpConnection::takeLine(QByteArray *line)
     m_buffer.remove(0, end < m_buffer.size() && m_buffer[end] == '\n' ? end + 1 : end);
     taken.replace('\r', QByteArray());
     *line = taken;
+    lineRead(taken);
     return true;
 }
 
-void FtpConnection::replyRead(const FtpReply &reply)
+void FtpConnection::lineRead(const QByteArray &line)
 {
-    if (!reply.isPreliminary() && m_owed > 0)
+    QByteArray first = line;
+    if (m_inReply) {
+        if (!FtpReply::endsMultiLine(m_first, line))
+            return;
+        m_inReply = false;
+        first = m_first;
+    } else if (FtpReply::opensMultiLine(line)) {
+        m_inReply = true;
+        m_first = line;
+        return;
+    }
+    // A preliminary reply (1yz) is followed by another one; any other reply closes its command.
+    if (!FtpReply(QList<QByteArray>{first}).isPreliminary() && m_owed > 0)
         --m_owed;
 }

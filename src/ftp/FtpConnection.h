@@ -4,8 +4,6 @@
 
 #include <QByteArray>
 
-class FtpReply;
-
 // What the program knows of one control connection, whichever engine uses it (the FTP window and its
 // search dialog share a connection): reply bytes received but not yet read as lines, how many replies
 // are still owed by the server, and whether a command went out only in part.
@@ -20,15 +18,16 @@ public:
 
     // The next line without its CR and LF (both dropped wherever they stand); false while no LF has
     // come. A line longer than MAX_LINE is cut there, so a hostile peer cannot grow it without end.
+    // Every line taken is counted against the replies owed, by the multi-line rule, whoever reads it.
     bool takeLine(QByteArray *line);
     void received(const char *data, qint64 size) { m_buffer.append(data, int(size)); }
     void discardReceived() { m_buffer.clear(); }
 
     void commandSent() { ++m_owed; }
     void expectReply() { ++m_owed; } // the greeting
-    void replyRead(const FtpReply &reply);
     int repliesOwed() const { return m_owed; }
-    bool outOfStep() const { return m_owed > 0; }
+    // Replies owed, or a reply read only in part: the next command must read on first.
+    bool outOfStep() const { return m_owed > 0 || m_inReply; }
 
     void setCutShort() { m_cutShort = true; }
     bool cutShort() const { return m_cutShort; }
@@ -36,7 +35,11 @@ public:
     static constexpr int MAX_LINE = 8192;
 
 private:
+    void lineRead(const QByteArray &line);
+
     QByteArray m_buffer;
     int m_owed = 0;
+    bool m_inReply = false; // inside a multi-line reply opened by m_first
+    QByteArray m_first;
     bool m_cutShort = false;
 };

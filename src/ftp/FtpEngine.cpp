@@ -238,9 +238,10 @@ bool FtpEngine::readOwedReplies(int socket)
     const std::shared_ptr<FtpConnection> connection = FtpConnection::of(socket);
     log(">Reading the late reply of the interrupted command");
     while (connection->outOfStep()) {
-        FtpReply reply;
-        if (!LlegirResposta(socket, reply))
+        QByteArray line;
+        if (!LlegirLinia(socket, line))
             return false;
+        log(FtpLog::reply(line));
     }
     return true;
 }
@@ -306,7 +307,6 @@ bool FtpEngine::LlegirResposta(int socket, FtpReply &reply, bool log)
             }
         } while (!FtpReply::endsMultiLine(first, line));
     }
-    FtpConnection::of(socket)->replyRead(reply);
     return true;
 }
 

@@ -59,6 +59,30 @@ TEST(FtpEngine, MultiLineRepliesAreReadWholeInEveryExchange)
                                       "--->257 done", ">DELE b", "--->250 deleted"}));
 }
 
+// Callers that read line by line (the login follows the greeting's lines itself) keep the count of
+// owed replies right; one that stops inside a multi-line reply leaves the rest for the next command.
+TEST(FtpEngine, RepliesReadLineByLineKeepTheConnectionInStep)
+{
+    ScriptedFtpPeer peer;
+    peer.send("220-a\r\n220 b\r\n").expect().send("230-one\r\n230 two\r\n").expect().send("200 ok\r\n");
+    FtpEngine engine;
+    EngineLog log(engine);
+    const FtpEngine::Connection connection = engine.ConnectarAServidor("127.0.0.1", peer.start());
+    ASSERT_TRUE(connection.ok());
+    QByteArray line;
+    ASSERT_TRUE(engine.LlegirLinia(connection.socket, line));
+    ASSERT_TRUE(engine.LlegirLinia(connection.socket, line));
+    EXPECT_EQ(line, "220 b");
+    log.take();
+    ASSERT_TRUE(engine.EnviarComanda(connection.socket, "USER x"));
+    ASSERT_TRUE(engine.LlegirLinia(connection.socket, line)); // "230-one" only
+    FtpReply reply;
+    EXPECT_TRUE(engine.exchange(connection.socket, "NOOP", reply));
+    EXPECT_EQ(reply.firstLine(), "200 ok");
+    EXPECT_EQ(log.lines, QStringList({">USER x", ">Reading the late reply of the interrupted command",
+                                      "--->230 two", ">NOOP", "--->200 ok"}));
+}
+
 TEST(FtpEngine, GreetingThatNeverComesTimesOut)
 {
     ScriptedFtpPeer peer; // accepts and says nothing
