@@ -21,29 +21,6 @@ QDeadlineTimer deadlineFor(int timeoutMs)
     return timeoutMs > 0 ? QDeadlineTimer(timeoutMs) : QDeadlineTimer(QDeadlineTimer::Forever);
 }
 
-// What a ready socket means, as Windows Sockets would report it; nothing when the readiness was
-// spurious (the data went to someone else already) and the wait goes on.
-std::optional<WaitResult> probe(int handle, SocketEvents events, bool readable, bool writable)
-{
-    if (events & SocketEvent::Connect)
-        return WaitResult::of(SocketEvent::Connect, TcpSocket::pendingError(handle));
-    if (readable) {
-        if (events & SocketEvent::Accept)
-            return WaitResult::of(SocketEvent::Accept);
-        char byte = 0;
-        const qint64 peeked = TcpSocket::peek(handle, &byte, 1);
-        if (peeked > 0)
-            return WaitResult::of(SocketEvent::Read);
-        if (peeked == 0)
-            return WaitResult::of(SocketEvent::Close);
-        if (WsaError::last() != WsaError::WSAEWOULDBLOCK)
-            return WaitResult::of(SocketEvent::Close, WsaError::last());
-    }
-    if (writable && (events & SocketEvent::Write))
-        return WaitResult::of(SocketEvent::Write, TcpSocket::pendingError(handle));
-    return std::nullopt;
-}
-
 class DepthScope {
 public:
     DepthScope(int &depth, SocketWaiter *waiter) : m_depth(depth), m_waiter(waiter)
@@ -63,6 +40,29 @@ private:
 };
 
 } // namespace
+
+// What a ready socket means, as Windows Sockets would report it; nothing when the readiness was
+// spurious (the data went to someone else already) and the wait goes on.
+std::optional<WaitResult> SocketWaiter::derive(int handle, SocketEvents events, bool readable, bool writable)
+{
+    if (events & SocketEvent::Connect)
+        return WaitResult::of(SocketEvent::Connect, TcpSocket::pendingError(handle));
+    if (readable) {
+        if (events & SocketEvent::Accept)
+            return WaitResult::of(SocketEvent::Accept);
+        char byte = 0;
+        const qint64 peeked = TcpSocket::peek(handle, &byte, 1);
+        if (peeked > 0)
+            return WaitResult::of(SocketEvent::Read);
+        if (peeked == 0)
+            return WaitResult::of(SocketEvent::Close);
+        if (WsaError::last() != WsaError::WSAEWOULDBLOCK)
+            return WaitResult::of(SocketEvent::Close, WsaError::last());
+    }
+    if (writable && (events & SocketEvent::Write))
+        return WaitResult::of(SocketEvent::Write, TcpSocket::pendingError(handle));
+    return std::nullopt;
+}
 
 WaitResult SocketWaiter::waitFor(int handle, SocketEvents events, int timeoutMs)
 {
@@ -84,7 +84,7 @@ WaitResult SocketWaiter::waitFor(int handle, SocketEvents events, int timeoutMs)
             cancel();
         if (ready.outcome != WaitOutcome::Event)
             return WaitResult::ended(ready.outcome, ready.error);
-        if (const std::optional<WaitResult> result = probe(handle, events, ready.readable, ready.writable))
+        if (const std::optional<WaitResult> result = derive(handle, events, ready.readable, ready.writable))
             return *result;
         if (deadline.hasExpired()) {
             if (m_timeoutCancels)

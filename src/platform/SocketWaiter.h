@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -46,6 +49,10 @@ public:
     bool timeoutCancels() const { return m_timeoutCancels; }
 
     int depth() const { return m_depth; } // waits of this waiter on the stack
+
+    // What a ready socket means, as Windows Sockets would report it; nothing when the readiness was
+    // spurious (the data went to someone else already).
+    static std::optional<WaitResult> derive(int handle, SocketEvents events, bool readable, bool writable);
 
 signals:
     void waitStarted();
