@@ -1,6 +1,7 @@
 #include "UdpSocket.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include <arpa/inet.h>
@@ -99,19 +100,9 @@ bool UdpSocket::sendTo(const QByteArray &datagram, const UdpEndpoint &to)
     }
 }
 
-UdpSocket::Wait UdpSocket::receive(int timeoutMs, QByteArray &datagram, UdpEndpoint &from, const CancelEvent *cancel)
+UdpSocket::Take UdpSocket::take(QByteArray &datagram, UdpEndpoint &from)
 {
-    if (m_fd < 0) {
-        m_error = "The UDP socket is not open";
-        return Wait::Failed;
-    }
-    if (datagram.size() != RECEIVE_BUFFER)
-        datagram.resize(RECEIVE_BUFFER);
     for (;;) {
-        if (cancel && cancel->isCancelled()) {
-            datagram.resize(0);
-            return Wait::Cancelled;
-        }
         sockaddr_in sender {};
         socklen_t length = sizeof sender;
         const ssize_t received = ::recvfrom(m_fd, datagram.data(), RECEIVE_BUFFER, MSG_TRUNC,
@@ -119,16 +110,50 @@ UdpSocket::Wait UdpSocket::receive(int timeoutMs, QByteArray &datagram, UdpEndpo
         if (received >= 0) {
             datagram.resize(int(qMin<ssize_t>(received, RECEIVE_BUFFER)));
             from = fromSockaddr(sender);
+            return Take::Datagram;
+        }
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return Take::Nothing;
+        // An ICMP error from an earlier send (a peer that has gone) is no reason to stop listening.
+        if (errno != EINTR && errno != ECONNREFUSED) {
+            fail("Cannot receive a UDP datagram");
+            return Take::Failed;
+        }
+    }
+}
+
+UdpSocket::Wait UdpSocket::receive(int timeoutMs, QByteArray &datagram, UdpEndpoint &from, const CancelEvent *cancel)
+{
+    using Clock = std::chrono::steady_clock;
+    if (m_fd < 0) {
+        m_error = "The UDP socket is not open";
+        return Wait::Failed;
+    }
+    if (datagram.size() != RECEIVE_BUFFER)
+        datagram.resize(RECEIVE_BUFFER);
+    const Clock::time_point started = Clock::now();
+    const auto budget = std::chrono::microseconds(m_busyPollUs);
+    bool spin = m_busyPollUs > 0 && m_answersQuick && timeoutMs != 0;
+    for (;;) {
+        if (cancel && cancel->isCancelled()) {
+            datagram.resize(0);
+            return Wait::Cancelled;
+        }
+        const Take taken = take(datagram, from);
+        if (taken == Take::Datagram) {
+            if (m_busyPollUs > 0)
+                m_answersQuick = Clock::now() - started <= budget;
             return Wait::Datagram;
         }
-        // An ICMP error from an earlier send (a peer that has gone) is no reason to stop listening.
-        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNREFUSED) {
+        if (taken == Take::Failed) {
             datagram.resize(0);
-            fail("Cannot receive a UDP datagram");
             return Wait::Failed;
         }
-        if (errno != EAGAIN && errno != EWOULDBLOCK)
-            continue;
+        if (spin) {
+            if (Clock::now() - started < budget)
+                continue;
+            spin = false;
+        }
         pollfd waits[2] = {{m_fd, POLLIN, 0}, {cancel ? cancel->descriptor() : -1, POLLIN, 0}};
         const int ready = ::poll(waits, cancel ? 2 : 1, timeoutMs);
         if (ready == 0) {

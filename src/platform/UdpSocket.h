@@ -32,6 +32,7 @@ public:
     void close();
     bool isOpen() const { return m_fd >= 0; }
     UdpEndpoint localEndpoint() const;
+    int descriptor() const { return m_fd; } // for a poll() over several sockets
 
     bool sendTo(const QByteArray &datagram, const UdpEndpoint &to);
     // Waits up to timeoutMs (0: only looks; negative: no limit). On Datagram, `datagram` and `from`
@@ -40,6 +41,12 @@ public:
 
     QString errorString() const { return m_error; }
 
+    // Before sleeping in poll(), keep looking for up to this many microseconds (0: never). A lock-step
+    // protocol waits one round trip per packet; on loopback or a fast LAN the answer comes within
+    // microseconds, and the wake-up from poll() costs more than the round trip itself. It spins only
+    // while answers keep coming within the budget, so a slow peer costs no processor time.
+    void setBusyPoll(int microseconds) { m_busyPollUs = microseconds; }
+
     // A dotted IPv4 address ("127.0.0.1"), strictly: a host name is not an address.
     static std::optional<std::uint32_t> parseAddress(const QString &text);
     // The address itself when `host` is one, else the first IPv4 address the resolver gives.
@@ -47,7 +54,11 @@ public:
 
 private:
     bool fail(const QString &what);
+    enum class Take { Datagram, Nothing, Failed };
+    Take take(QByteArray &datagram, UdpEndpoint &from);
 
     int m_fd = -1;
+    int m_busyPollUs = 0;
+    bool m_answersQuick = true; // the last answer came within the busy-poll budget
     QString m_error;
 };

@@ -52,15 +52,20 @@ void TIdTFTPServerThread::Execute()
     UdpSocket socket;
     if (socket.open(m_owner.bindAddress()))
         success = transfer(socket, device, file);
+    finishData(file);
+    if (!m_notified)
+        NotifyOwner(success);
+    m_finished = true;
+}
+
+void TIdTFTPServerThread::finishData(QFile &file)
+{
     file.close();
-    m_exchanging = false;
     m_job.incoming.reset(); // an upload that did not complete leaves no temporary behind
     if (m_job.stream && m_job.freeStreamOnComplete) {
         delete m_job.stream;
         m_job.stream = nullptr;
     }
-    NotifyOwner(success);
-    m_finished = true;
 }
 
 bool TIdTFTPServerThread::transfer(UdpSocket &socket, QIODevice &device, QFile &file)
@@ -78,6 +83,14 @@ bool TIdTFTPServerThread::transfer(UdpSocket &socket, QIODevice &device, QFile &
         if (session.state() != Tftp::Session::State::Running)
             m_exchanging = false;
     };
+    const auto watchUpload = [&](const Tftp::Session &session) {
+        watch(session);
+        // The file is in place and its last ACK is out: report now, not after the dally.
+        if (session.state() == Tftp::Session::State::Dallying && !m_notified) {
+            finishData(file);
+            NotifyOwner(true);
+        }
+    };
     if (!m_job.writeOperation) {
         Tftp::DeviceSource source(device, m_job.mode);
         Tftp::Sender sender(settings, m_job.peer, source);
@@ -94,8 +107,9 @@ bool TIdTFTPServerThread::transfer(UdpSocket &socket, QIODevice &device, QFile &
         });
     }
     Tftp::Receiver receiver(settings, m_job.peer, sink);
-    Tftp::SessionRunner::run(receiver, socket, &m_owner.cancelEvent(), watch);
-    return receiver.outcome().success;
+    Tftp::SessionRunner::run(receiver, socket, &m_owner.cancelEvent(), watchUpload);
+    // A dally cut short by a stopping server still leaves a complete file.
+    return m_notified || receiver.outcome().success;
 }
 
 void TIdTFTPServerThread::NotifyOwner(bool success)
@@ -106,6 +120,7 @@ void TIdTFTPServerThread::NotifyOwner(bool success)
     const TPeerInfo peerInfo = m_job.peerInfo;
     QIODevice *stream = m_job.stream;
     const bool write = m_job.writeOperation;
+    m_notified = true;
     QMetaObject::invokeMethod(
         owner, [owner, success, peerInfo, stream, write] { owner->ReportTransferComplete(success, peerInfo, stream, write); },
         Qt::QueuedConnection);

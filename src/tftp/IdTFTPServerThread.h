@@ -57,11 +57,13 @@ public:
 private:
     void Execute();
     bool transfer(UdpSocket &socket, QIODevice &device, QFile &file);
+    void finishData(QFile &file);
     void NotifyOwner(bool success);
 
     TIdTrivialFTPServer &m_owner;
     Job m_job;
     std::atomic<bool> m_finished {false};
     std::atomic<bool> m_exchanging {true};
+    bool m_notified = false; // the outcome has been posted (an upload's, before its dally)
     std::thread m_thread;
 };

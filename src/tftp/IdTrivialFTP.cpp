@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "DallyThread.h"
 #include "DeviceSink.h"
 #include "DeviceSource.h"
 #include "Packet.h"
@@ -29,6 +30,8 @@ constexpr int DALLY_MS = 500;
 
 TIdTrivialFTP::TIdTrivialFTP() = default;
 
+TIdTrivialFTP::~TIdTrivialFTP() = default;
+
 int TIdTrivialFTP::requestedBlockSize() const
 {
     return qBound(Tftp::MIN_BLOCK_SIZE, m_requestedBlockSize, Tftp::MAX_BLOCK_SIZE);
@@ -50,8 +53,9 @@ UdpEndpoint TIdTrivialFTP::serverEndpoint() const
     return UdpEndpoint {*address.value, std::uint16_t(m_port)};
 }
 
-void TIdTrivialFTP::run(Tftp::Session &session, TWorkMode mode, qint64 total, const UdpEndpoint &server)
+void TIdTrivialFTP::run(std::unique_ptr<Tftp::Session> session, TWorkMode mode, qint64 total, const UdpEndpoint &server)
 {
+    m_dallies.remove_if([](const std::unique_ptr<Tftp::DallyThread> &dally) { return dally->finished(); });
     m_cancel.reset();
     m_bufferSize = Tftp::DEFAULT_BLOCK_SIZE + Tftp::HEADER_SIZE;
     m_peer = server;
@@ -59,18 +63,25 @@ void TIdTrivialFTP::run(Tftp::Session &session, TWorkMode mode, qint64 total, co
         OnWorkBegin(mode, total);
     WorkGuard guard {OnWorkEnd, mode};
     qint64 count = 0;
-    session.onBlock = [&](qint64 bytes) {
+    session->onBlock = [&](qint64 bytes) {
         count += bytes;
         if (OnWork)
             OnWork(mode, count);
     };
-    UdpSocket socket;
-    if (!socket.open())
-        throw EIdTFTPException(socket.errorString());
-    Tftp::SessionRunner::run(session, socket, &m_cancel);
-    m_peer = session.peer();
-    m_bufferSize = session.blockSize() + Tftp::HEADER_SIZE;
-    const Tftp::Outcome &outcome = session.outcome();
+    auto socket = std::make_unique<UdpSocket>();
+    if (!socket->open())
+        throw EIdTFTPException(socket->errorString());
+    Tftp::SessionRunner::run(*session, *socket, &m_cancel, {}, Tftp::SessionRunner::Until::Dally);
+    m_peer = session->peer();
+    m_bufferSize = session->blockSize() + Tftp::HEADER_SIZE;
+    if (session->state() == Tftp::Session::State::Dallying) {
+        // The file is complete and acknowledged; the dally needs neither it nor this call.
+        session->onBlock = nullptr;
+        session->releaseData();
+        m_dallies.push_back(std::make_unique<Tftp::DallyThread>(std::move(session), std::move(socket)));
+        return;
+    }
+    const Tftp::Outcome &outcome = session->outcome();
     if (outcome.success)
         return;
     if (outcome.cancelled)
@@ -96,8 +107,7 @@ void TIdTrivialFTP::download(const QString &serverFile, QIODevice &destination, 
     const UdpEndpoint server = serverEndpoint();
     Tftp::DeviceSink sink(destination, m_transferMode);
     sink.setOpener(opener);
-    Tftp::Receiver receiver(settingsFor(Tftp::RRQ, serverFile), server, sink);
-    run(receiver, TWorkMode::wmRead, 0, server);
+    run(std::make_unique<Tftp::Receiver>(settingsFor(Tftp::RRQ, serverFile), server, sink), TWorkMode::wmRead, 0, server);
 }
 
 void TIdTrivialFTP::Download(const QString &serverFile, QIODevice &destination)
@@ -120,9 +130,8 @@ void TIdTrivialFTP::Upload(QIODevice &source, const QString &serverFile)
 {
     const UdpEndpoint server = serverEndpoint();
     Tftp::DeviceSource reader(source, m_transferMode);
-    Tftp::Sender sender(settingsFor(Tftp::WRQ, serverFile), server, reader);
     const qint64 total = source.isSequential() ? 0 : qMax<qint64>(0, source.size() - source.pos());
-    run(sender, TWorkMode::wmWrite, total, server);
+    run(std::make_unique<Tftp::Sender>(settingsFor(Tftp::WRQ, serverFile), server, reader), TWorkMode::wmWrite, total, server);
 }
 
 void TIdTrivialFTP::Upload(const QString &localFile, const QString &serverFile)

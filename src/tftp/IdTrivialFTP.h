@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <list>
+#include <memory>
 
 #include <QString>
 
@@ -11,15 +13,21 @@
 
 class QIODevice;
 
+namespace Tftp {
+class DallyThread;
+}
+
 
 // The TFTP client engine: fetches one server file into a stream or a local file (Download), or sends
 // a stream or a local file to the server (Upload), synchronously on the calling thread. Each transfer
 // opens a fresh UDP socket (so a fresh local port) and closes it at the end. Every request asks for
 // the "blksize" option with RequestedBlockSize. A failure throws the EIdTFTPException class of its
-// error code; OnWorkEnd has run and the socket is closed by then.
+// error code; OnWorkEnd has run and the socket is closed by then. After a download the dally for a
+// repeated last block goes on in the background for up to 500 ms; the call does not wait for it.
 class TIdTrivialFTP {
 public:
     TIdTrivialFTP();
+    ~TIdTrivialFTP(); // a dally still running stops at once
 
     QString Host() const { return m_host; }
     void setHost(const QString &host) { m_host = host; }
@@ -63,7 +71,7 @@ private:
     void download(const QString &serverFile, QIODevice &destination, const std::function<bool(QString &)> &opener);
     QByteArray buildRequest(std::uint16_t opcode, const QString &serverFile) const;
     int requestedBlockSize() const;
-    void run(Tftp::Session &session, TWorkMode mode, qint64 total, const UdpEndpoint &server);
+    void run(std::unique_ptr<Tftp::Session> session, TWorkMode mode, qint64 total, const UdpEndpoint &server);
     UdpEndpoint serverEndpoint() const;
 
     QString m_host;
@@ -74,4 +82,5 @@ private:
     int m_requestedBlockSize = 1500;
     UdpEndpoint m_peer;
     CancelEvent m_cancel;
+    std::list<std::unique_ptr<Tftp::DallyThread>> m_dallies;
 };

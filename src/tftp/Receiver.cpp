@@ -8,7 +8,7 @@ namespace Tftp {
 
 Receiver::Receiver(const Settings &settings, const UdpEndpoint &peer, DataSink &sink)
     : Session(settings, peer)
-    , m_sink(sink)
+    , m_sink(&sink)
 {
 }
 
@@ -56,15 +56,15 @@ void Receiver::received(const Packet &packet)
                     QString("Block %1 carries %2 bytes, more than the block size of %3").arg(packet.block).arg(size).arg(m_blockSize),
                     true);
     }
-    if (!m_sink.write(packet.payload.constData(), size))
-        return fail(m_sink.errorCode(), m_sink.errorString(), true);
+    if (!m_sink->write(packet.payload.constData(), size))
+        return fail(m_sink->errorCode(), m_sink->errorString(), true);
     m_anyData = true;
     m_lastBlock = packet.block;
     if (onBlock)
         onBlock(size);
     const bool last = size < m_blockSize;
-    if (last && !m_sink.finish())
-        return fail(m_sink.errorCode(), m_sink.errorString(), true);
+    if (last && !m_sink->finish())
+        return fail(m_sink->errorCode(), m_sink->errorString(), true);
     transmit(Packet::ack(m_lastBlock));
     if (last)
         dally();

@@ -16,6 +16,7 @@ public:
     Receiver(const Settings &settings, const UdpEndpoint &peer, DataSink &sink);
 
     std::uint16_t lastBlock() const { return m_lastBlock; }
+    void releaseData() override { m_sink = nullptr; }
 
 private:
     void begin() override;
@@ -23,7 +24,7 @@ private:
     void handleWhileDallying(const Packet &packet) override;
     void received(const Packet &packet);
 
-    DataSink &m_sink;
+    DataSink *m_sink;
     bool m_started = false;       // the request has been answered (client side)
     bool m_anyData = false;       // a block has been taken
     std::uint16_t m_lastBlock = 0; // the block last taken and acknowledged (0: none yet)

@@ -70,6 +70,9 @@ public:
     UdpEndpoint peer() const { return m_peer; }
     bool peerLocked() const { return m_peerLocked; }
 
+    // After the exchange only a dally may remain, which needs no data: the source or sink may go.
+    virtual void releaseData() {}
+
     // Called with the payload size of every DATA block sent for the first time or accepted.
     std::function<void(qint64 payloadBytes)> onBlock;
 

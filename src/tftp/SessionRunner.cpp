@@ -10,14 +10,32 @@
 
 namespace Tftp {
 
-void SessionRunner::run(Session &session, UdpSocket &socket, const CancelEvent *cancel,
-                        const std::function<void(const Session &)> &afterStep)
+namespace {
+
+// One block per round trip: on loopback and fast networks the answer comes within this, and catching
+// it without a sleep and a wake-up more than doubles the throughput (bench/tftp_throughput.sh).
+constexpr int BUSY_POLL_US = 200;
+
+} // namespace
+
+void SessionRunner::run(Session &session, UdpSocket &socket, const CancelEvent *cancel, const Watch &afterStep, Until until)
+{
+    socket.setBusyPoll(BUSY_POLL_US);
+    session.start();
+    loop(session, socket, cancel, afterStep, until);
+}
+
+void SessionRunner::resume(Session &session, UdpSocket &socket, const CancelEvent *cancel, const Watch &afterStep)
+{
+    loop(session, socket, cancel, afterStep, Until::End);
+}
+
+void SessionRunner::loop(Session &session, UdpSocket &socket, const CancelEvent *cancel, const Watch &afterStep, Until until)
 {
     using Clock = std::chrono::steady_clock;
     Clock::time_point deadline = Clock::now();
     QByteArray datagram;
     UdpEndpoint from;
-    session.start();
     for (;;) {
         for (const Outgoing &out : session.outgoing()) {
             if (!socket.sendTo(out.datagram, out.to) && out.to == session.peer())
@@ -26,7 +44,7 @@ void SessionRunner::run(Session &session, UdpSocket &socket, const CancelEvent *
         session.outgoing().clear();
         if (afterStep)
             afterStep(session);
-        if (session.finished())
+        if (session.finished() || (until == Until::Dally && session.state() == Session::State::Dallying))
             return;
         if (session.takeTimerRestart())
             deadline = Clock::now() + std::chrono::milliseconds(session.waitMs());

@@ -14,10 +14,19 @@ class Session;
 // datagram that does not restart the wait (a stranger's, a duplicate) leaves the deadline alone.
 class SessionRunner {
 public:
-    // `afterStep`, when given, sees the session after every event (the server watches for the end
-    // of the exchange there).
+    using Watch = std::function<void(const Session &)>;
+    enum class Until { End, Dally };
+
+    // Starts the session and runs it until it ends, or, with Until::Dally, until the data exchange
+    // is over and only the dally is left (resume() runs that part). `afterStep`, when given, sees
+    // the session after every event.
     static void run(Session &session, UdpSocket &socket, const CancelEvent *cancel = nullptr,
-                    const std::function<void(const Session &)> &afterStep = {});
+                    const Watch &afterStep = {}, Until until = Until::End);
+    static void resume(Session &session, UdpSocket &socket, const CancelEvent *cancel = nullptr,
+                       const Watch &afterStep = {});
+
+private:
+    static void loop(Session &session, UdpSocket &socket, const CancelEvent *cancel, const Watch &afterStep, Until until);
 };
 
 } // namespace Tftp

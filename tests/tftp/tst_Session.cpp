@@ -10,6 +10,7 @@
 #include "Packet.h"
 #include "Receiver.h"
 #include "Sender.h"
+#include "TftpTestData.h"
 
 using namespace Tftp;
 
@@ -103,19 +104,6 @@ QStringList sent(Session &session)
     }
     session.outgoing().clear();
     return lines;
-}
-
-QByteArray pattern(int size)
-{
-    QByteArray data(size, '\0');
-    for (int i = 0; i < size; ++i)
-        data[i] = char(i * 7 + i / 251);
-    return data;
-}
-
-QByteArray dataPacket(std::uint16_t block, const QByteArray &payload)
-{
-    return Packet::data(block, payload.constData(), payload.size());
 }
 
 Session::Settings serverSettings(int blockSize = 512)
