@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "CommandLine.h"
+#include "FtpTool.h"
 #include "ip_misc.h"
 #include "main.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("CORVANE FTP");
     QApplication::setApplicationDisplayName("CORVANE FTP");
+    registerFtpTool();
 
     TMainfrm mainWindow(addresses);
     mainWindow.show();

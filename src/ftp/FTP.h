@@ -1,0 +1,205 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QPersistentModelIndex>
+#include <QString>
+
+#include "Alert.h"
+#include "BusyState.h"
+#include "FtpCommand.h"
+#include "FtpEnabling.h"
+#include "FtpSettings.h"
+#include "TNodeInfo.h"
+#include "ToolWindow.h"
+
+class ActivityBand;
+class FileListView;
+class FtpEngine;
+class FtpLogBox;
+class QAction;
+class QActionGroup;
+class QFrame;
+class QMenu;
+class QProgressBar;
+class QSplitter;
+class QStandardItem;
+class QStandardItemModel;
+class QTimer;
+class QToolButton;
+class QTreeView;
+namespace FtpCommandTable {
+struct PopupItem;
+}
+
+// The FTP session window: the local volumes and every server it is connected to in one folder tree,
+// the current folder's entries in one list, and the session log. Each window has its own
+// connections (one control-connection engine), settings copy and log.
+//
+// Every command is one QAction, offered by its speed button and its menu items. A command that
+// talks to a server runs as a Command: the window is busy for its whole life (only Abort and the
+// view commands stay usable, and every handler refuses with the alert while busy), and the window
+// is never destroyed under it: a close meanwhile cancels the wait and is completed afterwards.
+class TFTPfrm : public ToolWindow {
+    Q_OBJECT
+
+public:
+    explicit TFTPfrm(QWidget *parent = nullptr);
+    ~TFTPfrm() override;
+
+    // FormCloseQuery: asks once when connections are open. FormClose: QUIT on each, TEMP emptied.
+    bool askToClose() override;
+    void commitClose() override;
+
+    // What the connection entry points hand to the connection loop.
+    struct ConnectRequest {
+        QString host;
+        QString login;
+        QString password;
+        QString port = "21";
+        QString siteName = "FTP";
+        int transferType = 2; // 0 ASCII, 1 Binary, 2 Auto
+        QString startFolder;
+    };
+    // The connection loop: up to CxRT attempts, then the transfer type and the start folder.
+    bool connectar(const ConnectRequest &request);
+
+    // The shell's entry for an FTP address given on the command line.
+    void mostrarQuick(const QString &address);
+
+    QAction *action(FtpCommand command) const { return m_actions[std::size_t(command)]; }
+    FtpEngine &engine() const { return *m_engine; }
+    FtpLogBox *logBox() const { return m_info; }
+    bool isBusy() const { return m_busy.isBusy(); }
+    const FtpSettings &settings() const { return m_settings; }
+    QString currentFolder() const { return FCurrentFolder; }
+    int currentSocket() const { return FSocket; }
+    QString serverIP() const { return FServerIP; }
+    QList<int> connections() const; // control sockets of the server roots, in tree order
+
+    // The file chooser of "Save Log to file" (SaveDialog1); tests put their own in.
+    using SaveFileChooser = std::function<QString(QWidget *parent, const QString &proposed)>;
+    void setSaveFileChooser(SaveFileChooser chooser) { m_saveFileChooser = std::move(chooser); }
+
+public slots:
+    void HabilitarBotons();
+    void FormatejarColors();
+    void DesConnecta(int socket);
+    void beeps();
+
+    void ConnectarAServidorSBClick();
+    void QuickSBClick();
+    void FesConnectar(const QString &host);
+    void QuitSBClick();
+    void Logout1Click();
+    void AbortSBClick();
+    void System1Click();
+    void UpSBClick();
+    void NovaCarpetaSBClick();
+    void RefreshSBClick();
+    void DeleteSBClick();
+    void SelectAllSBClick();
+    void InvertSelectionSBClick();
+    void ShowGridSBClick();
+    void ViewInformationBox1Click();
+    void Clear1Click();
+    void SaveLogtofile1Click();
+    void Options2Click();
+
+protected:
+    void cancelWaits() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    class Command;
+
+    // Building (FormCreate)
+    void buildForm();
+    QWidget *buildControlBar();
+    QWidget *buildBrowser();
+    QWidget *buildGauges();
+    void createActions();
+    void createMenus(QWidget *menuPanel);
+    QMenu *createPopup(const char *name, const QList<FtpCommandTable::PopupItem> &items);
+    void buildPopups();
+    QToolButton *speedButton(FtpCommand command, QWidget *panel);
+    void connectHandlers();
+    void MostrarUnitatsLocals();
+
+    // Enabling and menus
+    FtpEnabling::Snapshot snapshot() const;
+    void applyStates(const FtpEnabling::States &states);
+    void ListPopupmenuPopup(bool openedOnTree, const QPoint &globalPos);
+    void FTPMenuPopup();
+    void mirrorPopup(QMenu *popup);
+    bool refuseWhileBusy();
+
+    // Tree
+    std::optional<TNodeInfo> nodeInfo(const QModelIndex &index) const;
+    QStandardItem *addNode(QStandardItem *parent, const QString &caption, const TNodeInfo &info);
+    QStandardItem *serverRoot(int socket) const;
+    QStandardItem *remoteFolderNode(QStandardItem *root, const QString &folder);
+    QStandardItem *findNode(int socket, const QString &folderText) const;
+    QModelIndex rootOf(const QModelIndex &index) const;
+    void selectQuietly(const QModelIndex &index);
+    void TreeChange(const QModelIndex &current);
+    void mousetimerTimer();
+    void showNode(const TNodeInfo &info);
+    void adoptRemoteFolder(int socket, const QString &folder);
+    void followServerFolder(int socket);
+    void ObrirSubdirectoris(int socket, const QString &folder);
+    void deleteTreeNode(const QPersistentModelIndex &node);
+
+    // Connections
+    bool ConnectarAServidor(const QString &host, const QString &user, const QString &password, int port,
+                            const QString &siteName);
+    void quickConnection(const QString &initialHost);
+    void pressTransferType(int type);
+
+    // Log, status and layout
+    void log(const QString &line);
+    void ListMouseMove();
+    void layoutGauges();
+    void setInformationBoxShown(bool shown);
+
+    // FCurrentFolder: the folder shown in the list; FSocket: its connection (-1 local); FServerIP:
+    // its server's address (empty for a local folder).
+    QString FCurrentFolder;
+    QString FServerIP;
+    int FSocket = -1;
+    bool FConnecting = false;
+    QPersistentModelIndex FNodeUnderMouse; // the node under the pointer at the last press on Tree
+    bool m_quietSelection = false;         // the window itself moves the tree's selection
+    bool m_maximised = false;
+
+    FtpSettings m_settings;
+    BusyState m_busy;
+    Alert m_alert;
+    std::unique_ptr<FtpEngine> m_engine;
+    SaveFileChooser m_saveFileChooser;
+
+    std::array<QAction *, FTP_COMMAND_COUNT> m_actions {};
+    QActionGroup *m_typeGroup = nullptr;
+    QActionGroup *m_viewGroup = nullptr;
+    QFrame *m_controlBar = nullptr;
+    ActivityBand *m_progressBar = nullptr;
+    QTreeView *m_tree = nullptr;
+    QStandardItemModel *m_treeModel = nullptr;
+    QSplitter *m_splitter1 = nullptr;
+    QSplitter *m_splitter2 = nullptr;
+    FileListView *m_list = nullptr;
+    FtpLogBox *m_info = nullptr;
+    QWidget *m_panelGauge = nullptr;
+    QProgressBar *m_totalGauge = nullptr;
+    QProgressBar *m_fileGauge = nullptr;
+    QTimer *m_mouseTimer = nullptr;
+    QMenu *m_ftpMenu = nullptr;
+    QMenu *m_lhv = nullptr;
+    QMenu *m_listPopup = nullptr;
+    QMenu *m_infoPopup = nullptr;
+};

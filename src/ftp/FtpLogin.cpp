@@ -1,0 +1,92 @@
+#include "FtpLogin.h"
+
+#include "FtpEngine.h"
+#include "FtpLog.h"
+#include "FtpReply.h"
+#include "TcpSocket.h"
+
+namespace {
+
+// An empty reply is refused like '5'.
+bool refused(const FtpReply &reply)
+{
+    const char kind = reply.kind();
+    return kind == 0 || kind == '1' || kind == '4' || kind == '5';
+}
+
+QStringList printableLines(const FtpReply &reply)
+{
+    QStringList lines;
+    for (const QByteArray &line : reply.lines())
+        lines << FtpLog::printable(line);
+    return lines;
+}
+
+} // namespace
+
+FtpLogin::Outcome FtpLogin::fail(Outcome outcome, Status status, const QString &line)
+{
+    if (outcome.socket >= 0)
+        m_engine.closeSocket(outcome.socket);
+    if (!line.isEmpty())
+        m_log(line);
+    outcome.socket = -1;
+    outcome.status = status;
+    return outcome;
+}
+
+// An exchange that ended early. The engine has already said "--CANCELED--" for an Abort; a time-out
+// or the server closing gets it here.
+FtpLogin::Outcome FtpLogin::abandon(Outcome outcome)
+{
+    const bool userAbort = m_engine.isCancelled() && !m_engine.timedOut() && TcpSocket::isOpen(outcome.socket);
+    return fail(std::move(outcome), Status::Cancelled, userAbort ? QString() : QString("--CANCELED--"));
+}
+
+FtpLogin::Outcome FtpLogin::logIn(const QString &host, int port, const QString &user, const QString &password)
+{
+    Outcome outcome;
+    const FtpEngine::Connection connection = m_engine.ConnectarAServidor(host, port);
+    if (!connection.ok())
+        return outcome;
+    outcome.socket = connection.socket;
+    outcome.serverAddress = connection.serverAddress;
+
+    FtpReply greeting;
+    if (!m_engine.LlegirResposta(outcome.socket, greeting, false))
+        return abandon(outcome);
+    const QStringList greetingLines = printableLines(greeting);
+    if (!greeting.is('2'))
+        return fail(outcome, Status::Refused, "--->" + greetingLines.join(' ') + " Service Unavailable");
+    for (const QString &line : greetingLines)
+        m_log("--->" + line);
+    outcome.welcome = greetingLines;
+
+    FtpReply reply;
+    if (!m_engine.exchange(outcome.socket, "USER " + user.toUtf8(), reply))
+        return m_engine.isCancelled() ? abandon(outcome) : fail(outcome, Status::Refused);
+    bool loggedIn = !refused(reply);
+    if (!loggedIn) {
+        m_log(">ERROR with USER");
+    } else if (reply.is('3')) {
+        if (!m_engine.exchange(outcome.socket, "PASS " + password.toUtf8(), reply))
+            return m_engine.isCancelled() ? abandon(outcome) : fail(outcome, Status::Refused);
+        outcome.welcome << printableLines(reply);
+        loggedIn = !refused(reply) && !reply.is('3'); // 3xx: an account would be needed
+        if (refused(reply))
+            m_log(">ERROR with password");
+    }
+    if (!loggedIn)
+        return fail(outcome, Status::Refused, "--NOT CONNECTED-- ");
+
+    QByteArray folder;
+    m_engine.fesPWD(outcome.socket, &folder);
+    if (m_engine.isCancelled())
+        return abandon(outcome);
+    outcome.folder = QString::fromUtf8(folder);
+    m_engine.fesTYPE(outcome.socket, 'A');
+    if (m_engine.isCancelled())
+        return abandon(outcome);
+    outcome.status = Status::LoggedIn;
+    return outcome;
+}

@@ -1,0 +1,13 @@
+#include "FtpTool.h"
+
+#include "FTP.h"
+#include "ToolRegistry.h"
+
+void registerFtpTool()
+{
+    ToolRegistry::registerTool(Tool::FTP, [](QWidget *owner) -> QWidget * { return new TFTPfrm(owner); });
+    ToolRegistry::registerQuickConnect([](QWidget *window, const QString &argument) {
+        if (auto *ftp = qobject_cast<TFTPfrm *>(window))
+            ftp->mostrarQuick(argument);
+    });
+}
