@@ -119,14 +119,15 @@ QString atftpMissing()
     return atftpProgram().isEmpty() ? QStringLiteral("atftp is not installed; run scripts/install-deps.sh") : QString();
 }
 
-QString startTftpdHpa(PeerProcess &peer, const QString &folder, quint16 port)
+QString startTftpdHpa(PeerProcess &peer, const QString &folder, quint16 port, const QStringList &extra)
 {
     if (const QString missing = tftpdHpaMissing(); !missing.isEmpty())
         return missing;
     // -c: uploads may create files; -p: no checks beyond the file system's; -u root: as root it
     // would otherwise drop to "nobody", who cannot reach a private temporary folder.
     return peer.start(tftpdHpaProgram(),
-                      {"-L", "-a", QString("127.0.0.1:%1").arg(port), "-c", "-p", "-u", userName(), "-s", folder},
+                      QStringList {"-L", "-a", QString("127.0.0.1:%1").arg(port), "-c", "-p", "-u", userName()} + extra
+                          + QStringList {"-s", folder},
                       "127.0.0.1", port, PeerProcess::Protocol::Udp);
 }
 

@@ -22,8 +22,9 @@ QString atftpdMissing();
 QString tftpHpaMissing();
 QString atftpMissing();
 
-// Serves `folder` (readable and writable: uploads create files) on 127.0.0.1:port.
-QString startTftpdHpa(PeerProcess &peer, const QString &folder, quint16 port);
+// Serves `folder` (readable and writable: uploads create files) on 127.0.0.1:port; `extra` goes
+// before the folder (for instance "-T 100000" for a resend after 100 ms instead of a second).
+QString startTftpdHpa(PeerProcess &peer, const QString &folder, quint16 port, const QStringList &extra = {});
 QString startAtftpd(PeerProcess &peer, const QString &folder, quint16 port);
 
 enum class Direction { Get, Put };

@@ -5,9 +5,11 @@
 #include "IdTrivialFTPBase.h"
 #include "Packet.h"
 
-LossyRelay::LossyRelay(std::uint16_t serverPort, double loss, double duplication, unsigned seed)
+LossyRelay::LossyRelay(std::uint16_t serverPort, double lossTowardServer, double lossTowardClient, double duplication,
+                       unsigned seed)
     : m_server {UdpEndpoint::LOOPBACK, serverPort}
-    , m_loss(loss)
+    , m_lossTowardServer(lossTowardServer)
+    , m_lossTowardClient(lossTowardClient)
     , m_duplication(duplication)
     , m_random(seed)
 {
@@ -50,8 +52,13 @@ void LossyRelay::forward(Session &session, UdpSocket &from, const QByteArray &da
     } else if (packet.opcode == Tftp::ACK) {
         mayLose = packet.block != session.lastBlock;
     }
+    // Each block is lost at most once each way, so every loss can be mended within three tries.
+    const bool towardClient = &from == session.towardClient.get();
+    const std::uint32_t key = (towardClient ? 1u << 24 : 0u) | (std::uint32_t(packet.opcode) << 16) | packet.block;
     std::uniform_real_distribution<double> chance(0.0, 1.0);
-    if (mayLose && chance(m_random) < m_loss) {
+    const double loss = towardClient ? m_lossTowardClient : m_lossTowardServer;
+    if (mayLose && session.lost.count(key) == 0 && chance(m_random) < loss) {
+        session.lost.insert(key);
         ++m_dropped;
         return;
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -16,9 +17,14 @@
 // another, so each side sees one steady peer, as TFTP wants.
 // Requests, OACKs, ERRORs, the last DATA block and its ACK always get through: what follows a lost
 // one depends on how long the real programs wait (seconds), which is theirs to choose, not ours.
+// No block is lost twice in the same direction, so three tries always suffice.
 class LossyRelay {
 public:
-    LossyRelay(std::uint16_t serverPort, double loss, double duplication, unsigned seed);
+    LossyRelay(std::uint16_t serverPort, double loss, double duplication, unsigned seed)
+        : LossyRelay(serverPort, loss, loss, duplication, seed)
+    {
+    }
+    LossyRelay(std::uint16_t serverPort, double lossTowardServer, double lossTowardClient, double duplication, unsigned seed);
     ~LossyRelay();
 
     std::uint16_t port() const { return m_front.localEndpoint().port; }
@@ -33,6 +39,7 @@ private:
         std::unique_ptr<UdpSocket> towardClient;
         int blockSize = 512;
         int lastBlock = -1; // number of the short DATA block once seen
+        std::set<std::uint32_t> lost; // direction, opcode and block of each datagram dropped
     };
 
     void run();
@@ -40,7 +47,8 @@ private:
     void forward(Session &session, UdpSocket &from, const QByteArray &datagram, const UdpEndpoint &to);
 
     UdpEndpoint m_server;
-    double m_loss;
+    double m_lossTowardServer;
+    double m_lossTowardClient;
     double m_duplication;
     std::mt19937 m_random;
     UdpSocket m_front;
