@@ -12,7 +12,6 @@ int main(int argc, char **argv)
     const QStringList addresses = CommandLine::argumentsFrom(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName("CORVANE FTP");
-    QApplication::setApplicationDisplayName("CORVANE FTP");
     registerFtpTool();
 
     TMainfrm mainWindow(addresses);

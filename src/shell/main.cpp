@@ -1,5 +1,7 @@
 #include "main.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -210,8 +212,9 @@ QToolButton *makeSpeedButton(QWidget *parent, const QString &objectName, const Q
     button->setIcon(glyph);
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setFixedSize(width, 48);
     button->setStyleSheet("color: navy; font-size: 8pt;");
+    // At least the designed width; wider where this desktop's font needs it for the caption.
+    button->setFixedSize(std::max(width, button->sizeHint().width()), 48);
     return button;
 }
 
