@@ -349,6 +349,7 @@ QWidget *TFTPfrm::buildBrowser()
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_info = new FtpLogBox(m_splitter2);
     m_info->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_info->setMinimumHeight(1); // 50 pixels high, less than its scroll bars would ask for
     QFont bold = m_info->font();
     bold.setBold(true);
     m_info->setFont(bold);

@@ -3,7 +3,6 @@
 #include "FtpEngine.h"
 #include "FtpLog.h"
 #include "FtpReply.h"
-#include "TcpSocket.h"
 
 namespace {
 
@@ -39,8 +38,8 @@ FtpLogin::Outcome FtpLogin::fail(Outcome outcome, Status status, const QString &
 // or the server closing gets it here.
 FtpLogin::Outcome FtpLogin::abandon(Outcome outcome)
 {
-    const bool userAbort = m_engine.isCancelled() && !m_engine.timedOut() && TcpSocket::isOpen(outcome.socket);
-    return fail(std::move(outcome), Status::Cancelled, userAbort ? QString() : QString("--CANCELED--"));
+    const bool said = !m_engine.timedOut() && !m_closedByServer;
+    return fail(std::move(outcome), Status::Cancelled, said ? QString() : QString("--CANCELED--"));
 }
 
 FtpLogin::Outcome FtpLogin::logIn(const QString &host, int port, const QString &user, const QString &password)
@@ -50,6 +49,14 @@ FtpLogin::Outcome FtpLogin::logIn(const QString &host, int port, const QString &
     if (!connection.ok())
         return outcome;
     outcome.socket = connection.socket;
+    m_closedByServer = false;
+    struct Watch {
+        QMetaObject::Connection connection;
+        ~Watch() { QObject::disconnect(connection); }
+    } const watch {QObject::connect(&m_engine, &FtpEngine::connectionClosed, &m_engine,
+                                    [this, socket = outcome.socket](int closed) {
+                                        m_closedByServer = m_closedByServer || closed == socket;
+                                    })};
     outcome.serverAddress = connection.serverAddress;
 
     FtpReply greeting;

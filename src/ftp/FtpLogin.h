@@ -41,4 +41,5 @@ private:
 
     FtpEngine &m_engine;
     LogFn m_log;
+    bool m_closedByServer = false;
 };

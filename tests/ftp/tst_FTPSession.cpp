@@ -1,0 +1,125 @@
+// One session of the FTP window with a real server (pyftpdlib) on loopback: connect, the single
+// commands from their buttons, their replies in the log, and a close in the middle of a command.
+#include <QAction>
+#include <QDir>
+#include <QPointer>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include "FTP.h"
+#include "FtpEngine.h"
+#include "FtpLogBox.h"
+#include "FtpPeers.h"
+#include "FtpSettings.h"
+#include "QTestMain.h"
+#include "ScriptedDesktop.h"
+#include "SocketTable.h"
+#include "SocketWaiter.h"
+
+namespace {
+
+using C = FtpCommand;
+
+QModelIndex childNamed(const QModelIndex &parent, const QString &caption)
+{
+    const QAbstractItemModel *model = parent.model();
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        if (model->index(row, 0, parent).data().toString() == caption)
+            return model->index(row, 0, parent);
+    }
+    return {};
+}
+
+} // namespace
+
+class FTPSessionTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aSessionWithARealServer()
+    {
+        QTemporaryDir served;
+        PeerProcess server;
+        quint16 port = 0;
+        const QString failure = FtpPeers::startPyftpdlib(server, served.path(), &port);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        FtpSettings settings;
+        settings.cxTOut = settings.txTOut = settings.rxTOut = 10;
+        settings.showWelcome = false;
+        QVERIFY(settings.save());
+
+        ScriptedDesktop desktop;
+        const int socketsBefore = SocketTable::instance().openCount();
+        QPointer<TFTPfrm> window = new TFTPfrm;
+        window->resize(900, 600);
+        window->show();
+        auto *tree = window->findChild<QTreeView *>("Tree");
+
+        // The command line's address reaches the quick connection; anonymous login.
+        desktop.inputs.push_back(QString("127.0.0.1:%1").arg(port));
+        window->mostrarQuick(QString("ftp://127.0.0.1:%1").arg(port));
+        QCOMPARE(window->currentSocket() >= 0, true);
+        QCOMPARE(window->currentFolder(), QString("/"));
+        QStringList log = window->logBox()->lines();
+        QVERIFY(log.contains("--->230 Login successful."));
+        QVERIFY(log.contains("--->257 \"/\" is the current directory."));
+        const QModelIndex root = tree->model()->index(tree->model()->rowCount() - 1, 0);
+        QCOMPARE(root.data().toString(), QString("127.0.0.1[FTP]"));
+
+        window->action(C::SystemProperties)->trigger();
+        QCOMPARE(desktop.messages().last(), QString("215 UNIX Type: L8"));
+
+        desktop.inputs.push_back(QString("docs"));
+        window->action(C::NewFolder)->trigger();
+        QVERIFY(QDir(served.filePath("docs")).exists());
+        QVERIFY(window->logBox()->lines().contains(">MKD docs"));
+        const QPersistentModelIndex docs = childNamed(root, "docs");
+        QVERIFY(docs.isValid());
+
+        tree->setFocus();
+        tree->setCurrentIndex(docs); // shown once the selection rests: CWD
+        QTRY_COMPARE(window->currentFolder(), QString("/docs/"));
+        QCOMPARE(window->logBox()->lines().last(), QString("--->250 \"/docs\" is the current directory."));
+
+        window->action(C::MoveUp)->trigger(); // CDUP, then PWD names the folder
+        QCOMPARE(window->currentFolder(), QString("/"));
+        log = window->logBox()->lines();
+        QVERIFY(log.contains(">CDUP"));
+        QCOMPARE(log.last(), QString("--->257 \"/\" is the current directory."));
+
+        tree->setFocus();
+        tree->setCurrentIndex(docs);
+        QTRY_COMPARE(window->currentFolder(), QString("/docs/"));
+        desktop.answers.push_back(true);
+        window->action(C::Delete)->trigger();
+        QCOMPARE(desktop.boxes.last().text, QString("Do you confirm that you want to delete 'docs'?"));
+        QVERIFY(!QDir(served.filePath("docs")).exists());
+        QVERIFY(!docs.isValid());
+        QCOMPARE(window->currentFolder(), QString("/"));
+
+        // The user closes the window while a command waits for its reply: the close cancels the
+        // wait and completes once the command has unwound, with QUIT and nothing left open.
+        bool closedWhileBusy = false;
+        QMetaObject::Connection once;
+        once = connect(&window->engine().waiter(), &SocketWaiter::waitStarted, window, [&] {
+            disconnect(once);
+            closedWhileBusy = window->isBusy() && !window->close();
+        });
+        QStringList closingLog;
+        connect(&window->engine(), &FtpEngine::logLine, this, [&](const QString &line) { closingLog << line; });
+        desktop.answers.push_back(true); // "There are still open connections ..."
+        window->action(C::Refresh)->trigger();
+        QVERIFY(closedWhileBusy);
+        QVERIFY(window);
+        QTRY_VERIFY(!window);
+        QCOMPARE(SocketTable::instance().openCount(), socketsBefore);
+        QVERIFY(closingLog.contains("--CANCELED--"));
+        QVERIFY(closingLog.contains(">QUIT"));
+        QVERIFY(closingLog.last().startsWith("--->221"));
+    }
+};
+
+CORVANE_QTEST_MAIN(FTPSessionTest)
+#include "tst_FTPSession.moc"

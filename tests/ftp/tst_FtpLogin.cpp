@@ -1,0 +1,115 @@
+// The session opening against a scripted peer: exact transcripts of the login and its refusals.
+#include <gtest/gtest.h>
+
+#include "FtpEngine.h"
+#include "FtpLogin.h"
+#include "ScriptedFtpPeer.h"
+#include "TcpSocket.h"
+
+namespace {
+
+struct Session {
+    FtpEngine engine;
+    QStringList log;
+    FtpLogin login {engine, [this](const QString &line) { log << line; }};
+
+    Session()
+    {
+        QObject::connect(&engine, &FtpEngine::logLine, [this](const QString &line) { log << line; });
+    }
+    FtpLogin::Outcome logIn(ScriptedFtpPeer &peer, const QString &user, const QString &password)
+    {
+        return login.logIn("127.0.0.1", peer.start(), user, password);
+    }
+};
+
+} // namespace
+
+TEST(FtpLogin, UserPassPwdAndTypeWithThePasswordMasked)
+{
+    ScriptedFtpPeer peer;
+    peer.send("220-Welcome\r\n220 Ready\r\n")
+        .expect().send("331 Password required\r\n")
+        .expect().send("230 Logged in\r\n")
+        .expect().send("257 \"/home/ana\" is the current directory\r\n")
+        .expect().send("200 Type set to A\r\n");
+    Session session;
+    const FtpLogin::Outcome outcome = session.logIn(peer, "ana", "seven77");
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_TRUE(TcpSocket::isOpen(outcome.socket));
+    EXPECT_EQ(outcome.serverAddress, "127.0.0.1");
+    EXPECT_EQ(outcome.folder, "/home/ana");
+    EXPECT_EQ(outcome.welcome, QStringList({"220-Welcome", "220 Ready", "230 Logged in"}));
+    EXPECT_EQ(peer.received(), QStringList({"USER ana", "PASS seven77", "PWD", "TYPE A"}));
+    EXPECT_EQ(session.log.mid(2), QStringList({"--->220-Welcome", "--->220 Ready", ">USER ana",
+                                               "--->331 Password required", ">PASS *******", "--->230 Logged in",
+                                               ">PWD", "--->257 \"/home/ana\" is the current directory",
+                                               ">TYPE A", "--->200 Type set to A"}));
+}
+
+TEST(FtpLogin, AUserReplyOfTwoLogsInWithoutPassword)
+{
+    ScriptedFtpPeer peer;
+    peer.send("220 Ready\r\n").expect().send("230 Welcome\r\n").expect().send("257 \"/\"\r\n").expect().send("200 ok\r\n");
+    Session session;
+    const FtpLogin::Outcome outcome = session.logIn(peer, "anonymous", "me@example.com");
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_EQ(outcome.welcome, QStringList({"220 Ready"}));
+    EXPECT_EQ(peer.received(), QStringList({"USER anonymous", "PWD", "TYPE A"}));
+}
+
+TEST(FtpLogin, RefusalsCloseTheSocketWithTheirLines)
+{
+    struct Case {
+        const char *name;
+        QByteArray greeting;
+        QList<QByteArray> replies;
+        QStringList lastLines;
+    };
+    const Case cases[] = {
+        {"a greeting that is not 2xx", "421 Too many users\r\n", {},
+         {"--->421 Too many users Service Unavailable"}},
+        {"USER refused", "220 Ready\r\n", {"530 Not allowed\r\n"},
+         {"--->530 Not allowed", ">ERROR with USER", "--NOT CONNECTED-- "}},
+        {"PASS refused", "220 Ready\r\n", {"331 Password\r\n", "530 Login incorrect\r\n"},
+         {"--->530 Login incorrect", ">ERROR with password", "--NOT CONNECTED-- "}},
+        {"an account would be needed", "220 Ready\r\n", {"331 Password\r\n", "332 Need account\r\n"},
+         {"--->332 Need account", "--NOT CONNECTED-- "}},
+    };
+    for (const Case &c : cases) {
+        ScriptedFtpPeer peer;
+        peer.send(c.greeting);
+        for (const QByteArray &reply : c.replies)
+            peer.expect().send(reply);
+        Session session;
+        const FtpLogin::Outcome outcome = session.logIn(peer, "ana", "pw");
+        EXPECT_EQ(outcome.status, FtpLogin::Status::Refused) << c.name;
+        EXPECT_EQ(outcome.socket, -1) << c.name;
+        EXPECT_EQ(session.log.mid(session.log.size() - c.lastLines.size()), c.lastLines) << c.name;
+    }
+}
+
+TEST(FtpLogin, AServerThatClosesDuringTheGreetingIsCancelled)
+{
+    ScriptedFtpPeer peer;
+    peer.send("220-Wel").close();
+    Session session;
+    int closed = -1;
+    QObject::connect(&session.engine, &FtpEngine::connectionClosed, [&](int socket) { closed = socket; });
+    const FtpLogin::Outcome outcome = session.logIn(peer, "ana", "pw");
+    EXPECT_EQ(outcome.status, FtpLogin::Status::Cancelled);
+    EXPECT_GE(closed, 0);
+    EXPECT_FALSE(TcpSocket::isOpen(closed));
+    EXPECT_EQ(session.log.last(), "--CANCELED--");
+}
+
+TEST(FtpLogin, ARefusedConnectionFailsInTheConnectRoutine)
+{
+    ScriptedFtpPeer peer; // started and stopped: nobody listens on its port any more
+    const quint16 port = peer.start();
+    peer.stop();
+    Session session;
+    const FtpLogin::Outcome outcome = session.login.logIn("127.0.0.1", port, "ana", "pw");
+    EXPECT_EQ(outcome.status, FtpLogin::Status::ConnectFailed);
+    EXPECT_TRUE(session.log.contains(">ERROR 10057 : socket not connected.")) << session.log.join('\n').toStdString();
+}
