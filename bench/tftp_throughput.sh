@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# TFTP throughput on loopback: the same 40 MiB get and put between the real programs (tftp-hpa and
+# atftp against tftpd-hpa and atftpd) and between this suite's engines and them, at 512, 1428 and
+# 8192-byte blocks. Prints, per block size and direction, a client-by-server table of the median
+# throughput in MB/s (10^6 bytes a second) over RUNS runs; every run is checked with cmp.
+#
+#   bench/tftp_throughput.sh [BUILD_DIR]      (default: build; RUNS=3, SIZE_MIB=40, BLOCK_SIZES="512 1428 8192")
+#
+# tftp-hpa asks for no options, so it appears at 512 only. tftpd-hpa changes its root folder,
+# which needs root; without root its column reads "-".
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+BUILD_DIR="${1:-$ROOT/build}"
+RUNS="${RUNS:-3}"
+SIZE_MIB="${SIZE_MIB:-40}"
+BLOCK_SIZES="${BLOCK_SIZES:-512 1428 8192}"
+
+cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD_DIR" --target corvane_tftp >/dev/null
+OURS="$BUILD_DIR/bin/corvane_tftp"
+
+TFTPD_HPA=""
+for candidate in "${CORVANE_TFTPD_HPA:-}" /usr/sbin/in.tftpd /opt/corvane-peers/tftpd-hpa/in.tftpd; do
+    if [ -n "$candidate" ] && [ -x "$candidate" ] && "$candidate" -V 2>&1 | grep -q tftp-hpa; then
+        TFTPD_HPA="$candidate"
+        break
+    fi
+done
+[ "$(id -u)" -eq 0 ] || TFTPD_HPA=""
+ATFTPD="$(command -v atftpd || true)"
+[ -n "$ATFTPD" ] || ATFTPD="$( [ -x /usr/sbin/atftpd ] && echo /usr/sbin/atftpd || true)"
+
+WORK="$(mktemp -d)"
+PIDS=()
+cleanup() {
+    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+free_port() {
+    /usr/bin/python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+wait_listening() { # port
+    local hex
+    hex=$(printf '%04X' "$1")
+    for _ in $(seq 1 100); do
+        grep -q ":$hex " /proc/net/udp && return 0
+        sleep 0.05
+    done
+    echo "nothing listens on UDP port $1" >&2
+    return 1
+}
+
+mkdir -p "$WORK/served" "$WORK/local"
+head -c $((SIZE_MIB * 1024 * 1024)) /dev/urandom >"$WORK/served/big.bin"
+cp "$WORK/served/big.bin" "$WORK/source.bin"
+BYTES=$((SIZE_MIB * 1024 * 1024))
+
+declare -A PORT
+if [ -n "$TFTPD_HPA" ]; then
+    PORT[tftpd-hpa]=$(free_port)
+    "$TFTPD_HPA" -L -a "127.0.0.1:${PORT[tftpd-hpa]}" -c -p -u "$(id -un)" -s "$WORK/served" &
+    PIDS+=($!)
+    wait_listening "${PORT[tftpd-hpa]}"
+fi
+if [ -n "$ATFTPD" ]; then
+    PORT[atftpd]=$(free_port)
+    "$ATFTPD" --daemon --no-fork --port "${PORT[atftpd]}" --bind-address 127.0.0.1 \
+        --user "$(id -un)" --group "$(id -gn)" --logfile /dev/null "$WORK/served" &
+    PIDS+=($!)
+    wait_listening "${PORT[atftpd]}"
+fi
+PORT[ours]=$(free_port)
+"$OURS" serve "${PORT[ours]}" "$WORK/served" &
+PIDS+=($!)
+wait_listening "${PORT[ours]}"
+
+SERVERS=(tftpd-hpa atftpd ours)
+CLIENTS=(tftp-hpa atftp ours)
+
+# One transfer; prints its seconds, or "fail".
+transfer() { # client direction port blocksize remote-name
+    local client=$1 direction=$2 port=$3 block=$4 remote=$5 local_file="$WORK/local/got.bin" started ended ok=1
+    rm -f "$local_file"
+    started=$(date +%s.%N)
+    case "$client/$direction" in
+    tftp-hpa/get) tftp -m binary 127.0.0.1 "$port" -c get big.bin "$local_file" >"$WORK/out" 2>&1 || ok=0 ;;
+    tftp-hpa/put) tftp -m binary 127.0.0.1 "$port" -c put "$WORK/source.bin" "$remote" >"$WORK/out" 2>&1 || ok=0 ;;
+    atftp/get) atftp --option "blksize $block" -g -r big.bin -l "$local_file" 127.0.0.1 "$port" >"$WORK/out" 2>&1 || ok=0 ;;
+    atftp/put) atftp --option "blksize $block" -p -r "$remote" -l "$WORK/source.bin" 127.0.0.1 "$port" >"$WORK/out" 2>&1 || ok=0 ;;
+    ours/get) "$OURS" get "$port" big.bin "$local_file" "$block" >"$WORK/out" 2>&1 || ok=0 ;;
+    ours/put) "$OURS" put "$port" "$WORK/source.bin" "$remote" "$block" >"$WORK/out" 2>&1 || ok=0 ;;
+    esac
+    ended=$(date +%s.%N)
+    if [ "$direction" = get ]; then
+        cmp -s "$WORK/source.bin" "$local_file" || ok=0
+    else
+        cmp -s "$WORK/source.bin" "$WORK/served/$remote" || ok=0
+        rm -f "$WORK/served/$remote"
+    fi
+    if [ $ok -eq 1 ]; then awk -v a="$started" -v b="$ended" 'BEGIN { printf "%.4f\n", b - a }'; else echo fail; fi
+}
+
+median_rate() { # seconds...
+    local values=("$@")
+    for v in "${values[@]}"; do [ "$v" = fail ] && { echo fail; return; }; done
+    local middle
+    middle=$(printf '%s\n' "${values[@]}" | sort -g | sed -n "$(((${#values[@]} + 1) / 2))p")
+    awk -v bytes="$BYTES" -v seconds="$middle" 'BEGIN { printf "%.1f", bytes / seconds / 1000000 }'
+}
+
+echo "TFTP throughput on loopback, $SIZE_MIB MiB, median of $RUNS runs, MB/s (10^6 bytes a second)"
+echo "$(uname -sr), $(nproc) processors"
+for block in $BLOCK_SIZES; do
+    for direction in get put; do
+        echo
+        echo "blksize $block, $direction      (rows: client, columns: server)"
+        printf '%-10s' ""
+        for server in "${SERVERS[@]}"; do printf '%12s' "$server"; done
+        echo
+        for client in "${CLIENTS[@]}"; do
+            [ "$client" = tftp-hpa ] && [ "$block" != 512 ] && continue
+            printf '%-10s' "$client"
+            for server in "${SERVERS[@]}"; do
+                if [ -z "${PORT[$server]:-}" ]; then printf '%12s' "-"; continue; fi
+                times=()
+                for run in $(seq 1 "$RUNS"); do
+                    times+=("$(transfer "$client" "$direction" "${PORT[$server]}" "$block" "up-$client-$run.bin")")
+                done
+                printf '%12s' "$(median_rate "${times[@]}")"
+            done
+            echo
+        done
+    done
+done
