@@ -30,7 +30,7 @@ void Receiver::handle(const Packet &packet)
     }
     if (packet.opcode == OACK && isClient()) {
         if (!m_started) {
-            if (acceptOptionAck(packet)) {
+            if (ParseOptionAck(packet)) {
                 m_started = true;
                 transmit(Packet::ack(0));
             }

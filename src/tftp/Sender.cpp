@@ -28,7 +28,7 @@ void Sender::handle(const Packet &packet)
         return acknowledged(packet.block);
     if (packet.opcode == OACK && isClient()) {
         // A repeated OACK, sent again because our block 1 was late, changes nothing.
-        if (!m_started && acceptOptionAck(packet))
+        if (!m_started && ParseOptionAck(packet))
             sendNextBlock();
         return;
     }

@@ -131,7 +131,7 @@ void Session::dally()
     m_restartTimer = true;
 }
 
-bool Session::acceptOptionAck(const Packet &packet)
+bool Session::ParseOptionAck(const Packet &packet)
 {
     const auto value = packet.option("blksize");
     if (!value)

@@ -96,7 +96,7 @@ protected:
     void dally();
     // A client's reading of the server's OACK [rfc2348]: a block size of 8 up to the size asked is
     // taken; any other answer ends the transfer with ERROR 8. False when it ended.
-    bool acceptOptionAck(const Packet &packet);
+    bool ParseOptionAck(const Packet &packet);
 
     int m_blockSize = 512;
 
