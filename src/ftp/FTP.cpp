@@ -1,13 +1,9 @@
 #include "FTP.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
@@ -16,17 +12,13 @@
 #include <QStandardItemModel>
 #include <QStorageInfo>
 #include <QTimer>
-#include <QToolButton>
 #include <QTreeView>
-#include <QVBoxLayout>
 
-#include "ActivityBand.h"
 #include "CommandLine.h"
 #include "Desktop.h"
 #include "FileListView.h"
-#include "FtpCommandTable.h"
 #include "FtpEngine.h"
-#include "FtpGlyphs.h"
+#include "FtpFolderTree.h"
 #include "FtpLog.h"
 #include "FtpLogBox.h"
 #include "FtpLogin.h"
@@ -41,11 +33,7 @@
 
 namespace {
 
-constexpr int NODE_ROLE = Qt::UserRole + 1;
-constexpr int INFO_BOX_HEIGHT = 50;
-constexpr int BOTONS_PANEL_WIDTH = 400;
 constexpr const char *QUESTION_TITLE = "Corvane FTP Suite";
-constexpr const char *COMMAND_PROPERTY = "ftpCommand";
 
 // Commands whose work is not in this window yet; they stay disabled until it is.
 bool awaited(FtpCommand command)
@@ -65,17 +53,6 @@ bool awaited(FtpCommand command)
     default:
         return false;
     }
-}
-
-// The menu buttons show their captions without a mnemonic: the main window's menu bar owns Alt+S
-// and Alt+H, and two FTP windows would each claim the same Alt keys.
-QString withoutMnemonic(const char *caption)
-{
-    QString text = QString::fromUtf8(caption);
-    text.replace("&&", QString(QChar(0x1)));
-    text.remove('&');
-    text.replace(QChar(0x1), "&");
-    return text;
 }
 
 bool isValidLocalName(const QString &name)
@@ -113,16 +90,15 @@ TFTPfrm::TFTPfrm(QWidget *parent)
         return QFileDialog::getSaveFileName(owner, "Save Log to file", proposed, QString(), nullptr,
                                             QFileDialog::DontConfirmOverwrite);
     };
-    createActions();
-    buildForm();
-    buildPopups();
+    m_folders = new FtpFolderTree(this);
+    m_folders->setIcons(style()->standardIcon(QStyle::SP_DriveHDIcon), style()->standardIcon(QStyle::SP_DriveNetIcon),
+                        style()->standardIcon(QStyle::SP_DirIcon));
+    m_ui.setupUi(this, m_folders->model(), &m_busy);
     connectHandlers();
 
     // FormCreate
-    m_busy.addCursorWidget(m_tree);
-    m_busy.addCursorWidget(m_list);
-    m_totalGauge->setValue(0);
-    m_fileGauge->setValue(0);
+    m_busy.addCursorWidget(m_ui.Tree);
+    m_busy.addCursorWidget(m_ui.List);
     MostrarUnitatsLocals();
     FormatejarColors();
     HabilitarBotons();
@@ -132,293 +108,12 @@ TFTPfrm::~TFTPfrm()
 {
     // The widgets go after the members: nothing they report on the way may reach this window.
     disconnect(qApp, nullptr, this, nullptr);
-    m_tree->selectionModel()->disconnect(this);
-    m_list->selectionModel()->disconnect(this);
-    m_mouseTimer->stop();
+    m_ui.Tree->selectionModel()->disconnect(this);
+    m_ui.List->selectionModel()->disconnect(this);
+    m_ui.mousetimer->stop();
 }
 
 // --- building ------------------------------------------------------------------------------------
-
-void TFTPfrm::createActions()
-{
-    for (const FtpCommandTable::Command &row : FtpCommandTable::commands()) {
-        auto *item = new QAction(QString::fromUtf8(row.caption), this);
-        item->setObjectName(row.actionName);
-        if (*row.shortcut)
-            item->setShortcut(QKeySequence::fromString(row.shortcut, QKeySequence::PortableText));
-        item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        if (*row.hint) {
-            item->setToolTip(QString::fromUtf8(row.hint));
-            item->setStatusTip(QString::fromUtf8(row.hint));
-        }
-        item->setCheckable(row.checkable);
-        item->setIcon(FtpGlyphs::icon(row.command, style()));
-        item->setIconVisibleInMenu(false);
-        m_actions[std::size_t(row.command)] = item;
-    }
-    m_typeGroup = new QActionGroup(this);
-    for (FtpCommand type : {FtpCommand::AsciiMode, FtpCommand::BinaryMode, FtpCommand::AutoMode})
-        m_typeGroup->addAction(action(type));
-    action(FtpCommand::AutoMode)->setChecked(true);
-    m_viewGroup = new QActionGroup(this);
-    for (FtpCommand view : {FtpCommand::LargeIcons, FtpCommand::SmallIcons, FtpCommand::ListView, FtpCommand::ReportView})
-        m_viewGroup->addAction(action(view));
-    action(FtpCommand::ReportView)->setChecked(true);
-    action(FtpCommand::InformationBox)->setChecked(true);
-}
-
-void TFTPfrm::buildForm()
-{
-    auto *central = new QWidget(this);
-    auto *layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(buildControlBar());
-    layout->addWidget(buildBrowser(), 1);
-    layout->addWidget(buildGauges());
-    setCentralWidget(central);
-
-    // Shortcuts: the window's, except Delete (tree and list) and Clear (log box), which share Ctrl+Del.
-    for (std::size_t i = 0; i < FTP_COMMAND_COUNT; ++i) {
-        const auto command = FtpCommand(i);
-        if (command == FtpCommand::Delete) {
-            m_tree->addAction(m_actions[i]);
-            m_list->addAction(m_actions[i]);
-        } else if (command == FtpCommand::Clear) {
-            m_info->addAction(m_actions[i]);
-        } else if (command != FtpCommand::Logout) {
-            addAction(m_actions[i]);
-        }
-    }
-}
-
-QToolButton *TFTPfrm::speedButton(FtpCommand command, QWidget *panel)
-{
-    auto *button = new QToolButton(panel);
-    button->setObjectName(FtpCommandTable::command(command).buttonName);
-    button->setDefaultAction(action(command));
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setIconSize(QSize(16, 16));
-    button->setFixedSize(22, 22);
-    panel->layout()->addWidget(button);
-    return button;
-}
-
-QWidget *TFTPfrm::buildControlBar()
-{
-    m_controlBar = new QFrame(this);
-    m_controlBar->setObjectName("ControlBar1");
-    m_controlBar->setFrameShape(QFrame::StyledPanel);
-    m_controlBar->setMouseTracking(true);
-    m_controlBar->installEventFilter(this);
-    auto *grid = new QGridLayout(m_controlBar);
-    grid->setContentsMargins(2, 1, 2, 1);
-    grid->setSpacing(2);
-
-    auto panel = [this](const char *name) {
-        auto *widget = new QWidget(m_controlBar);
-        widget->setObjectName(name);
-        auto *row = new QHBoxLayout(widget);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(0);
-        return widget;
-    };
-    auto gap = [](QWidget *widget) { static_cast<QHBoxLayout *>(widget->layout())->addSpacing(4); };
-
-    QWidget *menuPanel = panel("MenuPanel");
-    createMenus(menuPanel);
-    static_cast<QHBoxLayout *>(menuPanel->layout())->addStretch();
-
-    QWidget *ftpPanel = panel("FTPPanel");
-    using C = FtpCommand;
-    for (C command : {C::SiteManager, C::QuickConnection, C::BreakConnection, C::Abort})
-        speedButton(command, ftpPanel);
-    gap(ftpPanel);
-    for (C command : {C::AsciiMode, C::BinaryMode, C::AutoMode})
-        speedButton(command, ftpPanel);
-    gap(ftpPanel);
-    speedButton(C::SystemProperties, ftpPanel);
-
-    QWidget *progressPanel = panel("ProgressPanel");
-    m_progressBar = new ActivityBand(progressPanel);
-    m_progressBar->setBusyState(&m_busy);
-    progressPanel->layout()->addWidget(m_progressBar);
-
-    QWidget *botonsPanel = panel("BotonsPanel");
-    const QList<QList<C>> groups = {{C::MoveUp, C::NewFolder, C::Refresh},
-                                    {C::Cut, C::Copy, C::Paste},
-                                    {C::SelectAll, C::InvertSelection},
-                                    {C::Delete, C::Rename, C::Search},
-                                    {C::LargeIcons, C::SmallIcons, C::ListView, C::ReportView, C::Grid},
-                                    {C::UploadToMultipleHosts}};
-    for (const QList<C> &group : groups) {
-        if (&group != &groups.first())
-            gap(botonsPanel);
-        for (C command : group)
-            speedButton(command, botonsPanel);
-    }
-    static_cast<QHBoxLayout *>(botonsPanel->layout())->addStretch();
-    botonsPanel->setFixedWidth(BOTONS_PANEL_WIDTH);
-
-    grid->addWidget(menuPanel, 0, 0, 1, 3);
-    grid->addWidget(ftpPanel, 1, 0);
-    grid->addWidget(progressPanel, 1, 1);
-    grid->addWidget(botonsPanel, 1, 2);
-    grid->setColumnStretch(1, 1);
-    return m_controlBar;
-}
-
-void TFTPfrm::createMenus(QWidget *menuPanel)
-{
-    using K = FtpCommandTable::MenuEntry::Kind;
-    for (const FtpCommandTable::Menu &row : FtpCommandTable::menus()) {
-        auto *button = new QToolButton(menuPanel);
-        button->setObjectName(row.buttonName);
-        button->setText(withoutMnemonic(row.caption));
-        button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setPopupMode(QToolButton::InstantPopup);
-        button->setStyleSheet("QToolButton::menu-indicator { image: none; }");
-        auto *menu = new QMenu(button);
-        menu->setObjectName(row.menuName);
-        button->setMenu(menu);
-        menuPanel->layout()->addWidget(button);
-        for (const FtpCommandTable::MenuEntry &entry : row.entries) {
-            switch (entry.kind) {
-            case K::Command: menu->addAction(action(entry.command)); break;
-            case K::Separator: menu->addSeparator(); break;
-            case K::LastHosts:
-                m_lhv = RecentHostsMenu::create(RecentHosts::Tool::FTP, this);
-                menu->addMenu(m_lhv);
-                break;
-            case K::CustomCommands: {
-                auto *ncc = new QMenu("&Custom Commands", this);
-                ncc->setObjectName("ncc");
-                ncc->menuAction()->setObjectName("ncc");
-                ncc->setEnabled(false);
-                menu->addMenu(ncc);
-                break;
-            }
-            case K::Close: {
-                QAction *close = makeCloseAction();
-                close->setStatusTip("Close this window");
-                menu->addAction(close);
-                break;
-            }
-            case K::Contents: menu->addAction(makeContentsAction()); break;
-            case K::About: menu->addAction(makeAboutAction()); break;
-            case K::WebPage: {
-                QAction *web = makeWebPageAction("&Visit Corvane FTP Web Site");
-                web->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-                menu->addAction(web);
-                break;
-            }
-            }
-        }
-        if (row.menuName == QLatin1String("FTPMenu")) {
-            m_ftpMenu = menu;
-            connect(menu, &QMenu::aboutToShow, this, &TFTPfrm::FTPMenuPopup);
-        } else {
-            connect(menu, &QMenu::aboutToShow, this, &TFTPfrm::HabilitarBotons);
-        }
-    }
-}
-
-QWidget *TFTPfrm::buildBrowser()
-{
-    m_splitter1 = new QSplitter(Qt::Horizontal, this);
-    m_splitter1->setObjectName("Splitter1");
-
-    m_treeModel = new QStandardItemModel(this);
-    m_tree = new QTreeView(m_splitter1);
-    m_tree->setObjectName("Tree");
-    m_tree->setModel(m_treeModel);
-    m_tree->setHeaderHidden(true);
-    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_tree->viewport()->installEventFilter(this);
-
-    auto *panellDreta = new QWidget(m_splitter1);
-    panellDreta->setObjectName("PanellDreta");
-    auto *right = new QVBoxLayout(panellDreta);
-    right->setContentsMargins(0, 0, 0, 0);
-    m_splitter2 = new QSplitter(Qt::Vertical, panellDreta);
-    m_splitter2->setObjectName("Splitter2");
-    m_list = new FileListView(m_splitter2);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_info = new FtpLogBox(m_splitter2);
-    m_info->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_info->setMinimumHeight(1); // 50 pixels high, less than its scroll bars would ask for
-    QFont bold = m_info->font();
-    bold.setBold(true);
-    m_info->setFont(bold);
-    m_splitter2->setStretchFactor(0, 1);
-    m_splitter2->setStretchFactor(1, 0);
-    m_splitter2->setCollapsible(1, true);
-    m_splitter2->setSizes({400, INFO_BOX_HEIGHT});
-    right->addWidget(m_splitter2);
-
-    m_splitter1->setStretchFactor(0, 0);
-    m_splitter1->setStretchFactor(1, 1);
-    m_splitter1->setSizes({226, 600});
-
-    m_mouseTimer = new QTimer(this);
-    m_mouseTimer->setObjectName("mousetimer");
-    return m_splitter1;
-}
-
-QWidget *TFTPfrm::buildGauges()
-{
-    m_panelGauge = new QWidget(this);
-    m_panelGauge->setObjectName("PanelGauge");
-    m_panelGauge->setFixedHeight(16);
-    m_totalGauge = new QProgressBar(m_panelGauge);
-    m_totalGauge->setObjectName("TotalGauge");
-    m_totalGauge->setToolTip("Current stat of all the transmission");
-    m_fileGauge = new QProgressBar(m_panelGauge);
-    m_fileGauge->setObjectName("FileGauge");
-    m_fileGauge->setToolTip("Stat of the current file transmission");
-    m_panelGauge->hide();
-    return m_panelGauge;
-}
-
-QMenu *TFTPfrm::createPopup(const char *name, const QList<FtpCommandTable::PopupItem> &items)
-{
-    auto *menu = new QMenu(this);
-    menu->setObjectName(name);
-    for (const FtpCommandTable::PopupItem &item : items) {
-        if (!item.caption) {
-            QAction *separator = menu->addSeparator();
-            if (item.objectName)
-                separator->setObjectName(item.objectName);
-            continue;
-        }
-        QAction *command = action(item.command);
-        if (command->objectName() == QLatin1String(item.objectName)) {
-            menu->addAction(command);
-            continue;
-        }
-        QString caption = QString::fromUtf8(item.caption);
-        if (*item.keyText)
-            caption += '\t' + QString::fromLatin1(item.keyText);
-        auto *copy = new QAction(caption, menu);
-        copy->setObjectName(item.objectName);
-        copy->setCheckable(command->isCheckable());
-        copy->setProperty(COMMAND_PROPERTY, int(item.command));
-        if (*item.hint)
-            copy->setStatusTip(QString::fromUtf8(item.hint));
-        connect(copy, &QAction::triggered, command, [command] { command->trigger(); });
-        menu->addAction(copy);
-    }
-    return menu;
-}
-
-void TFTPfrm::buildPopups()
-{
-    m_listPopup = createPopup("ListPopupmenu", FtpCommandTable::listPopup());
-    m_infoPopup = createPopup("InfoPopUp", FtpCommandTable::infoPopup());
-}
 
 void TFTPfrm::connectHandlers()
 {
@@ -451,41 +146,50 @@ void TFTPfrm::connectHandlers()
         {C::ReportView, FileListView::ViewStyle::Report},     // viewReportSBClick
     };
     for (const auto &[command, style] : views) {
-        connect(action(command), &QAction::triggered, this, [this, style = style] { m_list->setViewStyle(style); });
+        connect(action(command), &QAction::triggered, this, [this, style = style] { m_ui.List->setViewStyle(style); });
     }
+
+    for (QMenu *menu : m_ui.menus) {
+        if (menu->objectName() == QLatin1String("FTPMenu"))
+            connect(menu, &QMenu::aboutToShow, this, &TFTPfrm::FTPMenuPopup);
+        else
+            connect(menu, &QMenu::aboutToShow, this, &TFTPfrm::HabilitarBotons);
+    }
+    m_ui.ControlBar1->installEventFilter(this);
+    m_ui.Tree->viewport()->installEventFilter(this);
 
     connect(m_engine.get(), &FtpEngine::logLine, this, &TFTPfrm::log);
     connect(m_engine.get(), &FtpEngine::alert, this, &TFTPfrm::beeps);
     connect(m_engine.get(), &FtpEngine::connectionClosed, this, &TFTPfrm::DesConnecta);
     connect(&m_busy, &BusyState::busyChanged, this, &TFTPfrm::HabilitarBotons);
 
-    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(m_ui.Tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { TreeChange(current); });
-    connect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TFTPfrm::HabilitarBotons);
-    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TFTPfrm::HabilitarBotons);
-    connect(m_list->model(), &QAbstractItemModel::rowsInserted, this, &TFTPfrm::HabilitarBotons);
-    connect(m_list->model(), &QAbstractItemModel::rowsRemoved, this, &TFTPfrm::HabilitarBotons);
+    connect(m_ui.Tree->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TFTPfrm::HabilitarBotons);
+    connect(m_ui.List->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TFTPfrm::HabilitarBotons);
+    connect(m_ui.List->model(), &QAbstractItemModel::rowsInserted, this, &TFTPfrm::HabilitarBotons);
+    connect(m_ui.List->model(), &QAbstractItemModel::rowsRemoved, this, &TFTPfrm::HabilitarBotons);
     connect(qApp, &QApplication::focusChanged, this, [this] { HabilitarBotons(); });
-    connect(m_mouseTimer, &QTimer::timeout, this, &TFTPfrm::mousetimerTimer);
-    connect(m_list, &FileListView::mouseMoved, this, &TFTPfrm::ListMouseMove);
-    connect(m_splitter1, &QSplitter::splitterMoved, this, &TFTPfrm::layoutGauges); // Splitter1Moved
+    connect(m_ui.mousetimer, &QTimer::timeout, this, &TFTPfrm::mousetimerTimer);
+    connect(m_ui.List, &FileListView::mouseMoved, this, &TFTPfrm::ListMouseMove);
+    connect(m_ui.Splitter1, &QSplitter::splitterMoved, this, &TFTPfrm::layoutGauges); // Splitter1Moved
 
-    connect(m_tree, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { ListPopupmenuPopup(true, m_tree->viewport()->mapToGlobal(pos)); });
-    connect(m_list, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { ListPopupmenuPopup(false, m_list->mapToGlobal(pos)); });
-    connect(m_info, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        mirrorPopup(m_infoPopup);
-        m_infoPopup->popup(m_info->mapToGlobal(pos));
+    connect(m_ui.Tree, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { ListPopupmenuPopup(true, m_ui.Tree->viewport()->mapToGlobal(pos)); });
+    connect(m_ui.List, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { ListPopupmenuPopup(false, m_ui.List->mapToGlobal(pos)); });
+    connect(m_ui.Info, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        mirrorPopup(m_ui.InfoPopUp);
+        m_ui.InfoPopUp->popup(m_ui.Info->mapToGlobal(pos));
     });
 }
 
 // MostrarUnitatsLocals: the local volumes. For now the root file system; the first one is shown.
 void TFTPfrm::MostrarUnitatsLocals()
 {
-    m_treeModel->clear();
+    m_folders->model()->clear();
     const QString label = QStorageInfo::root().name();
-    QStandardItem *root = addNode(m_treeModel->invisibleRootItem(), label.isEmpty() ? "(/)" : label + " (/)",
+    QStandardItem *root = m_folders->addRoot(label.isEmpty() ? "(/)" : label + " (/)",
                                   TNodeInfo{"/", QString(), QString(), -1});
     selectQuietly(root->index());
     FCurrentFolder = "/";
@@ -501,12 +205,12 @@ FtpEnabling::Snapshot TFTPfrm::snapshot() const
     state.busy = m_busy.isBusy();
     state.folder = !FCurrentFolder.isEmpty();
     state.remote = FSocket >= 0;
-    state.treeFocus = m_tree->hasFocus();
-    state.treeSelected = m_tree->currentIndex().isValid()
-                         && m_tree->selectionModel()->isSelected(m_tree->currentIndex());
-    state.listFocus = m_list->hasFocusWithin();
-    state.listSelected = m_list->selectedCount();
-    state.listCount = m_list->itemCount();
+    state.treeFocus = m_ui.Tree->hasFocus();
+    state.treeSelected = m_ui.Tree->currentIndex().isValid()
+                         && m_ui.Tree->selectionModel()->isSelected(m_ui.Tree->currentIndex());
+    state.listFocus = m_ui.List->hasFocusWithin();
+    state.listSelected = m_ui.List->selectedCount();
+    state.listCount = m_ui.List->itemCount();
     state.clipboardFile = QFile::exists(ProgramFolder::filePath("copy.dat"));
     return state;
 }
@@ -514,7 +218,7 @@ FtpEnabling::Snapshot TFTPfrm::snapshot() const
 void TFTPfrm::applyStates(const FtpEnabling::States &states)
 {
     for (std::size_t i = 0; i < FTP_COMMAND_COUNT; ++i)
-        m_actions[i]->setEnabled(states[i] && !awaited(FtpCommand(i)));
+        m_ui.actions[i]->setEnabled(states[i] && !awaited(FtpCommand(i)));
 }
 
 void TFTPfrm::HabilitarBotons()
@@ -535,7 +239,7 @@ void TFTPfrm::mirrorPopup(QMenu *popup)
 {
     HabilitarBotons();
     for (QAction *item : popup->actions()) {
-        const QVariant command = item->property(COMMAND_PROPERTY);
+        const QVariant command = item->property(FtpUi::COMMAND_PROPERTY);
         if (!command.isValid())
             continue;
         const QAction *source = action(FtpCommand(command.toInt()));
@@ -546,132 +250,46 @@ void TFTPfrm::mirrorPopup(QMenu *popup)
 
 void TFTPfrm::ListPopupmenuPopup(bool openedOnTree, const QPoint &globalPos)
 {
-    mirrorPopup(m_listPopup);
-    const std::optional<TNodeInfo> node = nodeInfo(FNodeUnderMouse);
+    mirrorPopup(m_ui.ListPopupmenu);
+    const std::optional<TNodeInfo> node = FtpFolderTree::info(FNodeUnderMouse);
     const bool logout = FtpEnabling::popupShowsLogout(openedOnTree, node && node->isRemote());
     action(FtpCommand::Logout)->setVisible(logout);
     for (const char *name : {"UploadtoMultipleHosts2", "N1"}) {
-        if (auto *item = m_listPopup->findChild<QAction *>(name))
+        if (auto *item = m_ui.ListPopupmenu->findChild<QAction *>(name))
             item->setVisible(!logout);
     }
-    m_listPopup->popup(globalPos);
+    m_ui.ListPopupmenu->popup(globalPos);
 }
 
 void TFTPfrm::FTPMenuPopup()
 {
     HabilitarBotons();
-    RecentHostsMenu::rebuild(m_lhv, RecentHosts::Tool::FTP, action(FtpCommand::SiteManager)->isEnabled(), this,
+    RecentHostsMenu::rebuild(m_ui.lhv, RecentHosts::Tool::FTP, action(FtpCommand::SiteManager)->isEnabled(), this,
                              [this](const QString &host) { FesConnectar(host); });
 }
 
 // --- tree ----------------------------------------------------------------------------------------
 
-std::optional<TNodeInfo> TFTPfrm::nodeInfo(const QModelIndex &index) const
-{
-    if (!index.isValid())
-        return std::nullopt;
-    const QVariant data = index.data(NODE_ROLE);
-    if (!data.canConvert<TNodeInfo>())
-        return std::nullopt;
-    return data.value<TNodeInfo>();
-}
-
-QStandardItem *TFTPfrm::addNode(QStandardItem *parent, const QString &caption, const TNodeInfo &info)
-{
-    auto *item = new QStandardItem(caption);
-    item->setData(QVariant::fromValue(info), NODE_ROLE);
-    const bool top = parent == m_treeModel->invisibleRootItem();
-    QStyle::StandardPixmap icon = QStyle::SP_DirIcon;
-    if (top)
-        icon = info.isRemote() ? QStyle::SP_DriveNetIcon : QStyle::SP_DriveHDIcon;
-    item->setIcon(style()->standardIcon(icon));
-    parent->appendRow(item);
-    return item;
-}
-
-QStandardItem *TFTPfrm::serverRoot(int socket) const
-{
-    for (int row = 0; row < m_treeModel->rowCount(); ++row) {
-        QStandardItem *item = m_treeModel->item(row);
-        const std::optional<TNodeInfo> info = nodeInfo(item->index());
-        if (info && info->Socket == socket && socket >= 0)
-            return item;
-    }
-    return nullptr;
-}
-
 QList<int> TFTPfrm::connections() const
 {
-    QList<int> sockets;
-    for (int row = 0; row < m_treeModel->rowCount(); ++row) {
-        const std::optional<TNodeInfo> info = nodeInfo(m_treeModel->index(row, 0));
-        if (info && info->isRemote())
-            sockets << info->Socket;
-    }
-    return sockets;
-}
-
-// The node of a server folder under its root, made with the login-path nodes leading to it when
-// they are not in the tree yet.
-QStandardItem *TFTPfrm::remoteFolderNode(QStandardItem *root, const QString &folder)
-{
-    const TNodeInfo rootInfo = *nodeInfo(root->index());
-    QString prefix = folder.startsWith('/') ? "/" : "";
-    QStandardItem *node = root;
-    for (const QString &component : folder.split('/', Qt::SkipEmptyParts)) {
-        prefix += component + '/';
-        QStandardItem *next = nullptr;
-        for (int row = 0; row < node->rowCount() && !next; ++row) {
-            const std::optional<TNodeInfo> info = nodeInfo(node->child(row)->index());
-            if (info && info->folderText() == prefix)
-                next = node->child(row);
-        }
-        if (!next)
-            next = addNode(node, component, TNodeInfo{prefix, QString(), rootInfo.IP, rootInfo.Socket});
-        node = next;
-    }
-    return node;
-}
-
-QStandardItem *TFTPfrm::findNode(int socket, const QString &folderText) const
-{
-    QList<QStandardItem *> pending {m_treeModel->invisibleRootItem()};
-    while (!pending.isEmpty()) {
-        QStandardItem *item = pending.takeFirst();
-        for (int row = 0; row < item->rowCount(); ++row) {
-            QStandardItem *child = item->child(row);
-            const std::optional<TNodeInfo> info = nodeInfo(child->index());
-            if (info && info->Socket == socket && info->folderText() == folderText)
-                return child;
-            pending << child;
-        }
-    }
-    return nullptr;
-}
-
-QModelIndex TFTPfrm::rootOf(const QModelIndex &index) const
-{
-    QModelIndex root = index;
-    while (root.isValid() && root.parent().isValid())
-        root = root.parent();
-    return root;
+    return m_folders->connections();
 }
 
 void TFTPfrm::selectQuietly(const QModelIndex &index)
 {
     const bool previous = m_quietSelection;
     m_quietSelection = true;
-    m_tree->setCurrentIndex(index);
-    m_tree->scrollTo(index);
+    m_ui.Tree->setCurrentIndex(index);
+    m_ui.Tree->scrollTo(index);
     m_quietSelection = previous;
 }
 
 // TreeChange: a folder chosen in the tree is shown once the selection has rested for 50 ms.
 void TFTPfrm::TreeChange(const QModelIndex &current)
 {
-    if (m_quietSelection || m_busy.isBusy() || FConnecting || !nodeInfo(current))
+    if (m_quietSelection || m_busy.isBusy() || FConnecting || !FtpFolderTree::info(current))
         return;
-    m_mouseTimer->start(50);
+    m_ui.mousetimer->start(50);
     HabilitarBotons();
 }
 
@@ -679,9 +297,9 @@ void TFTPfrm::mousetimerTimer()
 {
     if (m_busy.isBusy())
         return; // fires again until the command under way has ended
-    m_mouseTimer->stop();
+    m_ui.mousetimer->stop();
     m_engine->clearCancel();
-    if (const std::optional<TNodeInfo> info = nodeInfo(m_tree->currentIndex()))
+    if (const std::optional<TNodeInfo> info = FtpFolderTree::info(m_ui.Tree->currentIndex()))
         showNode(*info);
     HabilitarBotons();
 }
@@ -699,21 +317,21 @@ void TFTPfrm::showNode(const TNodeInfo &info)
     FCurrentFolder = folder;
     FSocket = info.Socket;
     FServerIP = info.IP;
-    m_list->clear();
+    m_ui.List->clear();
 }
 
 void TFTPfrm::adoptRemoteFolder(int socket, const QString &folder)
 {
-    QStandardItem *root = serverRoot(socket);
+    QStandardItem *root = m_folders->serverRoot(socket);
     if (!root)
         return; // the connection went away meanwhile
     const QString text = TNodeInfo::withSlash(TNodeInfo::ExtreuDirNet(folder));
-    QStandardItem *node = remoteFolderNode(root, text);
+    QStandardItem *node = m_folders->remoteFolderNode(root, text);
     selectQuietly(node->index());
     FCurrentFolder = text;
     FSocket = socket;
-    FServerIP = nodeInfo(root->index())->IP;
-    m_list->clear();
+    FServerIP = FtpFolderTree::info(root->index())->IP;
+    m_ui.List->clear();
 }
 
 // The server's current folder (PWD) becomes the window's.
@@ -781,13 +399,13 @@ bool TFTPfrm::ConnectarAServidor(const QString &host, const QString &user, const
     }
     RecentHosts(RecentHosts::Tool::FTP).add(host);
     beeps();
-    QStandardItem *root = addNode(m_treeModel->invisibleRootItem(), host + "[" + siteName + "]",
+    QStandardItem *root = m_folders->addRoot(host + "[" + siteName + "]",
                                   TNodeInfo{"/", QString(), outcome.serverAddress, outcome.socket});
     adoptRemoteFolder(outcome.socket, outcome.folder);
-    m_tree->expand(root->index());
+    m_ui.Tree->expand(root->index());
     if (m_settings.showWelcome && !outcome.welcome.isEmpty())
         Desktop::instance().message(this, Desktop::applicationTitle(), outcome.welcome.join('\n'));
-    return serverRoot(outcome.socket) != nullptr; // the server may have closed meanwhile
+    return m_folders->serverRoot(outcome.socket) != nullptr; // the server may have closed meanwhile
 }
 
 void TFTPfrm::pressTransferType(int type)
@@ -871,7 +489,7 @@ void TFTPfrm::AbortSBClick()
     // Local: the wait under way ends; nothing is sent to the server.
     if (FConnecting || m_busy.isBusy()) {
         m_engine->abort();
-        m_panelGauge->hide(); // DesactivarGauges
+        m_ui.PanelGauge->hide(); // DesactivarGauges
     }
     HabilitarBotons();
 }
@@ -892,16 +510,16 @@ void TFTPfrm::QuitSBClick()
         beeps();
         return;
     }
-    QModelIndex root = rootOf(m_tree->currentIndex());
-    const std::optional<TNodeInfo> info = nodeInfo(root);
+    QModelIndex root = FtpFolderTree::rootOf(m_ui.Tree->currentIndex());
+    const std::optional<TNodeInfo> info = FtpFolderTree::info(root);
     if (!info || !info->isRemote()) {
-        QStandardItem *current = serverRoot(FSocket);
+        QStandardItem *current = m_folders->serverRoot(FSocket);
         root = current ? current->index() : QModelIndex();
     }
     if (!root.isValid())
         return;
     const QString question = "Do you confirm that you want to Quit '" + root.data().toString() + "'?";
-    const int socket = nodeInfo(root)->Socket;
+    const int socket = FtpFolderTree::info(root)->Socket;
     if (Desktop::instance().question(this, QUESTION_TITLE, question))
         DesConnecta(socket);
 }
@@ -910,8 +528,8 @@ void TFTPfrm::Logout1Click()
 {
     if (refuseWhileBusy())
         return;
-    const QPersistentModelIndex root = rootOf(FNodeUnderMouse);
-    const std::optional<TNodeInfo> info = nodeInfo(root);
+    const QPersistentModelIndex root = FtpFolderTree::rootOf(FNodeUnderMouse);
+    const std::optional<TNodeInfo> info = FtpFolderTree::info(root);
     if (!info || !info->isRemote())
         return; // no remembered node, or it has gone with its branch
     Command command(this);
@@ -923,27 +541,27 @@ void TFTPfrm::Logout1Click()
 void TFTPfrm::DesConnecta(int socket)
 {
     m_engine->closeSocket(socket);
-    QStandardItem *root = serverRoot(socket);
+    QStandardItem *root = m_folders->serverRoot(socket);
     if (!root)
         return;
     log(">CONNECTION with " + root->text() + " has been CLOSED");
     m_quietSelection = true;
-    m_treeModel->removeRow(root->row());
+    m_folders->model()->removeRow(root->row());
     m_quietSelection = false;
-    QModelIndex current = m_tree->currentIndex();
-    if (!nodeInfo(current))
-        current = m_treeModel->index(0, 0);
+    QModelIndex current = m_ui.Tree->currentIndex();
+    if (!FtpFolderTree::info(current))
+        current = m_folders->model()->index(0, 0);
     selectQuietly(current);
-    if (const std::optional<TNodeInfo> info = nodeInfo(current)) {
+    if (const std::optional<TNodeInfo> info = FtpFolderTree::info(current)) {
         FCurrentFolder = info->folderText();
         FSocket = info->Socket;
         FServerIP = info->IP;
     }
-    m_list->clear();
+    m_ui.List->clear();
     HabilitarBotons();
     // The folder now shown is entered again once the command under way (if any) has ended.
     if (FSocket >= 0)
-        m_mouseTimer->start(50);
+        m_ui.mousetimer->start(50);
 }
 
 void TFTPfrm::System1Click()
@@ -953,8 +571,8 @@ void TFTPfrm::System1Click()
     m_engine->clearCancel();
     Command command(this);
     int socket = FSocket;
-    if (m_tree->hasFocus()) {
-        if (const std::optional<TNodeInfo> info = nodeInfo(m_tree->currentIndex()))
+    if (m_ui.Tree->hasFocus()) {
+        if (const std::optional<TNodeInfo> info = FtpFolderTree::info(m_ui.Tree->currentIndex()))
             socket = info->Socket;
     }
     if (socket < 0) {
@@ -982,8 +600,8 @@ void TFTPfrm::UpSBClick()
         return;
     m_engine->clearCancel();
     Command command(this);
-    const QModelIndex node = m_tree->currentIndex();
-    const std::optional<TNodeInfo> parent = nodeInfo(node.parent());
+    const QModelIndex node = m_ui.Tree->currentIndex();
+    const std::optional<TNodeInfo> parent = FtpFolderTree::info(node.parent());
     if (!parent) {
         beeps(); // a volume or a server root: nothing above
         return;
@@ -1004,7 +622,7 @@ void TFTPfrm::RefreshSBClick()
         return;
     m_engine->clearCancel();
     Command command(this);
-    if (const std::optional<TNodeInfo> info = nodeInfo(m_tree->currentIndex()))
+    if (const std::optional<TNodeInfo> info = FtpFolderTree::info(m_ui.Tree->currentIndex()))
         showNode(*info);
 }
 
@@ -1030,10 +648,10 @@ void TFTPfrm::NovaCarpetaSBClick()
         Desktop::instance().notice(this, "Error Creating Folder!");
         return;
     }
-    if (QStandardItem *parent = findNode(socket, folder)) {
-        const TNodeInfo parentInfo = *nodeInfo(parent->index());
-        addNode(parent, *name, TNodeInfo{folder, *name, parentInfo.IP, socket});
-        m_tree->expand(parent->index());
+    if (QStandardItem *parent = m_folders->findNode(socket, folder)) {
+        const TNodeInfo parentInfo = *FtpFolderTree::info(parent->index());
+        m_folders->addNode(parent, *name, TNodeInfo{folder, *name, parentInfo.IP, socket});
+        m_ui.Tree->expand(parent->index());
     }
 }
 
@@ -1043,8 +661,8 @@ void TFTPfrm::DeleteSBClick()
         return;
     m_engine->clearCancel();
     Command command(this);
-    if (m_tree->hasFocus() && m_tree->currentIndex().isValid())
-        deleteTreeNode(m_tree->currentIndex());
+    if (m_ui.Tree->hasFocus() && m_ui.Tree->currentIndex().isValid())
+        deleteTreeNode(m_ui.Tree->currentIndex());
     // Rows of the list are deleted once the list shows a server's entries.
 }
 
@@ -1052,7 +670,7 @@ void TFTPfrm::DeleteSBClick()
 // folders go only when empty; a server folder is removed with RMD.
 void TFTPfrm::deleteTreeNode(const QPersistentModelIndex &node)
 {
-    const std::optional<TNodeInfo> info = nodeInfo(node);
+    const std::optional<TNodeInfo> info = FtpFolderTree::info(node);
     if (!info || info->Name.isEmpty()) {
         beeps();
         return;
@@ -1071,11 +689,11 @@ void TFTPfrm::deleteTreeNode(const QPersistentModelIndex &node)
     const QModelIndex parent = node.parent();
     const bool shown = FCurrentFolder.startsWith(info->folderText()) && FSocket == info->Socket;
     m_quietSelection = true;
-    m_treeModel->removeRow(node.row(), parent);
+    m_folders->model()->removeRow(node.row(), parent);
     m_quietSelection = false;
     if (shown) {
         selectQuietly(parent);
-        if (const std::optional<TNodeInfo> above = nodeInfo(parent))
+        if (const std::optional<TNodeInfo> above = FtpFolderTree::info(parent))
             showNode(*above);
     }
 }
@@ -1084,19 +702,19 @@ void TFTPfrm::SelectAllSBClick()
 {
     if (refuseWhileBusy())
         return;
-    m_list->selectAll();
+    m_ui.List->selectAll();
 }
 
 void TFTPfrm::InvertSelectionSBClick()
 {
     if (refuseWhileBusy())
         return;
-    m_list->invertSelection();
+    m_ui.List->invertSelection();
 }
 
 void TFTPfrm::ShowGridSBClick()
 {
-    m_list->setGridShown(action(FtpCommand::Grid)->isChecked());
+    m_ui.List->setGridShown(action(FtpCommand::Grid)->isChecked());
 }
 
 void TFTPfrm::Options2Click()
@@ -1116,7 +734,7 @@ void TFTPfrm::Options2Click()
 
 void TFTPfrm::log(const QString &line)
 {
-    m_info->addLine(line);
+    m_ui.Info->addLine(line);
 }
 
 void TFTPfrm::ViewInformationBox1Click()
@@ -1127,15 +745,15 @@ void TFTPfrm::ViewInformationBox1Click()
 // Shown again, the log box is 50 pixels high, whatever height the user had given it.
 void TFTPfrm::setInformationBoxShown(bool shown)
 {
-    const QList<int> sizes = m_splitter2->sizes();
+    const QList<int> sizes = m_ui.Splitter2->sizes();
     const int total = sizes.value(0) + sizes.value(1);
-    const int info = shown ? qMin(INFO_BOX_HEIGHT, total) : 0;
-    m_splitter2->setSizes({total - info, info});
+    const int info = shown ? qMin(FtpUi::INFO_BOX_HEIGHT, total) : 0;
+    m_ui.Splitter2->setSizes({total - info, info});
 }
 
 void TFTPfrm::Clear1Click()
 {
-    m_info->clear();
+    m_ui.Info->clear();
 }
 
 void TFTPfrm::SaveLogtofile1Click()
@@ -1147,7 +765,7 @@ void TFTPfrm::SaveLogtofile1Click()
     }
     if (path.isEmpty())
         return;
-    const QString error = m_info->saveTo(path);
+    const QString error = m_ui.Info->saveTo(path);
     if (!error.isEmpty())
         Desktop::instance().notice(this, error);
 }
@@ -1157,19 +775,19 @@ void TFTPfrm::SaveLogtofile1Click()
 void TFTPfrm::FormatejarColors()
 {
     m_settings = FtpSettings::load();
-    QPalette info = m_info->palette();
+    QPalette info = m_ui.Info->palette();
     info.setColor(QPalette::Base, FtpSettings::toColor(m_settings.infoBox));
     info.setColor(QPalette::Text, FtpSettings::toColor(m_settings.infoBoxFont));
-    m_info->setPalette(info);
-    m_list->setTextColor(FtpSettings::toColor(m_settings.listFont));
-    for (const auto &[gauge, color] : {std::pair(m_fileGauge, m_settings.fileGauge), std::pair(m_totalGauge, m_settings.totalGauge)}) {
+    m_ui.Info->setPalette(info);
+    m_ui.List->setTextColor(FtpSettings::toColor(m_settings.listFont));
+    for (const auto &[gauge, color] : {std::pair(m_ui.FileGauge, m_settings.fileGauge), std::pair(m_ui.TotalGauge, m_settings.totalGauge)}) {
         QPalette palette = gauge->palette();
         palette.setColor(QPalette::Highlight, FtpSettings::toColor(color));
         gauge->setPalette(palette);
     }
     m_engine->setTimeouts(m_settings.cxTOut, m_settings.txTOut, m_settings.rxTOut);
     m_alert.setSoundFile(m_settings.alertSoundFile());
-    m_info->setMaxLines(m_settings.maxInfoBox);
+    m_ui.Info->setMaxLines(m_settings.maxInfoBox);
 }
 
 void TFTPfrm::beeps()
@@ -1183,26 +801,26 @@ void TFTPfrm::ListMouseMove()
         return;
     Mainfrm->setStatusText(QString("%1 - [Total Files : %2] - [Selected Files : %3]")
                                .arg(FCurrentFolder)
-                               .arg(m_list->itemCount())
-                               .arg(m_list->selectedCount()));
+                               .arg(m_ui.List->itemCount())
+                               .arg(m_ui.List->selectedCount()));
 }
 
 void TFTPfrm::layoutGauges()
 {
-    const int left = m_tree->width();
-    const int height = m_panelGauge->height();
-    m_totalGauge->setGeometry(0, 0, left, height);
-    const int fileLeft = left + m_splitter1->handleWidth() + 1;
-    m_fileGauge->setGeometry(fileLeft, 0, qMax(0, m_panelGauge->width() - fileLeft - 2), height);
+    const int left = m_ui.Tree->width();
+    const int height = m_ui.PanelGauge->height();
+    m_ui.TotalGauge->setGeometry(0, 0, left, height);
+    const int fileLeft = left + m_ui.Splitter1->handleWidth() + 1;
+    m_ui.FileGauge->setGeometry(fileLeft, 0, qMax(0, m_ui.PanelGauge->width() - fileLeft - 2), height);
 }
 
 bool TFTPfrm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_controlBar && event->type() == QEvent::MouseMove) {
+    if (watched == m_ui.ControlBar1 && event->type() == QEvent::MouseMove) {
         HabilitarBotons(); // ControlBar1MouseMove
-    } else if (event->type() == QEvent::MouseButtonPress && m_tree && watched == m_tree->viewport()) {
+    } else if (event->type() == QEvent::MouseButtonPress && watched == m_ui.Tree->viewport()) {
         // TreeMouseDown; a persistent index forgets the node when its branch goes.
-        FNodeUnderMouse = m_tree->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        FNodeUnderMouse = m_ui.Tree->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
     }
     return ToolWindow::eventFilter(watched, event);
 }
@@ -1228,7 +846,7 @@ void TFTPfrm::resizeEvent(QResizeEvent *event)
 
 bool TFTPfrm::askToClose()
 {
-    if (connections().isEmpty())
+    if (m_folders->connections().isEmpty())
         return true;
     return Desktop::instance().question(this, QUESTION_TITLE,
                                         "There are still open connections. Do you want to close them?");
@@ -1243,10 +861,10 @@ void TFTPfrm::commitClose()
     } else {
         m_engine->clearCancel();
         Command command(this);
-        for (int socket : connections())
+        for (int socket : m_folders->connections())
             m_engine->fesQUIT(socket); // closes the socket whatever the reply
     }
     m_engine->abort(); // FCancelled: nothing of this window waits any more
-    m_mouseTimer->stop();
+    m_ui.mousetimer->stop();
     TempFolder::empty(ProgramFolder::path());
 }

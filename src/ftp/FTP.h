@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,27 +12,13 @@
 #include "FtpCommand.h"
 #include "FtpEnabling.h"
 #include "FtpSettings.h"
+#include "FtpUi.h"
 #include "TNodeInfo.h"
 #include "ToolWindow.h"
 
-class ActivityBand;
-class FileListView;
 class FtpEngine;
-class FtpLogBox;
-class QAction;
-class QActionGroup;
-class QFrame;
+class FtpFolderTree;
 class QMenu;
-class QProgressBar;
-class QSplitter;
-class QStandardItem;
-class QStandardItemModel;
-class QTimer;
-class QToolButton;
-class QTreeView;
-namespace FtpCommandTable {
-struct PopupItem;
-}
 
 // The FTP session window: the local volumes and every server it is connected to in one folder tree,
 // the current folder's entries in one list, and the session log. Each window has its own
@@ -70,9 +55,9 @@ public:
     // The shell's entry for an FTP address given on the command line.
     void mostrarQuick(const QString &address);
 
-    QAction *action(FtpCommand command) const { return m_actions[std::size_t(command)]; }
+    QAction *action(FtpCommand command) const { return m_ui.action(command); }
     FtpEngine &engine() const { return *m_engine; }
-    FtpLogBox *logBox() const { return m_info; }
+    FtpLogBox *logBox() const { return m_ui.Info; }
     bool isBusy() const { return m_busy.isBusy(); }
     const FtpSettings &settings() const { return m_settings; }
     QString currentFolder() const { return FCurrentFolder; }
@@ -118,16 +103,6 @@ protected:
 private:
     class Command;
 
-    // Building (FormCreate)
-    void buildForm();
-    QWidget *buildControlBar();
-    QWidget *buildBrowser();
-    QWidget *buildGauges();
-    void createActions();
-    void createMenus(QWidget *menuPanel);
-    QMenu *createPopup(const char *name, const QList<FtpCommandTable::PopupItem> &items);
-    void buildPopups();
-    QToolButton *speedButton(FtpCommand command, QWidget *panel);
     void connectHandlers();
     void MostrarUnitatsLocals();
 
@@ -140,12 +115,6 @@ private:
     bool refuseWhileBusy();
 
     // Tree
-    std::optional<TNodeInfo> nodeInfo(const QModelIndex &index) const;
-    QStandardItem *addNode(QStandardItem *parent, const QString &caption, const TNodeInfo &info);
-    QStandardItem *serverRoot(int socket) const;
-    QStandardItem *remoteFolderNode(QStandardItem *root, const QString &folder);
-    QStandardItem *findNode(int socket, const QString &folderText) const;
-    QModelIndex rootOf(const QModelIndex &index) const;
     void selectQuietly(const QModelIndex &index);
     void TreeChange(const QModelIndex &current);
     void mousetimerTimer();
@@ -183,23 +152,6 @@ private:
     std::unique_ptr<FtpEngine> m_engine;
     SaveFileChooser m_saveFileChooser;
 
-    std::array<QAction *, FTP_COMMAND_COUNT> m_actions {};
-    QActionGroup *m_typeGroup = nullptr;
-    QActionGroup *m_viewGroup = nullptr;
-    QFrame *m_controlBar = nullptr;
-    ActivityBand *m_progressBar = nullptr;
-    QTreeView *m_tree = nullptr;
-    QStandardItemModel *m_treeModel = nullptr;
-    QSplitter *m_splitter1 = nullptr;
-    QSplitter *m_splitter2 = nullptr;
-    FileListView *m_list = nullptr;
-    FtpLogBox *m_info = nullptr;
-    QWidget *m_panelGauge = nullptr;
-    QProgressBar *m_totalGauge = nullptr;
-    QProgressBar *m_fileGauge = nullptr;
-    QTimer *m_mouseTimer = nullptr;
-    QMenu *m_ftpMenu = nullptr;
-    QMenu *m_lhv = nullptr;
-    QMenu *m_listPopup = nullptr;
-    QMenu *m_infoPopup = nullptr;
+    FtpFolderTree *m_folders = nullptr;
+    FtpUi m_ui;
 };

@@ -1,0 +1,308 @@
+#include "FtpUi.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "ActivityBand.h"
+#include "FileListView.h"
+#include "FtpCommandTable.h"
+#include "FtpGlyphs.h"
+#include "FtpLogBox.h"
+#include "RecentHostsMenu.h"
+#include "ToolWindow.h"
+
+namespace {
+
+// The menu buttons show their captions without a mnemonic: the main window's menu bar owns Alt+S
+// and Alt+H, and two FTP windows would each claim the same Alt keys.
+QString withoutMnemonic(const char *caption)
+{
+    QString text = QString::fromUtf8(caption);
+    text.replace("&&", QString(QChar(0x1)));
+    text.remove('&');
+    text.replace(QChar(0x1), "&");
+    return text;
+}
+
+} // namespace
+
+void FtpUi::createActions(QWidget *window)
+{
+    for (const FtpCommandTable::Command &row : FtpCommandTable::commands()) {
+        auto *item = new QAction(QString::fromUtf8(row.caption), window);
+        item->setObjectName(row.actionName);
+        if (*row.shortcut)
+            item->setShortcut(QKeySequence::fromString(row.shortcut, QKeySequence::PortableText));
+        item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        if (*row.hint) {
+            item->setToolTip(QString::fromUtf8(row.hint));
+            item->setStatusTip(QString::fromUtf8(row.hint));
+        }
+        item->setCheckable(row.checkable);
+        item->setIcon(FtpGlyphs::icon(row.command, window->style()));
+        item->setIconVisibleInMenu(false);
+        actions[std::size_t(row.command)] = item;
+    }
+    typeGroup = new QActionGroup(window);
+    for (FtpCommand type : {FtpCommand::AsciiMode, FtpCommand::BinaryMode, FtpCommand::AutoMode})
+        typeGroup->addAction(action(type));
+    action(FtpCommand::AutoMode)->setChecked(true);
+    viewGroup = new QActionGroup(window);
+    for (FtpCommand view : {FtpCommand::LargeIcons, FtpCommand::SmallIcons, FtpCommand::ListView, FtpCommand::ReportView})
+        viewGroup->addAction(action(view));
+    action(FtpCommand::ReportView)->setChecked(true);
+    action(FtpCommand::InformationBox)->setChecked(true);
+}
+
+void FtpUi::setupUi(ToolWindow *window, QAbstractItemModel *treeModel, const BusyState *busy)
+{
+    createActions(window);
+    auto *central = new QWidget(window);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildControlBar(window, busy));
+    layout->addWidget(buildBrowser(window, treeModel), 1);
+    layout->addWidget(buildGauges(window));
+    window->setCentralWidget(central);
+
+    for (std::size_t i = 0; i < FTP_COMMAND_COUNT; ++i) {
+        const auto command = FtpCommand(i);
+        if (command == FtpCommand::Delete) {
+            Tree->addAction(actions[i]);
+            List->addAction(actions[i]);
+        } else if (command == FtpCommand::Clear) {
+            Info->addAction(actions[i]);
+        } else if (command != FtpCommand::Logout) { // Logout: only in the tree's pop-up
+            window->addAction(actions[i]);
+        }
+    }
+    ListPopupmenu = createPopup(window, "ListPopupmenu", FtpCommandTable::listPopup());
+    InfoPopUp = createPopup(window, "InfoPopUp", FtpCommandTable::infoPopup());
+}
+
+QToolButton *FtpUi::speedButton(FtpCommand command, QWidget *panel)
+{
+    auto *button = new QToolButton(panel);
+    button->setObjectName(FtpCommandTable::command(command).buttonName);
+    button->setDefaultAction(action(command));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setIconSize(QSize(16, 16));
+    button->setFixedSize(22, 22);
+    panel->layout()->addWidget(button);
+    return button;
+}
+
+QWidget *FtpUi::buildControlBar(ToolWindow *window, const BusyState *busy)
+{
+    ControlBar1 = new QFrame(window);
+    ControlBar1->setObjectName("ControlBar1");
+    ControlBar1->setFrameShape(QFrame::StyledPanel);
+    ControlBar1->setMouseTracking(true);
+    auto *grid = new QGridLayout(ControlBar1);
+    grid->setContentsMargins(2, 1, 2, 1);
+    grid->setSpacing(2);
+
+    auto panel = [this](const char *name) {
+        auto *widget = new QWidget(ControlBar1);
+        widget->setObjectName(name);
+        auto *row = new QHBoxLayout(widget);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        return widget;
+    };
+    auto gap = [](QWidget *widget) { static_cast<QHBoxLayout *>(widget->layout())->addSpacing(4); };
+
+    QWidget *menuPanel = panel("MenuPanel");
+    createMenus(window, menuPanel);
+    static_cast<QHBoxLayout *>(menuPanel->layout())->addStretch();
+
+    QWidget *ftpPanel = panel("FTPPanel");
+    using C = FtpCommand;
+    for (C command : {C::SiteManager, C::QuickConnection, C::BreakConnection, C::Abort})
+        speedButton(command, ftpPanel);
+    gap(ftpPanel);
+    for (C command : {C::AsciiMode, C::BinaryMode, C::AutoMode})
+        speedButton(command, ftpPanel);
+    gap(ftpPanel);
+    speedButton(C::SystemProperties, ftpPanel);
+
+    QWidget *progressPanel = panel("ProgressPanel");
+    ProgressBar = new ActivityBand(progressPanel);
+    ProgressBar->setBusyState(busy);
+    progressPanel->layout()->addWidget(ProgressBar);
+
+    QWidget *botonsPanel = panel("BotonsPanel");
+    const QList<QList<C>> groups = {{C::MoveUp, C::NewFolder, C::Refresh},
+                                    {C::Cut, C::Copy, C::Paste},
+                                    {C::SelectAll, C::InvertSelection},
+                                    {C::Delete, C::Rename, C::Search},
+                                    {C::LargeIcons, C::SmallIcons, C::ListView, C::ReportView, C::Grid},
+                                    {C::UploadToMultipleHosts}};
+    for (const QList<C> &group : groups) {
+        if (&group != &groups.first())
+            gap(botonsPanel);
+        for (C command : group)
+            speedButton(command, botonsPanel);
+    }
+    static_cast<QHBoxLayout *>(botonsPanel->layout())->addStretch();
+    botonsPanel->setFixedWidth(BOTONS_PANEL_WIDTH); // also after every resize (FormResize)
+
+    grid->addWidget(menuPanel, 0, 0, 1, 3);
+    grid->addWidget(ftpPanel, 1, 0);
+    grid->addWidget(progressPanel, 1, 1);
+    grid->addWidget(botonsPanel, 1, 2);
+    grid->setColumnStretch(1, 1);
+    return ControlBar1;
+}
+
+void FtpUi::createMenus(ToolWindow *window, QWidget *menuPanel)
+{
+    using K = FtpCommandTable::MenuEntry::Kind;
+    for (const FtpCommandTable::Menu &row : FtpCommandTable::menus()) {
+        auto *button = new QToolButton(menuPanel);
+        button->setObjectName(row.buttonName);
+        button->setText(withoutMnemonic(row.caption));
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setPopupMode(QToolButton::InstantPopup);
+        button->setStyleSheet("QToolButton::menu-indicator { image: none; }");
+        auto *menu = new QMenu(button);
+        menu->setObjectName(row.menuName);
+        button->setMenu(menu);
+        menuPanel->layout()->addWidget(button);
+        for (const FtpCommandTable::MenuEntry &entry : row.entries) {
+            switch (entry.kind) {
+            case K::Command: menu->addAction(action(entry.command)); break;
+            case K::Separator: menu->addSeparator(); break;
+            case K::LastHosts:
+                lhv = RecentHostsMenu::create(RecentHosts::Tool::FTP, window);
+                menu->addMenu(lhv);
+                break;
+            case K::CustomCommands: {
+                auto *ncc = new QMenu("&Custom Commands", window);
+                ncc->setObjectName("ncc");
+                ncc->menuAction()->setObjectName("ncc");
+                ncc->setEnabled(false);
+                menu->addMenu(ncc);
+                break;
+            }
+            case K::Close: {
+                QAction *close = window->makeCloseAction();
+                close->setStatusTip("Close this window");
+                menu->addAction(close);
+                break;
+            }
+            case K::Contents: menu->addAction(window->makeContentsAction()); break;
+            case K::About: menu->addAction(window->makeAboutAction()); break;
+            case K::WebPage: {
+                QAction *web = window->makeWebPageAction("&Visit Corvane FTP Web Site");
+                web->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+                menu->addAction(web);
+                break;
+            }
+            }
+        }
+        menus << menu;
+    }
+}
+
+QWidget *FtpUi::buildBrowser(QWidget *window, QAbstractItemModel *treeModel)
+{
+    Splitter1 = new QSplitter(Qt::Horizontal, window);
+    Splitter1->setObjectName("Splitter1");
+
+    Tree = new QTreeView(Splitter1);
+    Tree->setObjectName("Tree");
+    Tree->setModel(treeModel);
+    Tree->setHeaderHidden(true);
+    Tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Tree->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    auto *panellDreta = new QWidget(Splitter1);
+    panellDreta->setObjectName("PanellDreta");
+    auto *right = new QVBoxLayout(panellDreta);
+    right->setContentsMargins(0, 0, 0, 0);
+    Splitter2 = new QSplitter(Qt::Vertical, panellDreta);
+    Splitter2->setObjectName("Splitter2");
+    List = new FileListView(Splitter2);
+    List->setContextMenuPolicy(Qt::CustomContextMenu);
+    Info = new FtpLogBox(Splitter2);
+    Info->setContextMenuPolicy(Qt::CustomContextMenu);
+    Info->setMinimumHeight(1); // 50 pixels high, less than its scroll bars would ask for
+    QFont bold = Info->font();
+    bold.setBold(true);
+    Info->setFont(bold);
+    Splitter2->setStretchFactor(0, 1);
+    Splitter2->setStretchFactor(1, 0);
+    Splitter2->setCollapsible(1, true);
+    Splitter2->setSizes({400, INFO_BOX_HEIGHT});
+    right->addWidget(Splitter2);
+
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({226, 600});
+
+    mousetimer = new QTimer(window);
+    mousetimer->setObjectName("mousetimer");
+    return Splitter1;
+}
+
+QWidget *FtpUi::buildGauges(QWidget *window)
+{
+    PanelGauge = new QWidget(window);
+    PanelGauge->setObjectName("PanelGauge");
+    PanelGauge->setFixedHeight(16);
+    TotalGauge = new QProgressBar(PanelGauge);
+    TotalGauge->setObjectName("TotalGauge");
+    TotalGauge->setToolTip("Current stat of all the transmission");
+    TotalGauge->setValue(0);
+    FileGauge = new QProgressBar(PanelGauge);
+    FileGauge->setObjectName("FileGauge");
+    FileGauge->setToolTip("Stat of the current file transmission");
+    FileGauge->setValue(0);
+    PanelGauge->hide(); // until a transfer runs
+    return PanelGauge;
+}
+
+QMenu *FtpUi::createPopup(QWidget *window, const char *name, const QList<FtpCommandTable::PopupItem> &items)
+{
+    auto *menu = new QMenu(window);
+    menu->setObjectName(name);
+    for (const FtpCommandTable::PopupItem &item : items) {
+        if (!item.caption) {
+            QAction *separator = menu->addSeparator();
+            if (item.objectName)
+                separator->setObjectName(item.objectName);
+            continue;
+        }
+        QAction *command = action(item.command);
+        if (command->objectName() == QLatin1String(item.objectName)) {
+            menu->addAction(command);
+            continue;
+        }
+        QString caption = QString::fromUtf8(item.caption);
+        if (*item.keyText)
+            caption += '\t' + QString::fromLatin1(item.keyText);
+        auto *copy = new QAction(caption, menu);
+        copy->setObjectName(item.objectName);
+        copy->setCheckable(command->isCheckable());
+        copy->setProperty(COMMAND_PROPERTY, int(item.command));
+        if (*item.hint)
+            copy->setStatusTip(QString::fromUtf8(item.hint));
+        QObject::connect(copy, &QAction::triggered, command, [command] { command->trigger(); });
+        menu->addAction(copy);
+    }
+    return menu;
+}
