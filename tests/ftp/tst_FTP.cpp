@@ -403,6 +403,22 @@ private slots:
         QCOMPARE(desktop->messages().last(), QString("215 again"));
     }
 
+    void aReplyThatNeverComesTimesOut()
+    {
+        FtpSettings settings = FtpSettings::load();
+        settings.rxTOut = 1;
+        QVERIFY(settings.save());
+        ScriptedFtpPeer peer;
+        login(peer).expect(); // SYST is read and never answered
+        open();
+        QVERIFY(connectTo(peer));
+        window->action(C::SystemProperties)->trigger();
+        QVERIFY(window->logBox()->lines().contains(">ERROR: Timeout"));
+        QVERIFY(!window->isBusy());
+        QVERIFY(window->action(C::SystemProperties)->isEnabled());
+        QVERIFY(window->action(C::BreakConnection)->isEnabled());
+    }
+
     void logoutUsesTheRootUnderThePointer()
     {
         ScriptedFtpPeer first("127.0.0.1");
