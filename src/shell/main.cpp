@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -330,6 +331,9 @@ bool TMainfrm::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
         FormActivate();
+    // A desktop without a window manager never activates the window: showing it counts then.
+    if (event->type() == QEvent::Show)
+        QTimer::singleShot(0, this, &TMainfrm::FormActivate);
     return QMainWindow::event(event);
 }
 

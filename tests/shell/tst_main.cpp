@@ -128,6 +128,15 @@ private slots:
         QCOMPARE(main.workArea()->subWindowList().size(), 2);
     }
 
+    void showingTheWindowCountsAsItsFirstActivation()
+    {
+        TMainfrm main({"ftp://one.example"});
+        main.show(); // no window manager activates it here
+        QTRY_COMPARE(g_quickConnects.size(), 1);
+        main.FormActivate();
+        QCOMPARE(g_quickConnects.size(), 1);
+    }
+
     void windowMenuListsEachChildOnce()
     {
         TMainfrm main;
