@@ -41,7 +41,7 @@ RecentHosts::RecentHosts(QString section, QString iniPath)
 {
 }
 
-bool RecentHosts::add(const QString &host)
+bool RecentHosts::AfegirComAVisitat(const QString &host)
 {
     IniFile ini(m_path);
     int n = storedTotal(ini, m_section);

@@ -16,9 +16,10 @@ public:
     explicit RecentHosts(Tool tool, QString iniPath = QString()); // empty path: corvane.ini
     RecentHosts(QString section, QString iniPath);
 
-    // AfegirComAVisitat: the host becomes entry 1, the others move down, the fifth falls off.
+    // The host becomes entry 1, the others move down, the fifth falls off.
     // False when the file could not be written; errorString() says why.
-    bool add(const QString &host);
+    bool AfegirComAVisitat(const QString &host);
+    bool add(const QString &host) { return AfegirComAVisitat(host); } // the same, for existing callers
 
     QStringList hosts() const; // entries 1 to Total, Total clamped to 0..5
 

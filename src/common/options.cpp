@@ -101,6 +101,7 @@ QWidget *TOptionsfrm::makeColorsPage()
         auto *panel = new QPushButton;
         panel->setObjectName(r.objectName);
         panel->setFixedSize(72, 22);
+        panel->setAutoDefault(false); // Enter stays with OK, as on a swatch that is only a panel
         connect(panel, &QPushButton::clicked, this, r.click);
         m_panels[r.swatch] = panel;
         grid->addWidget(buddyLabel(r.caption, panel), row, 0);

@@ -70,7 +70,7 @@ TEST_F(RecentHostsTest, AddsAndReadsLikeTheStoredList)
             ASSERT_TRUE(writeFile(path(), c.content));
         RecentHosts writer(c.addTo, path());
         for (const QString &host : c.added)
-            ASSERT_TRUE(writer.add(host)) << c.name;
+            ASSERT_TRUE(writer.AfegirComAVisitat(host)) << c.name;
         EXPECT_EQ(RecentHosts(c.readFrom, path()).hosts(), c.expected) << c.name;
         EXPECT_EQ(IniFile(path()).readInteger(writer.section(), "Total", 0), c.total) << c.name;
     }
@@ -79,7 +79,7 @@ TEST_F(RecentHostsTest, AddsAndReadsLikeTheStoredList)
 TEST_F(RecentHostsTest, OtherKeysOfTheSectionSurvive)
 {
     ASSERT_TRUE(writeFile(path(), "[ping]\nTimeOut=5000\nPacketSize=64\n"));
-    RecentHosts(Tool::Ping, path()).add("h");
+    RecentHosts(Tool::Ping, path()).AfegirComAVisitat("h");
     const IniFile ini(path());
     EXPECT_EQ(ini.readInteger("Ping", "TimeOut", 0), 5000);
     EXPECT_EQ(ini.readInteger("Ping", "PacketSize", 0), 64);
@@ -91,7 +91,7 @@ TEST_F(RecentHostsTest, AFailedWriteIsReported)
     const QString blocked = dir.filePath("corvane.ini");
     ASSERT_TRUE(QDir().mkdir(blocked)); // a folder where the file should be
     RecentHosts list(Tool::FTP, blocked);
-    EXPECT_FALSE(list.add("x"));
+    EXPECT_FALSE(list.AfegirComAVisitat("x"));
     EXPECT_FALSE(list.errorString().isEmpty());
 }
 
@@ -134,7 +134,7 @@ TEST(RecentHostsMenuTest, RebuildShowsEachHostAndPassesItUnchanged)
     EXPECT_EQ(items[0]->text(), "a&&b"); // shown as "a&b", not as a mnemonic
     EXPECT_EQ(RecentHostsMenu::hostOf(items[0]), "a&b");
     EXPECT_EQ(items[2]->text(), "plain");
-    EXPECT_TRUE(lhv->isEnabled());
+    EXPECT_TRUE(lhv->menuAction()->isEnabled()); // what the parent menu shows
 
     items[0]->trigger();
     EXPECT_TRUE(clicked.isEmpty()); // runs once the menu is out of the way
@@ -144,13 +144,13 @@ TEST(RecentHostsMenuTest, RebuildShowsEachHostAndPassesItUnchanged)
     RecentHostsMenu::rebuild(lhv, QStringList{"x"}, false, &window, fesConnectar);
     EXPECT_FALSE(lhv->isEnabled()) << "enabled like the site manager button";
     RecentHostsMenu::rebuild(lhv, QStringList{}, true, &window, fesConnectar);
-    EXPECT_FALSE(lhv->isEnabled()) << "an empty list disables the submenu";
+    EXPECT_FALSE(lhv->menuAction()->isEnabled()) << "an empty list disables the submenu";
     EXPECT_TRUE(lhv->actions().isEmpty());
 }
 
 TEST(RecentHostsMenuTest, RebuildReadsTheToolsListFromTheSettingsFile)
 {
-    RecentHosts(Tool::Finger).add("finger.example");
+    RecentHosts(Tool::Finger).AfegirComAVisitat("finger.example");
     QWidget window;
     QMenu *lhv = RecentHostsMenu::create(Tool::Finger, &window);
     RecentHostsMenu::rebuild(lhv, Tool::Finger, true, &window, [](const QString &) {});

@@ -36,7 +36,7 @@ protected:
 };
 
 // While the dialog is shown modally: change a spin edit and a colour, then end it as the user did.
-enum class Ending { OK, Cancel, Esc, TitleBarClose };
+enum class Ending { OK, Enter, Cancel, Esc, TitleBarClose };
 
 void runDialog(Ending ending)
 {
@@ -49,23 +49,31 @@ void runDialog(Ending ending)
         case Ending::OK:
             control<QPushButton>(&dialog, "Button1")->click();
             break;
+        case Ending::Enter: // on the swatch just clicked: OK is the default button
+            QTest::keyClick(control<QPushButton>(&dialog, "Panel1"), Qt::Key_Return);
+            break;
         case Ending::Cancel:
             control<QPushButton>(&dialog, "Button2")->click();
             break;
-        case Ending::Esc:
-            QTest::keyClick(&dialog, Qt::Key_Escape);
+        case Ending::Esc: // pressed while editing, as the user would
+            QTest::keyClick(control<QSpinBox>(&dialog, "SpinEdit5"), Qt::Key_Escape);
             break;
         case Ending::TitleBarClose:
             dialog.close();
             break;
         }
+        // An ending that failed to close the dialog shows as a failed check, not as a hang.
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            if (dialog.isVisible())
+                control<QPushButton>(&dialog, "Button2")->click();
+        });
     });
     dialog.mostrarform();
 }
 
 } // namespace
 
-TEST_F(OptionsTest, OkAndTitleBarCloseSaveCancelAndEscDoNot)
+TEST_F(OptionsTest, OkEnterAndTitleBarCloseSaveCancelAndEscDoNot)
 {
     const struct {
         const char *name;
@@ -73,6 +81,7 @@ TEST_F(OptionsTest, OkAndTitleBarCloseSaveCancelAndEscDoNot)
         bool saved;
     } CASES[] = {
         {"OK", Ending::OK, true},
+        {"Enter", Ending::Enter, true},
         {"Cancel", Ending::Cancel, false},
         {"Esc", Ending::Esc, false},
         // Kept on purpose: closing from the title bar saves as OK does.
