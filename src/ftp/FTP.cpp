@@ -364,7 +364,8 @@ bool TFTPfrm::connectar(const ConnectRequest &request)
     Command command(this);
     bool portOk = false;
     const int port = request.port.trimmed().toInt(&portOk);
-    if (!portOk) {
+    // A port above 65535 would wrap to another one: refused like any other text that is no port.
+    if (!portOk || port < 1 || port > 65535) {
         Desktop::instance().notice(this, QString("'%1' is not a valid port number.").arg(request.port));
         return false;
     }
@@ -422,11 +423,9 @@ void TFTPfrm::quickConnection(const QString &initialHost)
         return;
     QString entry = initialHost;
     for (;;) {
-        std::optional<QString> text;
-        {
-            ToolWindow::WaitScope wait(this);
-            text = Desktop::instance().input(this, "Quick Connection", "Host address (host or host:port):", entry);
-        }
+        ToolWindow::WaitScope wait(this); // the boxes run event loops: no close under them
+        const std::optional<QString> text =
+            Desktop::instance().input(this, "Quick Connection", "Host address (host or host:port):", entry);
         if (!text)
             return;
         entry = text->trimmed();
@@ -458,8 +457,7 @@ void TFTPfrm::QuickSBClick()
 
 void TFTPfrm::FesConnectar(const QString &host)
 {
-    m_engine->clearCancel();
-    quickConnection(host);
+    quickConnection(host); // refuses while busy; the connection clears the cancel itself
 }
 
 void TFTPfrm::ConnectarAServidorSBClick()

@@ -35,12 +35,30 @@ void FtpConnection::forget(int socket)
 bool FtpConnection::takeLine(QByteArray *line)
 {
     int end = m_buffer.indexOf('\n');
+    if (m_skipping) {
+        if (end < 0) {
+            m_buffer.clear();
+            return false;
+        }
+        m_buffer.remove(0, end + 1);
+        m_skipping = false;
+        end = m_buffer.indexOf('\n');
+    }
     if (end < 0 && m_buffer.size() < MAX_LINE)
         return false;
-    if (end < 0 || end > MAX_LINE)
-        end = MAX_LINE;
-    QByteArray taken = m_buffer.left(end);
-    m_buffer.remove(0, end < m_buffer.size() && m_buffer[end] == '\n' ? end + 1 : end);
+    QByteArray taken;
+    if (end >= 0 && end <= MAX_LINE) {
+        taken = m_buffer.left(end);
+        m_buffer.remove(0, end + 1);
+    } else {
+        taken = m_buffer.left(MAX_LINE);
+        if (end >= 0) {
+            m_buffer.remove(0, end + 1);
+        } else {
+            m_buffer.clear();
+            m_skipping = true;
+        }
+    }
     taken.replace('\r', QByteArray());
     *line = taken;
     lineRead(taken);

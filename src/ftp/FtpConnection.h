@@ -17,11 +17,16 @@ public:
     static void forget(int socket);
 
     // The next line without its CR and LF (both dropped wherever they stand); false while no LF has
-    // come. A line longer than MAX_LINE is cut there, so a hostile peer cannot grow it without end.
+    // come. A line longer than MAX_LINE is cut there, so a hostile peer cannot grow it without end;
+    // the rest of it, up to its LF, is dropped, so it never reads as a reply of its own.
     // Every line taken is counted against the replies owed, by the multi-line rule, whoever reads it.
     bool takeLine(QByteArray *line);
     void received(const char *data, qint64 size) { m_buffer.append(data, int(size)); }
-    void discardReceived() { m_buffer.clear(); }
+    void discardReceived()
+    {
+        m_buffer.clear();
+        m_skipping = false;
+    }
 
     void commandSent() { ++m_owed; }
     void expectReply() { ++m_owed; } // the greeting
@@ -42,4 +47,5 @@ private:
     bool m_inReply = false; // inside a multi-line reply opened by m_first
     QByteArray m_first;
     bool m_cutShort = false;
+    bool m_skipping = false; // dropping the rest of a line cut at MAX_LINE
 };

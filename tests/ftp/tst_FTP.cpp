@@ -338,8 +338,11 @@ private slots:
         desktop->inputs.push_back(QString("127.0.0.1:70000"));
         window->action(C::QuickConnection)->trigger();
         QCOMPARE(window->currentSocket(), -1);
-        QVERIFY(window->logBox()->lines().contains(">ERROR 10049 : socket not connected."));
+        // Refused before any attempt, like a port that is no number: no connection, no retries.
+        QCOMPARE(desktop->messages().last(), QString("'70000' is not a valid port number."));
+        QVERIFY(window->logBox()->lines().filter(">Connecting socket to").isEmpty());
         QCOMPARE(rootCaptions(window).size(), 1);
+        QVERIFY(!window->isBusy());
     }
 
     // The checks run inside the wait, from the event loop the wait runs.

@@ -8,6 +8,7 @@
 
 #include "EngineLog.h"
 #include "FakeResolver.h"
+#include "FtpConnection.h"
 #include "FtpEngine.h"
 #include "ScriptedFtpPeer.h"
 #include "SocketWaiter.h"
@@ -155,6 +156,22 @@ TEST(FtpEngine, ArgumentsWithLineBreaksOrNulAreNeverSent)
                                   "character; it was not sent--"));
     EXPECT_FALSE(refused[3].contains("cret")); // still a password
     EXPECT_FALSE(log.lines.contains(">RNTO d"));
+}
+
+// A reply line past the length limit is cut; its rest must not become the next command's reply.
+TEST(FtpEngine, AnOverlongReplyLineStaysOneReply)
+{
+    ScriptedFtpPeer peer;
+    peer.send(GREETING).expect().send("550 " + QByteArray(3 * FtpConnection::MAX_LINE, 'x') + "\r\n")
+        .expect().send("257 made\r\n");
+    FtpEngine engine;
+    EngineLog log(engine);
+    const int socket = connectAndGreet(engine, peer);
+    ASSERT_GE(socket, 0);
+    EXPECT_FALSE(engine.fesDELETEFILE(socket, "f"));
+    log.take();
+    EXPECT_TRUE(engine.fesMKD(socket, "d"));
+    EXPECT_EQ(log.lines, QStringList({">MKD d", "--->257 made"}));
 }
 
 // Abort sends no ABOR; the server's late answer to the aborted command must not become the answer to
