@@ -621,7 +621,11 @@ void TSitefrm::SaveBClick()
         return;
     SiteTreeItem *node = FEditing ? selectedNode() : nullptr;
     if (node) {
+        const bool renamed = node->text(0) != site.Name;
         node->setSite(site);
+        // A new caption takes its place among its siblings at once, so the file is written in order.
+        if (renamed)
+            (node->parent() ? node->parent() : tree->invisibleRootItem())->sortChildren(0, Qt::AscendingOrder);
     } else {
         node = new SiteTreeItem(site);
         if (QTreeWidgetItem *parent = selectedNode())

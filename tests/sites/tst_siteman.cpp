@@ -212,6 +212,11 @@ private slots:
         d.button("SaveB")->click();
         QCOMPARE(d.paths(), QStringList({"a", "d", "e"}));
         QCOMPARE(d.selected(), QString("e"));
+        // A renamed node is re-sorted among its siblings before the file is written.
+        const SiteListFile::ReadResult renamed = SiteListFile(path("siteman.dat"), Layout::A).read();
+        QCOMPARE(renamed.entries.size(), 3);
+        QCOMPARE(renamed.entries[1].site.Name, QString("d"));
+        QCOMPARE(renamed.entries[2].site.Name, QString("e"));
     }
 
     void sortsByLocaleAndCase()

@@ -150,6 +150,17 @@ private slots:
         QCOMPARE(desktop->boxes.size(), 1);
         QCOMPARE(desktop->boxes[0].title, v.deleteTitle);
         QCOMPARE(d.paths(), QStringList({"Site"}));
+
+        // What the tool window reads once the dialog has closed.
+        d.button("ConnectB")->click();
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(dialog->connectRequested());
+        QCOMPARE(dialog->siteName(), QString("Site"));
+        QCOMPARE(dialog->address(), QString("127.0.0.1"));
+        QCOMPARE(dialog->port(), v.defaultPort);
+        QCOMPARE(dialog->login(), expected.Login);
+        QCOMPARE(dialog->password(), expected.Password);
+        QCOMPARE(dialog->remoteFolder(), expected.RemoteFolder);
     }
 
     void telnetSitesAreTypedByHandUnlessSaidOtherwise()
@@ -183,11 +194,18 @@ private slots:
         QCOMPARE(d.selected(), QString("a"));
         QVERIFY(d.button("ConnectB")->isEnabled());
 
+        // A renamed node is written in its sorted place, so the rebuilt tree starts with "b".
+        d.button("EditB")->click();
+        d.set("HostEdit", "d");
+        d.button("SaveB")->click();
+        QCOMPARE(d.paths(), QStringList({"b", "c", "d"}));
+        QCOMPARE(d.selected(), QString("b"));
+
         d.newNode(true);
         d.set("HostEdit", "0-folder");
         d.setPort("99");
         d.button("SaveB")->click();
-        QCOMPARE(d.paths(), QStringList({"a", "b", "c", "0-folder"})); // unsorted until reopened
+        QCOMPARE(d.paths(), QStringList({"b", "c", "d", "0-folder"})); // unsorted until reopened
         d.select("0-folder");
         QCOMPARE(dialog->port(), 0); // a folder's port is written as 0
         QCOMPARE(SiteListFile(path("telnetman.dat"), Layout::A).read().entries[3].site.Port, 0);
