@@ -16,6 +16,10 @@ struct EventLoopWaiter::ActiveWait {
     bool pending = true;
     Readiness readiness;
     EventLoopWaiter *waiter = nullptr; // null once the waiter is gone
+    // Disarmed as soon as the wait ends, however it ends: a wait ended by the closing of its socket
+    // may return only after nested waits, and must not watch the closed (perhaps reused) descriptor
+    // meanwhile.
+    QSocketNotifier *notifiers[2] = {nullptr, nullptr};
 };
 
 namespace {
@@ -76,6 +80,10 @@ void EventLoopWaiter::end(ActiveWait *wait, WaitOutcome outcome, int error)
     if (!wait->pending)
         return;
     wait->pending = false;
+    for (QSocketNotifier *notifier : wait->notifiers) {
+        if (notifier)
+            notifier->setEnabled(false);
+    }
     wait->readiness.outcome = outcome;
     wait->readiness.error = error;
     wait->loop.exit(0);
@@ -114,6 +122,8 @@ SocketWaiter::Readiness EventLoopWaiter::waitReady(int descriptor, bool read, bo
     QSocketNotifier writeNotifier(descriptor, QSocketNotifier::Write);
     readNotifier.setEnabled(false);
     writeNotifier.setEnabled(false);
+    wait.notifiers[0] = &readNotifier;
+    wait.notifiers[1] = &writeNotifier;
     auto fired = [&](bool readable) {
         readNotifier.setEnabled(false);
         writeNotifier.setEnabled(false);

@@ -81,6 +81,31 @@ TEST(EventLoopWaiter, ClosingTheSocketEndsItsWait)
     TcpSocket::close(pair.server);
 }
 
+// The outer wait's socket is closed while a nested wait runs: the outer wait has ended and watches the
+// closed descriptor no more, although it returns only after the nested one.
+TEST(EventLoopWaiter, AWaitEndedByItsSocketClosingStopsWatchingIt)
+{
+    SocketPair first = SocketPair::make();
+    SocketPair second = SocketPair::make();
+    EventLoopWaiter outerWindow;
+    EventLoopWaiter innerWindow;
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+        warnings << text;
+    });
+    QTimer::singleShot(10, [&] {
+        TcpSocket::close(first.client);
+        innerWindow.waitFor(second.client, SocketEvent::Read, 200); // the closed descriptor is polled meanwhile
+    });
+    const WaitResult outer = outerWindow.waitFor(first.client, SocketEvent::Read, 5000);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(outer.outcome, WaitOutcome::Failed);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    TcpSocket::close(first.server);
+    second.close();
+}
+
 // A second window's wait started inside the first one's: the inner wait returns first, the outer one
 // returns only afterwards, each with its own socket's event, though the outer data came first.
 TEST(EventLoopWaiter, NestedWaitsReturnInOrderWithTheirOwnEvents)
