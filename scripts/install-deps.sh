@@ -34,12 +34,14 @@ if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     $SUDO apt-get update -qq
     # One package at a time: a peer that will not install must not hold back the rest.
+    failed=()
     for package in "${missing[@]}"; do
-        $SUDO apt-get install -y -qq --no-install-recommends "$package" >/dev/null || {
-            echo "Could not install $package" >&2
-            exit 1
-        }
+        $SUDO apt-get install -y -qq --no-install-recommends "$package" >/dev/null || failed+=("$package")
     done
+    if [ ${#failed[@]} -gt 0 ]; then
+        echo "Could not install: ${failed[*]}" >&2
+        exit 1
+    fi
 fi
 
 # The TFTP tests run tftpd-hpa beside atftpd. Debian lets only one of them be installed, so the

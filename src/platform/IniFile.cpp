@@ -42,9 +42,15 @@ void IniFile::refresh() const
     m_stamp = stamp;
     m_sections.clear();
     m_sections.append(Section());
+    m_readError.clear();
     const Result<QStringList> lines = TextFile::readLines(m_path);
-    if (!lines)
-        return; // a missing file reads as empty: every read gives its default
+    if (!lines) {
+        // A missing file reads as empty: every read gives its default. One that is there but cannot
+        // be read also gives the defaults, but is never overwritten with them.
+        if (!stamp.isEmpty())
+            m_readError = lines.error;
+        return;
+    }
     for (const QString &raw : *lines.value) {
         const QString trimmed = raw.trimmed();
         if (trimmed.startsWith('[') && trimmed.endsWith(']')) {
@@ -218,6 +224,10 @@ QStringList IniFile::keys(const QString &section) const
 
 bool IniFile::save()
 {
+    if (!m_readError.isEmpty()) {
+        m_error = m_readError;
+        return false;
+    }
     QStringList lines;
     for (int i = 0; i < m_sections.size(); ++i) {
         if (i > 0)

@@ -55,5 +55,6 @@ private:
     int m_permissions = 0;
     mutable QVector<Section> m_sections; // the first one, with an empty name, holds lines before any section
     mutable QString m_stamp;             // identity of the file as last read
+    mutable QString m_readError;         // the file exists but could not be read: saving would lose it
     QString m_error;
 };

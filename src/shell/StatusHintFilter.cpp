@@ -7,7 +7,7 @@ StatusHintFilter::StatusHintFilter(QLabel *panel, QObject *parent) : QObject(par
 
 bool StatusHintFilter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::StatusTip) {
+    if (event->type() == QEvent::StatusTip && m_panel) {
         m_panel->setText(static_cast<QStatusTipEvent *>(event)->tip());
         return true;
     }

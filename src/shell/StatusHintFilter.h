@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QLabel>
 #include <QObject>
-
-class QLabel;
+#include <QPointer>
 
 // Shows the hint of whatever control or menu item is under the pointer in the main window's
 // status panel 0. Qt would otherwise show it as a temporary status message that hides the panel.
@@ -16,5 +16,5 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QLabel *m_panel;
+    QPointer<QLabel> m_panel; // the panel may go first while the main window is destroyed
 };

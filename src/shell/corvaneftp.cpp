@@ -1,5 +1,6 @@
 // The program entry: socket start-up, the application object, the tools, the main window.
 #include <QApplication>
+#include <QStyle>
 
 #include "CommandLine.h"
 #include "FtpTool.h"
@@ -10,8 +11,12 @@ int main(int argc, char **argv)
 {
     IpMisc::StartWinsock();
     const QStringList addresses = CommandLine::argumentsFrom(argc, argv);
-    QApplication app(argc, argv);
+    // Every argument is an FTP address: Qt sees only the program name, so "-style" or "-platform"
+    // given on the command line change nothing (the QT_* environment variables still do).
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     QApplication::setApplicationName("CORVANE FTP");
+    QApplication::setWindowIcon(app.style()->standardIcon(QStyle::SP_DriveNetIcon));
     registerFtpTool();
 
     TMainfrm mainWindow(addresses);

@@ -106,17 +106,19 @@ TMainfrm::TMainfrm(QStringList commandLine, QWidget *parent) : QMainWindow(paren
     m_mdiArea->setObjectName("MdiArea");
     setCentralWidget(m_mdiArea);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TMainfrm::resolveShortcutClashes);
+    connect(qApp, &QApplication::focusChanged, this, &TMainfrm::resolveShortcutClashes);
 
     createStatusBar();
     createMenus();
     createToolBar();
-    createTrayIcon();
+    createTrayMenu();
 }
 
 TMainfrm::~TMainfrm()
 {
     // The work area still reports activations while the base class destroys it.
     disconnect(m_mdiArea, nullptr, this, nullptr);
+    disconnect(qApp, nullptr, this, nullptr);
 }
 
 void TMainfrm::createStatusBar()
@@ -213,7 +215,8 @@ QToolButton *makeSpeedButton(QWidget *parent, const QString &objectName, const Q
     button->setIcon(glyph);
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setStyleSheet("color: navy; font-size: 8pt;");
+    // Navy captions, grey while the tool is not available.
+    button->setStyleSheet("QToolButton { color: navy; font-size: 8pt; } QToolButton:disabled { color: gray; }");
     // At least the designed width; wider where this desktop's font needs it for the caption.
     button->setFixedSize(std::max(width, button->sizeHint().width()), 48);
     return button;
@@ -267,33 +270,37 @@ void TMainfrm::createToolBar()
     controlBar->addWidget(helpPanel);
 }
 
-void TMainfrm::createTrayIcon()
+void TMainfrm::createTrayMenu()
 {
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        return;
-    auto *menu = new QMenu(this);
-    menu->setObjectName("menutrayicon");
-    connect(menu->addAction("&Open Corvane FTP Suite"), &QAction::triggered, this, &TMainfrm::OpenCorvaneFTP1Click);
-    for (const ToolEntry &entry : tools()) {
-        if (!entry.trayItem)
-            continue;
-        QAction *item = menu->addAction(entry.trayCaption);
-        item->setObjectName(entry.trayItem);
-        item->setEnabled(ToolRegistry::isRegistered(entry.tool));
-        const Tool tool = entry.tool;
+    m_trayMenu = new QMenu(this);
+    m_trayMenu->setObjectName("menutrayicon");
+    QAction *openItem = m_trayMenu->addAction("&Open Corvane FTP Suite");
+    openItem->setObjectName("OpenCorvaneFTP1");
+    connect(openItem, &QAction::triggered, this, &TMainfrm::OpenCorvaneFTP1Click);
+    // The tray menu has its own order, not the tool bar's.
+    for (Tool tool : {Tool::FTP, Tool::Telnet, Tool::Finger, Tool::Ping, Tool::DNS, Tool::Whois}) {
+        const auto entry = std::find_if(tools().cbegin(), tools().cend(),
+                                        [tool](const ToolEntry &e) { return e.tool == tool; });
+        QAction *item = m_trayMenu->addAction(entry->trayCaption);
+        item->setObjectName(entry->trayItem);
+        item->setEnabled(ToolRegistry::isRegistered(tool));
         connect(item, &QAction::triggered, this, [this, tool] {
             OpenCorvaneFTP1Click();
             openTool(tool);
         });
     }
-    menu->addSeparator();
-    QAction *exitItem = menu->addAction("E&xit Corvane FTP Suite");
+    m_trayMenu->addSeparator();
+    QAction *exitItem = m_trayMenu->addAction("E&xit Corvane FTP Suite");
     exitItem->setObjectName("ExitCorvaneFTP1");
     connect(exitItem, &QAction::triggered, this, &TMainfrm::Exit1Click);
 
-    m_trayIcon = new QSystemTrayIcon(windowIcon(), this);
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    // Without an icon the tray entry would stay invisible.
+    const QIcon icon = windowIcon().isNull() ? style()->standardIcon(QStyle::SP_DriveNetIcon) : windowIcon();
+    m_trayIcon = new QSystemTrayIcon(icon, this);
     m_trayIcon->setObjectName("RxTrayIcon1");
-    m_trayIcon->setContextMenu(menu);
+    m_trayIcon->setContextMenu(m_trayMenu);
     m_trayIcon->show();
 }
 
@@ -347,6 +354,8 @@ void TMainfrm::FormActivate()
     // One window per argument, in order; each quick connect returns when its dialog and its
     // connection attempt are over, so the next window opens only then.
     for (const QString &argument : m_commandLine) {
+        if (m_exiting)
+            break; // the user left the program while an earlier address was being connected
         QWidget *window = ToolRegistry::create(Tool::FTP, this);
         if (!window)
             continue;
@@ -512,6 +521,10 @@ void TMainfrm::SendEmailtoauthor1Click()
 
 void TMainfrm::closeEvent(QCloseEvent *event)
 {
+    if (m_exiting) {
+        event->accept();
+        return;
+    }
     // First every child only answers; nothing is sent or cleaned up before the user said Yes.
     QList<QPointer<QWidget>> participants;
     for (QMdiSubWindow *sub : childWindows()) {
@@ -528,6 +541,7 @@ void TMainfrm::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    m_exiting = true;
     for (const QPointer<QWidget> &window : participants) {
         if (auto *participant = dynamic_cast<ExitParticipant *>(window.data()))
             participant->commitClose();
@@ -541,12 +555,18 @@ void TMainfrm::closeEvent(QCloseEvent *event)
 void TMainfrm::resolveShortcutClashes()
 {
     // A menu shortcut of the main window that the active child window also binds would make the key
-    // ambiguous (Qt then fires neither): the child's own key wins while it is active.
+    // ambiguous (Qt then fires neither): the child's own key wins while it can fire, that is while
+    // the focus is inside the child for its window-local keys. Elsewhere the menu's key works.
     QList<QKeySequence> childKeys;
     if (QMdiSubWindow *active = m_mdiArea->activeSubWindow()) {
         if (QWidget *child = active->widget()) {
+            const QWidget *focus = QApplication::focusWidget();
+            const bool focusInside = focus && (focus == child || child->isAncestorOf(focus));
             for (QAction *action : child->findChildren<QAction *>()) {
-                childKeys << action->shortcuts();
+                const Qt::ShortcutContext context = action->shortcutContext();
+                const bool local = context == Qt::WidgetWithChildrenShortcut || context == Qt::WidgetShortcut;
+                if (focusInside || !local)
+                    childKeys << action->shortcuts();
             }
         }
     }

@@ -64,7 +64,7 @@ protected:
 private:
     void createToolBar();
     void createMenus();
-    void createTrayIcon();
+    void createTrayMenu();
     void createStatusBar();
     QAction *addAction(QMenu *menu, const QString &objectName, const QString &caption,
                        const QKeySequence &shortcut = {}, const QString &hint = {});
@@ -74,11 +74,13 @@ private:
 
     QStringList m_commandLine;
     bool m_firstActivation = true;
+    bool m_exiting = false; // the user confirmed the exit
     QMdiArea *m_mdiArea = nullptr;
     QLabel *m_panel0 = nullptr;
     QMenu *m_windowsMenu = nullptr;
     QAction *m_windowsSeparator = nullptr;
-    QSystemTrayIcon *m_trayIcon = nullptr;
+    QMenu *m_trayMenu = nullptr;
+    QSystemTrayIcon *m_trayIcon = nullptr; // only where the desktop has a system tray
     QMap<QAction *, QKeySequence> m_ownShortcuts; // menu shortcuts, put back when no child claims them
 };
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -152,4 +154,23 @@ TEST_F(IniFileTest, FailedWriteKeepsTheOldFile)
         EXPECT_FALSE(ini.errorString().isEmpty());
     }
     EXPECT_TRUE(fileBytes(path()).startsWith("[A]"));
+}
+
+TEST_F(IniFileTest, FileThatCannotBeReadIsNeverOverwritten)
+{
+    writeFile(path(), "[A]\nx=1\n");
+    ::chmod(QFile::encodeName(path()).constData(), 0);
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0777);
+    // As root, act as an ordinary user for file access, so the mode above counts.
+    const int previousFsuid = ::setfsuid(65534);
+    IniFile ini(path());
+    const int readBack = ini.readInteger("A", "x", 7);
+    const bool written = ini.writeString("A", "y", "2");
+    ::setfsuid(previousFsuid);
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+    ::chmod(QFile::encodeName(path()).constData(), 0600);
+    EXPECT_EQ(readBack, 7);
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(ini.errorString().contains(path()));
+    EXPECT_EQ(fileBytes(path()), QByteArray("[A]\nx=1\n"));
 }

@@ -237,14 +237,58 @@ private slots:
         connect(childHelp, &QAction::triggered, [&childHelpRuns] { ++childHelpRuns; });
         main.workArea()->setActiveSubWindow(nullptr);
         main.workArea()->setActiveSubWindow(main.workArea()->subWindowList().first());
-        QVERIFY(main.findChild<QAction *>("Contents1")->shortcut().isEmpty());
         QVERIFY(QTest::qWaitForWindowActive(&main));
         fake->setFocus();
+        QVERIFY(main.findChild<QAction *>("Contents1")->shortcut().isEmpty());
         QTest::keyClick(fake, Qt::Key_F1);
         QCOMPARE(childHelpRuns, 1);
         main.workArea()->subWindowList().first()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(main.findChild<QAction *>("Contents1")->shortcut(), QKeySequence(Qt::Key_F1));
+    }
+
+    void menuKeyWorksWhileTheFocusIsOutsideTheChild()
+    {
+        ScriptedDesktop desktop;
+        TMainfrm main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        FakeTool *fake = openFakes(main, 1)[0];
+        QAction *childHelp = fake->makeContentsAction(); // F1, as in the main window's Help menu
+        int childHelpRuns = 0;
+        disconnect(childHelp, nullptr, fake, nullptr);
+        connect(childHelp, &QAction::triggered, [&childHelpRuns] { ++childHelpRuns; });
+        main.workArea()->setActiveSubWindow(main.workArea()->subWindowList().first());
+        auto *button = main.findChild<QToolButton *>("FTPSB");
+        button->setFocus(); // the child is active, but its window-local F1 cannot fire from here
+        QTest::keyClick(button, Qt::Key_F1);
+        QCOMPARE(desktop.messages().size(), 1); // the suite's help
+        QCOMPARE(childHelpRuns, 0);
+        fake->setFocus();
+        QTest::keyClick(fake, Qt::Key_F1);
+        QCOMPARE(childHelpRuns, 1);
+        QCOMPARE(desktop.messages().size(), 1);
+    }
+
+    void trayMenuInItsOwnOrder()
+    {
+        TMainfrm main;
+        QStringList names;
+        for (QAction *action : main.findChild<QMenu *>("menutrayicon")->actions())
+            names << (action->isSeparator() ? QString("-") : action->objectName());
+        QCOMPARE(names, QStringList({"OpenCorvaneFTP1", "OpenwithFTPsession1", "OpenwithTelnetsession1",
+                                     "OpenwithFingersession1", "OpenwithPing1", "OpenwithGetIP1",
+                                     "OpenwithWhoIssession1", "-", "ExitCorvaneFTP1"}));
+    }
+
+    void exitDuringTheFirstAddressOpensNoFurtherWindow()
+    {
+        ScriptedDesktop desktop;
+        desktop.answers = {true};
+        TMainfrm main({"ftp://one.example", "ftp://two.example"});
+        ToolRegistry::registerQuickConnect([&main](QWidget *, const QString &) { main.close(); });
+        main.FormActivate();
+        QCOMPARE(g_created, 1);
     }
 
     void helpOpensTheHtmlFileOrSaysItIsMissing()
