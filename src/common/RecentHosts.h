@@ -19,7 +19,6 @@ public:
     // The host becomes entry 1, the others move down, the fifth falls off.
     // False when the file could not be written; errorString() says why.
     bool AfegirComAVisitat(const QString &host);
-    bool add(const QString &host) { return AfegirComAVisitat(host); } // the same, for existing callers
 
     QStringList hosts() const; // entries 1 to Total, Total clamped to 0..5
 

@@ -398,7 +398,7 @@ bool TFTPfrm::ConnectarAServidor(const QString &host, const QString &user, const
             beeps();
         return false;
     }
-    RecentHosts(RecentHosts::Tool::FTP).add(host);
+    RecentHosts(RecentHosts::Tool::FTP).AfegirComAVisitat(host);
     beeps();
     QStandardItem *root = m_folders->addRoot(host + "[" + siteName + "]",
                                   TNodeInfo{"/", QString(), outcome.serverAddress, outcome.socket});
