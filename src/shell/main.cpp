@@ -320,6 +320,8 @@ QMdiSubWindow *TMainfrm::showToolWindow(QWidget *window)
     sub->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     sub->show();
+    // Keys go to the new window, so its own shortcuts work before the user clicks into it.
+    window->setFocus(Qt::ActiveWindowFocusReason);
     return sub;
 }
 

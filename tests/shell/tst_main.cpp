@@ -270,6 +270,16 @@ private slots:
         QCOMPARE(desktop.messages().size(), 1);
     }
 
+    void aNewToolWindowTakesTheKeyboard()
+    {
+        TMainfrm main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        FakeTool *fake = openFakes(main, 1)[0];
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus == fake || fake->isAncestorOf(focus));
+    }
+
     void trayMenuInItsOwnOrder()
     {
         TMainfrm main;
