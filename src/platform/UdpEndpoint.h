@@ -4,7 +4,10 @@
 
 #include <QString>
 
-// An IPv4 address and UDP port, both in host byte order.
+#include "SocketAddress.h"
+
+// An IPv4 address and UDP port, both in host byte order: the UDP layer's plain-field view of a
+// SocketAddress, which does all the parsing and formatting.
 struct UdpEndpoint {
     std::uint32_t address = 0;
     std::uint16_t port = 0;
@@ -12,12 +15,12 @@ struct UdpEndpoint {
     static constexpr std::uint32_t ANY = 0;
     static constexpr std::uint32_t LOOPBACK = 0x7F000001;
 
+    static UdpEndpoint from(const SocketAddress &socketAddress) { return {socketAddress.address(), socketAddress.port()}; }
+    SocketAddress socketAddress() const { return SocketAddress(address, port); }
+
     bool operator==(const UdpEndpoint &other) const { return address == other.address && port == other.port; }
     bool operator!=(const UdpEndpoint &other) const { return !(*this == other); }
 
-    QString addressText() const // dotted form, "127.0.0.1"
-    {
-        return QString("%1.%2.%3.%4").arg(address >> 24).arg((address >> 16) & 0xFF).arg((address >> 8) & 0xFF).arg(address & 0xFF);
-    }
-    QString toString() const { return QString("%1:%2").arg(addressText()).arg(port); }
+    QString addressText() const { return socketAddress().toString(); }       // "127.0.0.1"
+    QString toString() const { return socketAddress().toStringWithPort(); }   // "127.0.0.1:69"
 };

@@ -4,9 +4,6 @@
 #include <chrono>
 #include <cstring>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -18,16 +15,12 @@ namespace {
 
 sockaddr_in toSockaddr(const UdpEndpoint &endpoint)
 {
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(endpoint.address);
-    address.sin_port = htons(endpoint.port);
-    return address;
+    return endpoint.socketAddress().toSockaddr();
 }
 
 UdpEndpoint fromSockaddr(const sockaddr_in &address)
 {
-    return UdpEndpoint {ntohl(address.sin_addr.s_addr), ntohs(address.sin_port)};
+    return UdpEndpoint::from(SocketAddress::fromSockaddr(address));
 }
 
 } // namespace
@@ -167,31 +160,4 @@ UdpSocket::Wait UdpSocket::receive(int timeoutMs, QByteArray &datagram, UdpEndpo
         }
         // EINTR: look again with the same limit; the callers keep their own deadlines.
     }
-}
-
-std::optional<std::uint32_t> UdpSocket::parseAddress(const QString &text)
-{
-    in_addr parsed {};
-    if (::inet_pton(AF_INET, text.trimmed().toLatin1().constData(), &parsed) != 1)
-        return std::nullopt;
-    return ntohl(parsed.s_addr);
-}
-
-Result<std::uint32_t> UdpSocket::lookUpHost(const QString &host)
-{
-    if (const auto address = parseAddress(host))
-        return Result<std::uint32_t>::success(*address);
-    if (host.trimmed().isEmpty())
-        return Result<std::uint32_t>::failure("No host was given.");
-    addrinfo hints {};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_DGRAM;
-    addrinfo *found = nullptr;
-    const int status = ::getaddrinfo(host.trimmed().toLocal8Bit().constData(), nullptr, &hints, &found);
-    if (status != 0 || !found)
-        return Result<std::uint32_t>::failure(
-            QString("Host %1 not found (%2); check the host name.").arg(host.trimmed(), QString::fromLocal8Bit(::gai_strerror(status))));
-    const auto address = ntohl(reinterpret_cast<const sockaddr_in *>(found->ai_addr)->sin_addr.s_addr);
-    ::freeaddrinfo(found);
-    return Result<std::uint32_t>::success(address);
 }

@@ -1,12 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include <QByteArray>
 #include <QString>
 
-#include "Result.h"
 #include "UdpEndpoint.h"
 
 class CancelEvent;
@@ -41,16 +39,13 @@ public:
 
     QString errorString() const { return m_error; }
 
-    // Before sleeping in poll(), keep looking for up to this many microseconds (0: never). A lock-step
-    // protocol waits one round trip per packet; on loopback or a fast LAN the answer comes within
-    // microseconds, and the wake-up from poll() costs more than the round trip itself. It spins only
-    // while answers keep coming within the budget, so a slow peer costs no processor time.
-    void setBusyPoll(int microseconds) { m_busyPollUs = microseconds; }
-
-    // A dotted IPv4 address ("127.0.0.1"), strictly: a host name is not an address.
-    static std::optional<std::uint32_t> parseAddress(const QString &text);
-    // The address itself when `host` is one, else the first IPv4 address the resolver gives.
-    static Result<std::uint32_t> lookUpHost(const QString &host);
+    // Before sleeping in poll(), keep looking for up to this many microseconds (0: never; at most
+    // MAX_BUSY_POLL_US). A lock-step protocol waits one round trip per packet; on loopback or a fast
+    // LAN the answer comes within microseconds, and the wake-up from poll() costs more than the round
+    // trip itself. It spins only while answers keep coming within the budget, so a slow peer costs no
+    // processor time. Never for a wait on the user-interface thread.
+    static constexpr int MAX_BUSY_POLL_US = 1000;
+    void setBusyPoll(int microseconds) { m_busyPollUs = microseconds < 0 ? 0 : qMin(microseconds, MAX_BUSY_POLL_US); }
 
 private:
     bool fail(const QString &what);

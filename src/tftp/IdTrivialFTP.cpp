@@ -1,6 +1,8 @@
 #include "IdTrivialFTP.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QThread>
 
 #include "DallyThread.h"
 #include "DeviceSink.h"
@@ -10,6 +12,7 @@
 #include "Sender.h"
 #include "SessionRunner.h"
 #include "UdpSocket.h"
+#include "WsaError.h"
 
 namespace {
 
@@ -25,6 +28,12 @@ struct WorkGuard {
 };
 
 constexpr int DALLY_MS = 500;
+
+bool onUserInterfaceThread()
+{
+    const QCoreApplication *application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
 
 } // namespace
 
@@ -43,20 +52,35 @@ QByteArray TIdTrivialFTP::buildRequest(std::uint16_t opcode, const QString &serv
                                  {{"blksize", QByteArray::number(requestedBlockSize())}});
 }
 
-UdpEndpoint TIdTrivialFTP::serverEndpoint() const
+UdpEndpoint TIdTrivialFTP::serverEndpoint()
 {
-    const Result<std::uint32_t> address = UdpSocket::lookUpHost(m_host);
-    if (!address)
-        throw EIdTFTPException(address.error);
+    m_cancel.reset();
+    m_lookUp.clearCancel();
+    const QString host = m_host.trimmed();
+    if (host.isEmpty())
+        throw EIdTFTPException("No host was given.");
     if (m_port <= 0 || m_port > 65535)
         throw EIdTFTPException(QString("%1 is not a UDP port; check the port setting.").arg(m_port));
-    return UdpEndpoint {*address.value, std::uint16_t(m_port)};
+    // As patient with the name server as with the server's first answer: three waits.
+    HostLookup found;
+    const WaitResult wait = m_lookUp.lookUp(host, 3 * qMax(1, m_receiveTimeout), &found);
+    if (wait.outcome == WaitOutcome::Cancelled)
+        throw EIdTFTPCancelled(QStringLiteral("Transfer cancelled"));
+    if (wait.outcome == WaitOutcome::TimedOut)
+        throw EIdTFTPException(QString("Host %1 could not be looked up in time; check the host name.").arg(host));
+    if (!wait.ok() || !found.ok() || !found.address) {
+        const int error = found.ok() ? wait.error : found.error;
+        const QString words = WsaError::describe(error);
+        throw EIdTFTPException(QString("Cannot look up host %1: %2 (%3); check the host name.")
+                                   .arg(host, words.isEmpty() ? QStringLiteral("look-up failed") : words)
+                                   .arg(error));
+    }
+    return UdpEndpoint {found.address->address(), std::uint16_t(m_port)};
 }
 
 void TIdTrivialFTP::run(std::unique_ptr<Tftp::Session> session, TWorkMode mode, qint64 total, const UdpEndpoint &server)
 {
     m_dallies.remove_if([](const std::unique_ptr<Tftp::DallyThread> &dally) { return dally->finished(); });
-    m_cancel.reset();
     m_bufferSize = Tftp::DEFAULT_BLOCK_SIZE + Tftp::HEADER_SIZE;
     m_peer = server;
     if (OnWorkBegin)
@@ -71,6 +95,9 @@ void TIdTrivialFTP::run(std::unique_ptr<Tftp::Session> session, TWorkMode mode, 
     auto socket = std::make_unique<UdpSocket>();
     if (!socket->open())
         throw EIdTFTPException(socket->errorString());
+    // Waits on the user-interface thread never spin; only a worker thread's may.
+    if (!onUserInterfaceThread())
+        socket->setBusyPoll(Tftp::SessionRunner::BUSY_POLL_US);
     Tftp::SessionRunner::run(*session, *socket, &m_cancel, {}, Tftp::SessionRunner::Until::Dally);
     m_peer = session->peer();
     m_bufferSize = session->blockSize() + Tftp::HEADER_SIZE;

@@ -8,6 +8,7 @@
 
 #include "CancelEvent.h"
 #include "IdTrivialFTPBase.h"
+#include "PollWaiter.h"
 #include "Session.h"
 #include "UdpEndpoint.h"
 
@@ -60,8 +61,12 @@ public:
     void Upload(QIODevice &source, const QString &serverFile);
     void Upload(const QString &localFile, const QString &serverFile);
 
-    // Ends the running transfer from any thread; it throws EIdTFTPCancelled.
-    void Cancel() { m_cancel.cancel(); }
+    // Ends the running transfer (or its host look-up) from any thread; it throws EIdTFTPCancelled.
+    void Cancel()
+    {
+        m_cancel.cancel();
+        m_lookUp.cancel();
+    }
 
     QString ModeText() const { return Tftp::modeText(m_transferMode); }
     UdpEndpoint peer() const { return m_peer; } // where the last datagram came from
@@ -72,7 +77,7 @@ private:
     QByteArray buildRequest(std::uint16_t opcode, const QString &serverFile) const;
     int requestedBlockSize() const;
     void run(std::unique_ptr<Tftp::Session> session, TWorkMode mode, qint64 total, const UdpEndpoint &server);
-    UdpEndpoint serverEndpoint() const;
+    UdpEndpoint serverEndpoint();
 
     QString m_host;
     int m_port = Tftp::DEFAULT_PORT;
@@ -82,5 +87,6 @@ private:
     int m_requestedBlockSize = 1500;
     UdpEndpoint m_peer;
     CancelEvent m_cancel;
+    PollWaiter m_lookUp; // the server's name is looked up on a thread of its own while this waits
     std::list<std::unique_ptr<Tftp::DallyThread>> m_dallies;
 };

@@ -6,6 +6,7 @@
 #include "IncomingFile.h"
 #include "Packet.h"
 #include "ServedFolder.h"
+#include "SocketAddress.h"
 #include "UdpSocket.h"
 
 TIdTrivialFTPServer::TIdTrivialFTPServer(QObject *parent)
@@ -43,14 +44,14 @@ bool TIdTrivialFTPServer::setActive(bool active)
         m_error = Tftp::ServedFolder::resolveBeneathMissingText();
         return false;
     }
-    const auto address = UdpSocket::parseAddress(m_bindAddress);
+    const std::optional<SocketAddress> address = SocketAddress::parse(m_bindAddress.trimmed());
     if (!address || m_defaultPort < 0 || m_defaultPort > 65535) {
         m_error = QString("Cannot listen on %1, UDP port %2: not an IPv4 address and port.").arg(m_bindAddress).arg(m_defaultPort);
         return false;
     }
-    m_bindNumeric = *address;
+    m_bindNumeric = address->address();
     m_cancel.reset();
-    const bool started = m_listener.start(*address, std::uint16_t(m_defaultPort),
+    const bool started = m_listener.start(m_bindNumeric, std::uint16_t(m_defaultPort),
                                           [this](const QByteArray &datagram, const UdpEndpoint &from, UdpSocket &socket) {
                                               HandleRequest(datagram, from, socket);
                                           });
@@ -199,7 +200,8 @@ void TIdTrivialFTPServer::startTransfer(bool write, TIdTFTPMode mode, const TPee
     job.writeOperation = write;
     job.mode = mode;
     job.peerInfo = peerInfo;
-    job.peer = UdpEndpoint {UdpSocket::parseAddress(peerInfo.PeerAddress).value_or(0), std::uint16_t(peerInfo.PeerPort)};
+    job.peer = UdpEndpoint::from(SocketAddress::parse(peerInfo.PeerAddress).value_or(SocketAddress()));
+    job.peer.port = std::uint16_t(peerInfo.PeerPort);
     job.requestedBlockSize = requestedBlockSize;
     job.stream = access.stream;
     job.freeStreamOnComplete = access.freeStreamOnComplete;

@@ -10,17 +10,8 @@
 
 namespace Tftp {
 
-namespace {
-
-// One block per round trip: on loopback and fast networks the answer comes within this, and catching
-// it without a sleep and a wake-up more than doubles the throughput (bench/tftp_throughput.sh).
-constexpr int BUSY_POLL_US = 200;
-
-} // namespace
-
 void SessionRunner::run(Session &session, UdpSocket &socket, const CancelEvent *cancel, const Watch &afterStep, Until until)
 {
-    socket.setBusyPoll(BUSY_POLL_US);
     session.start();
     loop(session, socket, cancel, afterStep, until);
 }

@@ -104,15 +104,6 @@ TEST(UdpSocket, PortInUseIsAClearError)
     EXPECT_FALSE(second.sendTo("x", loopback(first)));
 }
 
-TEST(UdpSocket, AddressesAndLookUp)
-{
-    EXPECT_EQ(UdpSocket::parseAddress("127.0.0.1").value_or(0), UdpEndpoint::LOOPBACK);
-    EXPECT_FALSE(UdpSocket::parseAddress("127.1"));
-    EXPECT_FALSE(UdpSocket::parseAddress("1host"));
-    EXPECT_EQ(*UdpSocket::lookUpHost("localhost").value, UdpEndpoint::LOOPBACK); // /etc/hosts answers it
-    EXPECT_FALSE(UdpSocket::lookUpHost(""));
-}
-
 TEST(UdpListener, HandsEachDatagramToTheHandlerAndStops)
 {
     UdpListener listener;

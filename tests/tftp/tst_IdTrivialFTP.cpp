@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "FakeResolver.h"
 #include "IdTrivialFTP.h"
 #include "ScriptedTftpPeer.h"
 #include "TftpTestData.h"
@@ -243,4 +244,33 @@ TEST_F(ClientTest, BadTargetsFailBeforeAnyTraffic)
     missingSource.wait();
     EXPECT_TRUE(missingSource.error().contains("nothing-here"));
     EXPECT_TRUE(m_events.isEmpty());
+}
+
+TEST_F(ClientTest, HostNamesGoThroughTheResolver)
+{
+    auto resolver = std::make_shared<FakeResolver>();
+    resolver->names["tftp.test"] = SocketAddress(UdpEndpoint::LOOPBACK, 0);
+    Resolver::setCurrent(resolver);
+    struct Restore {
+        ~Restore() { Resolver::setCurrent(nullptr); }
+    } restore;
+
+    m_client.setHost("tftp.test");
+    QBuffer got;
+    got.open(QIODevice::WriteOnly);
+    ClientRun named([&] { m_client.Download("s", got); });
+    EXPECT_EQ(m_server.receiveRequest().opcode, Tftp::RRQ);
+    m_server.send(dataPacket(1, "named"));
+    EXPECT_EQ(m_server.receive().block, 1);
+    named.wait();
+    EXPECT_FALSE(named.failed()) << named.error().toStdString();
+
+    // Only a dotted address is an address: "127.1" is a name, and this resolver does not know it.
+    m_client.setHost("127.1");
+    ClientRun unknown([&] { m_client.Download("s", got); });
+    unknown.wait();
+    EXPECT_TRUE(unknown.failed());
+    EXPECT_TRUE(unknown.error().contains("127.1")) << unknown.error().toStdString();
+    EXPECT_EQ(m_server.receiveRequest(200).opcode, 0) << "nothing is sent for a host not found";
+    EXPECT_EQ(resolver->asked(), 2);
 }
