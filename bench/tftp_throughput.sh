@@ -28,8 +28,13 @@ for candidate in "${CORVANE_TFTPD_HPA:-}" /usr/sbin/in.tftpd /opt/corvane-peers/
     fi
 done
 [ "$(id -u)" -eq 0 ] || TFTPD_HPA=""
-ATFTPD="$(command -v atftpd || true)"
-[ -n "$ATFTPD" ] || ATFTPD="$( [ -x /usr/sbin/atftpd ] && echo /usr/sbin/atftpd || true)"
+ATFTPD=""
+for candidate in "$(command -v atftpd || true)" /usr/sbin/atftpd /opt/corvane-peers/atftpd/atftpd; do
+    if [ -n "$candidate" ] && [ -x "$candidate" ]; then
+        ATFTPD="$candidate"
+        break
+    fi
+done
 
 WORK="$(mktemp -d)"
 PIDS=()

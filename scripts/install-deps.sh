@@ -12,10 +12,24 @@ PACKAGES=(
     xvfb xauth x11-utils fonts-dejavu-core
     # real peers for the protocol tests
     python3-pyftpdlib vsftpd
-    # tftpd-hpa conflicts with atftpd (both ship /usr/sbin/in.tftpd): its server is unpacked below
-    tftp-hpa atftpd atftp libwrap0
+    # tftpd-hpa and atftpd conflict (both ship /usr/sbin/in.tftpd): see below
+    tftp-hpa atftp libwrap0
     inetutils-telnetd fingerd
 )
+
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+
+# The TFTP tests run tftpd-hpa beside atftpd. Debian lets only one of them be installed: atftpd is,
+# unless tftpd-hpa already is (installing atftpd would remove it); the other one's server is
+# unpacked from its package below.
+if installed tftpd-hpa; then
+    TFTP_UNPACK=(atftpd usr/sbin/atftpd /opt/corvane-peers/atftpd/atftpd)
+else
+    PACKAGES+=(atftpd)
+    TFTP_UNPACK=(tftpd-hpa usr/sbin/in.tftpd /opt/corvane-peers/tftpd-hpa/in.tftpd)
+fi
 
 missing=()
 for package in "${PACKAGES[@]}"; do
@@ -44,19 +58,21 @@ if [ ${#missing[@]} -gt 0 ]; then
     fi
 fi
 
-# The TFTP tests run tftpd-hpa beside atftpd. Debian lets only one of them be installed, so the
-# tftpd-hpa server is taken from its package into a folder of its own (tests/peers/TftpPeers.cpp).
-TFTPD_HPA=/opt/corvane-peers/tftpd-hpa/in.tftpd
-if [ ! -x "$TFTPD_HPA" ]; then
+# The TFTP server Debian would not install beside the other, taken from its package into a folder
+# of its own (tests/peers/TftpPeers.cpp and bench/ look there).
+unpack_package=${TFTP_UNPACK[0]} unpack_member=${TFTP_UNPACK[1]} unpack_target=${TFTP_UNPACK[2]}
+if [ ! -x "$unpack_target" ]; then
     unpack=$(mktemp -d)
-    chmod 0755 "$unpack"
-    if (cd "$unpack" && apt-get download tftpd-hpa >/dev/null 2>&1 ||
-        { $SUDO apt-get update -qq && apt-get download tftpd-hpa >/dev/null 2>&1; }) &&
-        dpkg-deb -x "$unpack"/tftpd-hpa_*.deb "$unpack/root" &&
-        $SUDO install -D -m 0755 "$unpack/root/usr/sbin/in.tftpd" "$TFTPD_HPA"; then
-        echo "Unpacked tftpd-hpa into $(dirname "$TFTPD_HPA")"
+    chmod 0755 "$unpack" # apt's download user must be able to write here
+    if (cd "$unpack" && { apt-get download "$unpack_package" >/dev/null 2>&1 ||
+        { $SUDO apt-get update -qq && apt-get download "$unpack_package" >/dev/null 2>&1; }; }) &&
+        dpkg-deb -x "$unpack/${unpack_package}"_*.deb "$unpack/root" &&
+        $SUDO install -D -m 0755 "$unpack/root/$unpack_member" "$unpack_target"; then
+        echo "Unpacked $unpack_package into $(dirname "$unpack_target")"
+        rm -rf "$unpack"
     else
-        echo "Could not unpack tftpd-hpa; the tests that need it will be skipped" >&2
+        rm -rf "$unpack"
+        echo "Could not unpack $unpack_package into $(dirname "$unpack_target")" >&2
+        exit 1
     fi
-    rm -rf "$unpack"
 fi

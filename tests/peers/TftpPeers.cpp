@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -12,7 +13,9 @@ namespace TftpPeers {
 
 namespace {
 
+// Where scripts/install-deps.sh unpacks the one of the two servers Debian would not install.
 const char *const UNPACKED_TFTPD_HPA = "/opt/corvane-peers/tftpd-hpa/in.tftpd";
+const char *const UNPACKED_ATFTPD = "/opt/corvane-peers/atftpd/atftpd";
 
 bool isTftpdHpa(const QString &program)
 {
@@ -82,7 +85,10 @@ QString tftpdHpaProgram()
 
 QString atftpdProgram()
 {
-    return find("atftpd");
+    const QString installed = find("atftpd");
+    if (!installed.isEmpty())
+        return installed;
+    return QFileInfo(UNPACKED_ATFTPD).isExecutable() ? QString(UNPACKED_ATFTPD) : QString();
 }
 
 QString tftpHpaProgram()
@@ -106,7 +112,9 @@ QString tftpdHpaMissing()
 
 QString atftpdMissing()
 {
-    return atftpdProgram().isEmpty() ? QStringLiteral("atftpd is not installed; run scripts/install-deps.sh") : QString();
+    return atftpdProgram().isEmpty()
+        ? QString("atftpd is not here (neither installed nor %1); run scripts/install-deps.sh").arg(UNPACKED_ATFTPD)
+        : QString();
 }
 
 QString tftpHpaMissing()

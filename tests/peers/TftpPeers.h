@@ -10,8 +10,9 @@
 // on success, else what went wrong, with the program's own output.
 namespace TftpPeers {
 
-// tftpd-hpa's server: the installed one when /usr/sbin/in.tftpd is tftpd-hpa's, else the copy that
-// scripts/install-deps.sh unpacks (Debian installs only one of tftpd-hpa and atftpd); empty if none.
+// Debian installs only one of tftpd-hpa and atftpd; scripts/install-deps.sh unpacks the other's
+// server into /opt/corvane-peers. tftpd-hpa's: the installed one when /usr/sbin/in.tftpd is
+// tftpd-hpa's, else the unpacked copy; atftpd's likewise. Empty if there is none.
 QString tftpdHpaProgram();
 QString atftpdProgram();
 QString tftpHpaProgram();
