@@ -1,0 +1,66 @@
+#include "TelnetKeys.h"
+
+TelnetKeys::Outcome TelnetKeys::map(int key, Qt::KeyboardModifiers modifiers, const QString &text, int cursorCol)
+{
+    Outcome out;
+    out.handled = true;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: out.send = "\r\n"; return out;
+    case Qt::Key_Backspace:
+        if (cursorCol <= 1) {
+            out.beep = true;
+            return out;
+        }
+        out.send = "\b";
+        out.echo = Echo::Back;
+        return out;
+    case Qt::Key_Delete:
+        out.send = "\b";
+        out.echo = Echo::Back;
+        return out;
+    case Qt::Key_Tab: out.send = "\t"; return out;
+    case Qt::Key_Left: out.send = "\x1b" "D"; return out;
+    case Qt::Key_Up: out.send = "\x1b" "A"; return out;
+    case Qt::Key_Right: out.send = "\x1b" "C"; return out;
+    case Qt::Key_Down: out.send = "\x1b" "B"; return out;
+    // These sent their Windows key numbers as bytes ('!', '"', '#', '$'), which typed stray
+    // characters at the peer; they send nothing now.
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home: return out;
+    case Qt::Key_Execute:
+        if (modifiers & Qt::ControlModifier) {
+            out.send = QByteArray("\xff\xf4", 2); // IAC IP
+            return out;
+        }
+        out.handled = false;
+        return out;
+    default: break;
+    }
+    if (text.isEmpty()) {
+        out.handled = false;
+        return out;
+    }
+    out.send = dataBytes(text);
+    out.echo = Echo::Draw;
+    return out;
+}
+
+QByteArray TelnetKeys::dataBytes(const QString &text)
+{
+    return escapeIac(text.toLatin1());
+}
+
+QByteArray TelnetKeys::escapeIac(const QByteArray &data)
+{
+    QByteArray out;
+    out.reserve(data.size());
+    for (char c : data) {
+        out += c;
+        if (uchar(c) == 0xFF)
+            out += c;
+    }
+    return out;
+}

@@ -1,0 +1,216 @@
+// The screen and its decoder: rows of received bytes -> cursor and cells.
+#include <gtest/gtest.h>
+
+#include "TelnetTerminal.h"
+
+namespace {
+
+struct Case {
+    const char *name;
+    QByteArray bytes;
+    int row, col;
+};
+
+QByteArray text(int row, const TelnetTerminal &t) { return t.screen().rowText(row); }
+
+} // namespace
+
+TEST(TerminalScreen, CursorMovesFromTheTable)
+{
+    const Case CASES[] = {
+        {"CUP 2;5", "\x1b[2;5H", 2, 5},
+        {"CUP clamps", "\x1b[99;99H", 24, 80},
+        {"CUP row only", "\x1b[5;H", 5, 1},
+        {"CUP empty row", "\x1b[;5H", 5, 1}, // pinned: an empty row takes the column as the row
+        {"CUP home", "\x1b[10;10H\x1b[H", 1, 1},
+        {"f like H", "\x1b[3;4f", 3, 4},
+        {"CUP zero", "\x1b[0;0H", 1, 1},
+        {"huge parameter is capped", "\x1b[99999999999999999999;3H", 24, 3},
+        {"CUU at row 1", "\x1b[A", 1, 1},
+        {"RI at row 1", "\x1bM", 1, 1},
+        {"CUB at col 1", "\x1b[D", 1, 1},
+        {"BS at col 1", "\x08", 1, 1},
+        {"ESC D moves left", "\x1b[1;10H\x1b" "D", 1, 9},
+        {"CUF clamps", "\x1b[200C", 1, 80},
+        {"CUD clamps at 24", "\x1b[50B", 24, 1},
+        {"CUD 0 stays", "\x1b[0B", 1, 1},
+        {"charset B does not move", "\x1b[3;3H\x1b(B", 3, 3},
+        {"charset 0 swallows the next byte", "\x1b[3;3H\x1b(0x", 3, 3},
+        {"save and restore", "\x1b[4;6H\x1b" "7\x1b[H\x1b" "8", 4, 6},
+        {"restore without save", "\x1b[4;6H\x1b" "8", 1, 1},
+        {"7m is no save", "\x1b[4;6H\x1b[7m\x1b" "8", 1, 1},
+        {"TAB from 1", "\t", 1, 9},
+        {"TAB from 8", "\x1b[1;8H\t", 1, 9},
+        {"TAB from 75", "\x1b[1;75H\t", 1, 81},
+        {"TAB at 81 stays", "\x1b[1;80Hx\t", 1, 81},
+        {"LF keeps column", "ab\n", 2, 3},
+        {"NEL", "ab\x1b" "E", 2, 1},
+        {"private mode ignored", "\x1b[?25lx", 1, 2},
+        {"unknown final ends", "\x1b[5zx", 1, 2},
+        {"81st char wraps", QByteArray(81, 'x'), 2, 2},
+        {"CR LF on 24 leaves row 25", "\x1b[24;1H\r\n", 25, 1},
+        {"LF stops at 64", QByteArray(100, '\n'), 64, 1},
+    };
+    for (const Case &c : CASES) {
+        TelnetTerminal t;
+        t.receive(c.bytes);
+        EXPECT_EQ(t.screen().cursorRow(), c.row) << c.name;
+        EXPECT_EQ(t.screen().cursorCol(), c.col) << c.name;
+    }
+    // All together in one terminal: nothing leaks out of range.
+    TelnetTerminal all;
+    for (const Case &c : CASES) {
+        all.receive(c.bytes);
+        EXPECT_GE(all.screen().cursorRow(), 1);
+        EXPECT_LE(all.screen().cursorRow(), TerminalScreen::STORED_ROWS);
+        EXPECT_LE(all.screen().cursorCol(), TerminalScreen::COLS + 1);
+    }
+}
+
+TEST(TerminalScreen, TextAndWrap)
+{
+    TelnetTerminal t;
+    t.receive(QByteArray(80, 'a') + "b");
+    EXPECT_EQ(text(1, t), QByteArray(80, 'a'));
+    EXPECT_EQ(text(2, t).left(2), "b ");
+    // TAB writes spaces over what was there.
+    t.receive("\x1b[3;1Hxxxxxxxxxx\r\t");
+    EXPECT_EQ(text(3, t).left(10), "       xxx");
+}
+
+TEST(TerminalScreen, ScrollsAtTheRowBelowTheRegion)
+{
+    TelnetTerminal t;
+    t.receive("top\x1b[24;1Hlast\r\nnew");
+    EXPECT_EQ(text(23, t).left(4), "last");
+    EXPECT_EQ(text(24, t).left(4), "new ");
+    EXPECT_EQ(text(1, t).left(3), "   "); // "top" scrolled off
+    EXPECT_EQ(t.screen().cursorRow(), 24);
+
+    // Two LFs: the cursor goes below the region and nothing scrolls; a CR there does not either.
+    TelnetTerminal u;
+    u.receive("top\x1b[24;1H\n\nhid\r");
+    EXPECT_EQ(u.screen().cursorRow(), 26);
+    EXPECT_EQ(text(1, u).left(3), "top");
+    EXPECT_EQ(text(26, u).left(3), "hid");
+    EXPECT_NE(u.screen().shownText("\n").indexOf("top"), -1);
+}
+
+TEST(TerminalScreen, ScrollRegion)
+{
+    TelnetTerminal t;
+    t.receive("\x1b[4;1Hfour\x1b[5;1Hfive\x1b[10;1Hten\x1b[12;1Htwelve");
+    t.receive("\x1b[5;10r\x1b[10;1H\r\nX");
+    EXPECT_EQ(text(4, t).left(4), "four"); // outside the region
+    EXPECT_EQ(text(5, t).left(4), "    "); // "five" scrolled away
+    EXPECT_EQ(text(9, t).left(3), "ten");
+    EXPECT_EQ(text(10, t).left(1), "X");
+    EXPECT_EQ(text(12, t).left(6), "twelve");
+    // A region that cannot scroll is ignored; ESC [ r restores 1 to 24.
+    t.receive("\x1b[9;3r");
+    EXPECT_EQ(t.screen().scrollTop(), 5);
+    t.receive("\x1b[r");
+    EXPECT_EQ(t.screen().scrollTop(), 1);
+    EXPECT_EQ(t.screen().scrollBottom(), 24);
+}
+
+TEST(TerminalScreen, Erase)
+{
+    auto fill = [](TelnetTerminal &t) {
+        for (int row = 1; row <= 24; ++row)
+            t.receive("\x1b[" + QByteArray::number(row) + ";1H" + QByteArray(80, 'x'));
+        t.receive("\x1b[30;1H");
+        for (int row = 30; row <= 31; ++row)
+            t.receive(QByteArray(80, 'y') + "\x1b[31;1H");
+    };
+    {
+        TelnetTerminal t;
+        fill(t);
+        t.receive("\x1b[10;20H\x1b[J");
+        EXPECT_EQ(text(9, t), QByteArray(80, 'x'));
+        EXPECT_EQ(text(10, t), QByteArray(19, 'x') + QByteArray(61, ' '));
+        EXPECT_EQ(text(11, t), QByteArray(19, 'x') + QByteArray(61, ' ')); // a rectangle, pinned
+        EXPECT_EQ(t.screen().cursorRow(), 10);
+        EXPECT_EQ(t.screen().cursorCol(), 20);
+    }
+    {
+        TelnetTerminal t;
+        fill(t);
+        t.receive("\x1b[5;5H\x1b[2J");
+        for (int row = 1; row <= 24; ++row)
+            EXPECT_EQ(text(row, t), QByteArray(80, ' '));
+        EXPECT_EQ(t.screen().cursorRow(), 5);
+    }
+    {
+        TelnetTerminal t;
+        fill(t);
+        t.receive("\x1b[3;10H\x1b[K\x1b[4;10H\x1b[1K\x1b[5;10H\x1b[2K\x1b[2;10H\x1b[1J");
+        EXPECT_EQ(text(3, t), QByteArray(9, 'x') + QByteArray(71, ' '));
+        EXPECT_EQ(text(4, t), QByteArray(10, ' ') + QByteArray(70, 'x'));
+        EXPECT_EQ(text(5, t), QByteArray(80, ' '));
+        EXPECT_EQ(text(2, t), QByteArray(10, ' ') + QByteArray(70, 'x'));
+        EXPECT_EQ(text(1, t), QByteArray(10, ' ') + QByteArray(70, 'x'));
+    }
+}
+
+TEST(TerminalScreen, DeleteCharacters)
+{
+    TelnetTerminal t;
+    QByteArray row;
+    for (int i = 0; i < 80; ++i)
+        row += char('A' + i % 26);
+    t.receive(row + "\x1b[1;5H\x1b[3P");
+    EXPECT_EQ(text(1, t), row.left(4) + row.mid(7) + "   ");
+    t.receive("\x1b[1;78H\x1b[9P");
+    EXPECT_EQ(text(1, t).right(3), "   ");
+}
+
+TEST(TerminalScreen, SelectAttributes)
+{
+    struct A { const char *seq; bool reverse, bold, underline, blink; };
+    const A CASES[] = {
+        {"\x1b[1;7m", true, true, false, false},
+        {"\x1b[1;4;5m", false, false, true, true}, // only the last two parameters count
+        {"\x1b[44m", false, false, true, false},   // judged by the first digit, pinned
+        {"\x1b[1m\x1b[31m", false, false, false, false},
+        {"\x1b[1;m", false, false, false, false},
+        {"\x1b[7m\x1b[m", false, false, false, false},
+    };
+    for (const A &c : CASES) {
+        TelnetTerminal t;
+        t.receive(QByteArray(c.seq) + "x");
+        const CellAttributes &a = t.screen().cell(1, 1).attributes;
+        EXPECT_EQ(a.reverse, c.reverse) << c.seq;
+        EXPECT_EQ(a.bold, c.bold) << c.seq;
+        EXPECT_EQ(a.underline, c.underline) << c.seq;
+        EXPECT_EQ(a.blink, c.blink) << c.seq;
+    }
+}
+
+TEST(TerminalScreen, SequenceSplitAcrossBlocks)
+{
+    TelnetTerminal t;
+    t.receive("\x1b[1");
+    t.receive("0;5H");
+    EXPECT_EQ(t.screen().cursorRow(), 10);
+    EXPECT_EQ(t.screen().cursorCol(), 5);
+}
+
+TEST(TerminalScreen, LogGetsEveryWrite)
+{
+    TelnetTerminal t;
+    QByteArray log;
+    t.screen().setLogWriter([&](const QByteArray &line) { log += line; });
+    t.receive("ab\r\n");
+    // Pinned: received text is logged one character per line; the CR adds an empty line.
+    EXPECT_EQ(log, "a\r\nb\r\n\r\n");
+}
+
+TEST(TerminalScreen, BellAndZeroBytes)
+{
+    TelnetTerminal t;
+    t.receive(QByteArray("a\x07", 2) + QByteArray(2, '\0') + "b");
+    EXPECT_EQ(t.screen().takeBells(), 1);
+    // Zero bytes are dropped, and text after two of them is no longer lost.
+    EXPECT_EQ(text(1, t).left(3), "ab ");
+}
