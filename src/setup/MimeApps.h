@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace Setup {
+
+// The user's mimeapps.list: sets the default application of one MIME type in [Default Applications]
+// and keeps every other line byte for byte. The file is rewritten through a temporary and a rename;
+// a symbolic link is followed so the file it points at is the one rewritten.
+class MimeApps {
+public:
+    explicit MimeApps(QString path) : m_path(std::move(path)) {}
+
+    // Returns an error message, empty on success. previous receives the default it replaced (empty if none).
+    QString setDefault(const QString &mimeType, const QString &desktopId, QString *previous = nullptr);
+
+    // The edit itself, on the file's bytes.
+    static QByteArray withDefault(const QByteArray &original, const QString &mimeType, const QString &desktopId,
+                                  QString *previous = nullptr);
+
+private:
+    QString m_path;
+};
+
+} // namespace Setup

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace Setup {
+
+// The uninstall entry: the suite's name, its uninstaller and program, and every file and folder the
+// install wrote, with the ftp default it replaced, so an uninstaller can take back exactly that.
+// An INI file, rewritten whole through a temporary and a rename.
+class UninstallRecord {
+public:
+    QString displayName = "Corvane FTP Suite";
+    QString installFolder;
+    QString uninstallString; // the uninstaller's path
+    QString exeName;         // the installed program's path
+    QStringList files;
+    QStringList folders; // created by the install, outermost first
+    QString mimeAppsFile;      // set when the ftp default was written
+    QString mimeType;
+    QString previousDefault;   // the default it replaced, empty if none
+
+    QStringList lines() const;
+    QString save(const QString &path) const; // error message, empty on success
+};
+
+} // namespace Setup
