@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+
+#include <QByteArray>
+
+#include "IdRawClient.h"
+#include "TReplyStatus.h"
+
+// One ICMP echo exchange per Ping(): builds the 52-byte request, sends it to Host with the current
+// time-to-live, waits up to ReceiveTimeout for the answer to this very request (echo reply, time
+// exceeded or unreachable quoting it; anything else that arrives meanwhile is passed over), and
+// hands the record to OnReply before Ping returns. The socket is closed after each exchange.
+class TIdIcmpClient : public TIdRawClient {
+public:
+    using TOnReplyEvent = std::function<void(TIdIcmpClient *sender, const TReplyStatus &reply)>;
+
+    enum class Outcome { Reported, Cancelled, Failed };
+
+    TIdIcmpClient();
+
+    Outcome Ping();
+    // Ends a Ping waiting in the event loop without a report (the window stopped or closes).
+    void cancel();
+
+    TOnReplyEvent OnReply;
+    const TReplyStatus &LastReply() const { return m_lastReply; }
+    quint16 sequence() const { return m_sequence; }
+    void setSequence(quint16 sequence) { m_sequence = sequence; }
+    quint16 identifier() const { return m_identifier; }
+
+    // Monotonic milliseconds, the time stamp carried in each request.
+    static quint32 tickCount();
+
+protected:
+    void BuildRequest();
+    bool SendRequest();
+    Outcome ReceiveReply();
+
+private:
+    std::optional<TReplyStatus> takeMessage(const IcmpSocket::Message &message);
+
+    QByteArray m_request;
+    quint16 m_sequence = 0;
+    quint16 m_identifier = 0;
+    quint16 m_sentSequence = 0;
+    quint32 m_sentStamp = 0;
+    quint32 m_target = 0;
+    TReplyStatus m_lastReply;
+};

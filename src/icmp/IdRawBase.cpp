@@ -1,0 +1,102 @@
+#include "IdRawBase.h"
+
+#include "PollWaiter.h"
+#include "SocketAddress.h"
+#include "SocketWaiter.h"
+#include "WsaError.h"
+
+TIdRawBase::TIdRawBase() = default;
+
+TIdRawBase::~TIdRawBase()
+{
+    m_socket.close();
+    delete m_ownWaiter;
+}
+
+SocketWaiter *TIdRawBase::waiter() const
+{
+    if (m_waiter)
+        return m_waiter;
+    auto *self = const_cast<TIdRawBase *>(this);
+    if (!self->m_ownWaiter) {
+        self->m_ownWaiter = new PollWaiter;
+        self->m_ownWaiter->setTimeoutCancels(false);
+    }
+    return m_ownWaiter;
+}
+
+bool TIdRawBase::fail(const QString &message, int number)
+{
+    m_error = message;
+    m_errorNumber = number;
+    return false;
+}
+
+IcmpSocket *TIdRawBase::RawSocket()
+{
+    if (!m_socket.isOpen() && !m_socket.open(m_preferredKind)) {
+        fail(m_socket.errorString(), m_socket.error());
+        return nullptr;
+    }
+    if (!m_socket.setTimeToLive(m_timeToLive)) {
+        fail(m_socket.errorString(), m_socket.error());
+        return nullptr;
+    }
+    return &m_socket;
+}
+
+bool TIdRawBase::setTimeToLive(qint32 ttl)
+{
+    m_timeToLive = ttl;
+    return RawSocket() != nullptr;
+}
+
+bool TIdRawBase::SendToHost(const QString &host, const QByteArray &data, quint32 *address)
+{
+    m_cancelled = false;
+    std::optional<SocketAddress> to;
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        to = SocketAddress::parse(QStringLiteral("127.0.0.1"));
+    else
+        to = SocketAddress::parse(host.trimmed());
+    if (!to) {
+        HostLookup answer;
+        const WaitResult looked = waiter()->lookUp(host.trimmed(), ReceiveTimeout > 0 ? ReceiveTimeout : 0, &answer);
+        if (looked.outcome == WaitOutcome::Cancelled) {
+            m_cancelled = true;
+            return false;
+        }
+        if (looked.outcome == WaitOutcome::TimedOut)
+            return fail(QStringLiteral("The look-up of \"%1\" timed out. Check the host name.").arg(host),
+                        WsaError::WSATRY_AGAIN);
+        if (!answer.ok() || !answer.address)
+            return fail(QStringLiteral("Host \"%1\" was not found (error %2). Check the host name.")
+                            .arg(host).arg(answer.error ? answer.error : WsaError::WSAHOST_NOT_FOUND),
+                        answer.error ? answer.error : WsaError::WSAHOST_NOT_FOUND);
+        to = answer.address;
+    }
+    IcmpSocket *socket = RawSocket();
+    if (!socket)
+        return false;
+    if (!socket->sendTo(to->address(), data))
+        return fail(socket->errorString(), socket->error());
+    *address = to->address();
+    return true;
+}
+
+TIdRawBase::Wait TIdRawBase::waitReadable(int timeoutMs)
+{
+    if (!m_socket.isOpen())
+        return Wait::Failed;
+    if (timeoutMs <= 0)
+        return Wait::TimedOut;
+    const WaitResult result = waiter()->waitFor(m_socket.handle(), SocketEvent::Read | SocketEvent::Close, timeoutMs);
+    switch (result.outcome) {
+    case WaitOutcome::Event: return Wait::Ready; // Close here only means an error waits to be read
+    case WaitOutcome::TimedOut: return Wait::TimedOut;
+    case WaitOutcome::Cancelled: m_cancelled = true; return Wait::Cancelled;
+    case WaitOutcome::Failed: break;
+    }
+    fail(QStringLiteral("Cannot wait for the reply (error %1)").arg(result.error), result.error);
+    return Wait::Failed;
+}

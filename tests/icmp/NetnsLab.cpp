@@ -1,0 +1,76 @@
+#include "NetnsLab.h"
+
+#include <cstdlib>
+#include <thread>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QStringList>
+
+NetnsLab::NetnsLab()
+{
+    m_prefix = QStringLiteral("corv%1").arg(::getpid());
+    if (::geteuid() != 0) {
+        m_whyNot = QStringLiteral("needs root to make network namespaces");
+        return;
+    }
+    if (!QFile::exists(QStringLiteral("/usr/sbin/ip")) && !QFile::exists(QStringLiteral("/sbin/ip"))
+        && !QFile::exists(QStringLiteral("/usr/bin/ip"))) {
+        m_whyNot = QStringLiteral("needs ip(8) from iproute2");
+        return;
+    }
+    const QString c = m_prefix + "c", r = m_prefix + "r", t = m_prefix + "t";
+    const QStringList steps = {
+        "ip netns add " + c, "ip netns add " + r, "ip netns add " + t,
+        "ip link add " + m_prefix + "a netns " + c + " type veth peer name " + m_prefix + "b netns " + r,
+        "ip link add " + m_prefix + "d netns " + r + " type veth peer name " + m_prefix + "e netns " + t,
+        "ip -n " + c + " addr add 10.77.1.2/24 dev " + m_prefix + "a",
+        "ip -n " + r + " addr add 10.77.1.1/24 dev " + m_prefix + "b",
+        "ip -n " + r + " addr add 10.77.2.1/24 dev " + m_prefix + "d",
+        "ip -n " + t + " addr add 10.77.2.2/24 dev " + m_prefix + "e",
+        "ip -n " + c + " link set lo up", "ip -n " + r + " link set lo up", "ip -n " + t + " link set lo up",
+        "ip -n " + c + " link set " + m_prefix + "a up", "ip -n " + r + " link set " + m_prefix + "b up",
+        "ip -n " + r + " link set " + m_prefix + "d up", "ip -n " + t + " link set " + m_prefix + "e up",
+        "ip -n " + c + " route add default via 10.77.1.1", "ip -n " + t + " route add default via 10.77.2.1",
+        "ip -n " + r + " route add unreachable 10.77.3.0/24",
+        "ip netns exec " + r + " sysctl -qw net.ipv4.ip_forward=1",
+        "ip netns exec " + r + " sysctl -qw net.ipv4.icmp_ratemask=0",
+        "ip netns exec " + c + " sysctl -qw net.ipv4.ping_group_range='0 2147483647'",
+    };
+    for (const QString &step : steps) {
+        if (!run(step)) {
+            m_whyNot = "could not set up the namespaces: " + step;
+            return;
+        }
+    }
+    m_usable = true;
+}
+
+NetnsLab::~NetnsLab()
+{
+    // Deleting a namespace removes its ends of the veth pairs too.
+    for (const char *suffix : {"c", "r", "t"})
+        run("ip netns del " + m_prefix + suffix + " 2>/dev/null");
+}
+
+bool NetnsLab::run(const QString &command)
+{
+    const QByteArray line = (command + " >/dev/null 2>&1").toLocal8Bit();
+    return std::system(line.constData()) == 0;
+}
+
+void NetnsLab::inClient(const std::function<void()> &work) const
+{
+    const QByteArray path = ("/run/netns/" + m_prefix + "c").toLocal8Bit();
+    std::thread worker([&] {
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::setns(fd, CLONE_NEWNET) != 0)
+            std::abort();
+        ::close(fd);
+        work();
+    });
+    worker.join();
+}

@@ -1,0 +1,115 @@
+#include "IdIcmpClient.h"
+
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "FakeResolver.h"
+#include "IcmpSocket.h"
+#include "NetnsLab.h"
+
+namespace {
+
+struct Recorder {
+    std::vector<TReplyStatus> replies;
+    void attach(TIdIcmpClient &client)
+    {
+        client.OnReply = [this](TIdIcmpClient *, const TReplyStatus &r) { replies.push_back(r); };
+    }
+};
+
+const NetnsLab &lab()
+{
+    static NetnsLab instance; // one set of namespaces per test process, removed at exit
+    return instance;
+}
+
+} // namespace
+
+TEST(IdIcmpClient, EchoOnLoopback)
+{
+    if (!IcmpSocket::available())
+        GTEST_SKIP() << "no ICMP socket for this user: " << IcmpSocket::unavailableMessage().toStdString();
+    TIdIcmpClient client;
+    Recorder recorder;
+    recorder.attach(client);
+    client.setSequence(65535);
+    for (const char *host : {"127.0.0.1", "LOCALHOST"}) {
+        client.Host = QString::fromLatin1(host);
+        client.ReceiveTimeout = 2000;
+        ASSERT_EQ(client.Ping(), TIdIcmpClient::Outcome::Reported) << host << client.errorString().toStdString();
+    }
+    ASSERT_EQ(recorder.replies.size(), 2u);
+    EXPECT_EQ(recorder.replies[0].Status, ReplyKind::Echo);
+    EXPECT_EQ(recorder.replies[0].IcmpType, 0) << "the reply, not our own request seen on loopback";
+    EXPECT_EQ(recorder.replies[0].SourceAddress, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(recorder.replies[0].Sequence, 65535);
+    EXPECT_EQ(recorder.replies[1].Sequence, 0) << "the sequence wraps";
+    EXPECT_EQ(recorder.replies[1].SourceAddress, QStringLiteral("127.0.0.1"));
+    EXPECT_GT(recorder.replies[0].ReplyTtl, 0);
+    EXPECT_EQ(recorder.replies[0].ByteCount, 72);
+    EXPECT_EQ(client.LastReply().Sequence, 0);
+}
+
+TEST(IdIcmpClient, UnknownHostFailsWithoutReport)
+{
+    auto resolver = std::make_shared<FakeResolver>();
+    Resolver::setCurrent(resolver);
+    TIdIcmpClient client;
+    Recorder recorder;
+    recorder.attach(client);
+    client.Host = QStringLiteral("no-such-host.invalid");
+    EXPECT_EQ(client.Ping(), TIdIcmpClient::Outcome::Failed);
+    EXPECT_TRUE(client.errorString().contains(QLatin1String("no-such-host.invalid")));
+    EXPECT_EQ(client.errorNumber(), 11001);
+    EXPECT_TRUE(recorder.replies.empty());
+    EXPECT_EQ(client.sequence(), 1) << "the sequence already advanced";
+    Resolver::setCurrent(nullptr);
+}
+
+// Time exceeded, unreachable and time-out through a router, on both kinds of ICMP socket: the raw
+// socket reads them as datagrams, the datagram socket from its error queue.
+TEST(IdIcmpClient, ThroughRouterOnBothSocketKinds)
+{
+    if (!lab().usable())
+        GTEST_SKIP() << "network namespace test skipped: " << lab().whyNot().toStdString();
+    struct Case {
+        const char *name;
+        const char *host;
+        int ttl;
+        int timeoutMs;
+        ReplyKind status;
+        const char *source;
+    };
+    const Case cases[] = {
+        {"echo from the target two hops away", "10.77.2.2", 64, 2000, ReplyKind::Echo, "10.77.2.2"},
+        {"time exceeded at the router", "10.77.2.2", 1, 2000, ReplyKind::TtlExceeded, "10.77.1.1"},
+        {"unreachable network", "10.77.3.5", 64, 2000, ReplyKind::Unreachable, "10.77.1.1"},
+        {"no answer in time", "10.77.2.99", 64, 300, ReplyKind::TimedOut, "0.0.0.0"},
+    };
+    for (IcmpSocket::Kind kind : {IcmpSocket::Kind::Raw, IcmpSocket::Kind::Datagram}) {
+        const char *kindName = kind == IcmpSocket::Kind::Raw ? "raw" : "datagram";
+        lab().inClient([&] {
+            TIdIcmpClient client;
+            client.setPreferredKind(kind);
+            Recorder recorder;
+            recorder.attach(client);
+            for (const Case &c : cases) {
+                client.Host = QString::fromLatin1(c.host);
+                client.ReceiveTimeout = c.timeoutMs;
+                ASSERT_TRUE(client.setTimeToLive(c.ttl)) << kindName << client.errorString().toStdString();
+                const quint16 sent = client.sequence();
+                ASSERT_EQ(client.Ping(), TIdIcmpClient::Outcome::Reported) << kindName << " " << c.name;
+                const TReplyStatus &r = recorder.replies.back();
+                EXPECT_EQ(r.Status, c.status) << kindName << " " << c.name;
+                EXPECT_EQ(r.SourceAddress, QString::fromLatin1(c.source)) << kindName << " " << c.name;
+                EXPECT_EQ(r.Sequence, c.status == ReplyKind::TimedOut ? sent + 1 : sent) << kindName << " " << c.name;
+                if (c.status == ReplyKind::TimedOut)
+                    EXPECT_EQ(r.RoundTripMs, 0u);
+                else
+                    EXPECT_LT(r.RoundTripMs, 1000u) << kindName << " " << c.name;
+            }
+        });
+    }
+}
