@@ -1,0 +1,301 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "IdTrivialFTPServer.h"
+#include "IniFile.h"
+#include "PeerProcess.h"
+#include "QTestMain.h"
+#include "ScriptedDesktop.h"
+#include "TFTPServer.h"
+#include "TPeerInfo.h"
+#include "TftpPeers.h"
+#include "TftpServerSettings.h"
+#include "TftpServerText.h"
+#include "ToolRegistry.h"
+#include "TftpServerTool.h"
+
+namespace {
+
+// Holds a UDP port on every interface, as another server would.
+class PortHolder {
+public:
+    explicit PortHolder(quint16 port)
+    {
+        m_fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_ANY);
+        m_bound = ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    }
+    ~PortHolder() { ::close(m_fd); }
+    bool bound() const { return m_bound; }
+
+private:
+    int m_fd = -1;
+    bool m_bound = false;
+};
+
+QStringList logLines(TTFTPServerfrm &window)
+{
+    return window.findChild<QPlainTextEdit *>("Memo1")->toPlainText().split('\n', Qt::SkipEmptyParts);
+}
+
+void writeIni(const QString &key, const QString &value)
+{
+    QVERIFY(IniFile(TftpServerSettings::path()).writeString("TFTPServer", key, value));
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+} // namespace
+
+class TestTFTPServer : public QObject {
+    Q_OBJECT
+
+private:
+    // A window serving `m_served` on a port of its own.
+    std::unique_ptr<TTFTPServerfrm> openWindow(quint16 *port)
+    {
+        *port = PeerProcess::freePort(PeerProcess::Protocol::Udp);
+        IniFile(TftpServerSettings::path()).writeInteger("TFTPServer", "Port", *port);
+        auto window = std::make_unique<TTFTPServerfrm>();
+        auto *folder = window->findChild<QLineEdit *>("DirectoryEdit1");
+        folder->setText(m_served.path());
+        emit folder->editingFinished();
+        return window;
+    }
+
+    QTemporaryDir m_served;
+
+private slots:
+    void init() { QFile::remove(TftpServerSettings::path()); }
+
+    void settingsDefaultsAndRoundTrip()
+    {
+        TftpServerSettings settings;
+        QCOMPARE(settings.port(), 69);
+        QCOMPARE(settings.bufferSize(), 8192);
+        QVERIFY(!QFile::exists(TftpServerSettings::path())); // reading creates nothing
+        QVERIFY(settings.setPort(6969));
+        QCOMPARE(TftpServerSettings().port(), 6969);
+        QCOMPARE(IniFile(TftpServerSettings::path()).readInteger("TFTPServer", "Port", 0), 6969);
+        QVERIFY(TftpServerSettings::defaultBaseFolder().endsWith('/'));
+        QCOMPARE(TftpServerSettings::defaultBaseFolder(), QDir::homePath() + '/');
+    }
+
+    void damagedSettingsFallBack_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<int>("bufferSize");
+        QTest::newRow("port 0") << "Port" << "0" << 69 << 8192;
+        QTest::newRow("port too large") << "Port" << "70000" << 69 << 8192;
+        QTest::newRow("port not a number") << "Port" << "tftp" << 69 << 8192;
+        QTest::newRow("port kept") << "Port" << "1069" << 1069 << 8192;
+        QTest::newRow("buffer too small for a request") << "BufferSize" << "10" << 69 << 8192;
+        QTest::newRow("buffer negative") << "BufferSize" << "-1" << 69 << 8192;
+        QTest::newRow("buffer kept") << "BufferSize" << "1024" << 69 << 1024;
+    }
+
+    void damagedSettingsFallBack()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        writeIni(key, value);
+        QFETCH(int, port);
+        QFETCH(int, bufferSize);
+        QCOMPARE(TftpServerSettings().port(), port);
+        QCOMPARE(TftpServerSettings().bufferSize(), bufferSize);
+    }
+
+    void logLines()
+    {
+        const TPeerInfo peer{"127.0.0.1", 40123};
+        QCOMPARE(TftpServerText::sendingLine("/srv/tftp/docs/a.txt", peer),
+                 QString("Sending File /srv/tftp/docs/a.txt From 127.0.0.1 [Port 40123]"));
+        QCOMPARE(TftpServerText::gettingLine("/srv/tftp/docs/a.txt", peer),
+                 QString("Getting File a.txt From 127.0.0.1 [Port 40123]"));
+        // A name from the network cannot start a line of its own.
+        QCOMPARE(TftpServerText::sendingLine("/srv/a\nTFTP Server Started at Port 1", peer),
+                 QString("Sending File /srv/a?TFTP Server Started at Port 1 From 127.0.0.1 [Port 40123]"));
+        QCOMPARE(TftpServerText::transferCompleteLine(true), QString("Transfer Complete - Success"));
+        QCOMPARE(TftpServerText::transferCompleteLine(false), QString("Transfer Complete - Error Transmitting"));
+    }
+
+    void startFailedMessages_data()
+    {
+        QTest::addColumn<int>("port");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QStringList>("says");
+        QTest::newRow("privileged port") << 69 << EACCES << QStringList{"UDP port 69", "below 1024", "CAP_NET_BIND_SERVICE", "1024 or above"};
+        QTest::newRow("port in use") << 6969 << EADDRINUSE << QStringList{"UDP port 6969", "already in use", "another port"};
+        QTest::newRow("anything else") << 6969 << ENOBUFS << QStringList{"UDP port 6969", "could not start"};
+    }
+
+    void startFailedMessages()
+    {
+        QFETCH(int, port);
+        QFETCH(int, error);
+        const QString engineError = QString("Cannot listen on UDP port %1 (bind: %2)").arg(port).arg(QString::fromLocal8Bit(std::strerror(error)));
+        const QString text = TftpServerText::startFailedMessage(port, engineError);
+        QFETCH(QStringList, says);
+        for (const QString &part : says)
+            QVERIFY2(text.contains(part), qPrintable(text));
+        QVERIFY(text.contains(engineError));
+    }
+
+    void startsOnStoredPortAndKeepsIt()
+    {
+        ScriptedDesktop desktop;
+        quint16 port = 0;
+        auto window = openWindow(&port);
+        QCOMPARE(window->windowTitle(), QString("Corvane FTP Suite - TFTP Server"));
+        QVERIFY(window->server()->Active());
+        QCOMPARE(window->server()->boundPort(), port);
+        QCOMPARE(::logLines(*window), QStringList{"TFTP Server Started at Port " + QString::number(port)});
+        QCOMPARE(window->server()->BufferSize(), 8192);
+
+        // A changed port is stored for the next window; this one keeps serving on its own.
+        auto *spin = window->findChild<QSpinBox *>("SpinEdit1");
+        spin->setValue(port + 1);
+        QCOMPARE(TftpServerSettings().port(), port + 1);
+        QCOMPARE(window->server()->boundPort(), port);
+        QCOMPARE(::logLines(*window).size(), 1);
+        QVERIFY(desktop.boxes.isEmpty());
+
+        window->show();
+        window->resize(600, 600);
+        QCOMPARE(window->size(), QSize(258, 265));
+    }
+
+    void portInUseIsExplained()
+    {
+        ScriptedDesktop desktop;
+        const quint16 port = PeerProcess::freePort(PeerProcess::Protocol::Udp);
+        PortHolder holder(port);
+        QVERIFY(holder.bound());
+        IniFile(TftpServerSettings::path()).writeInteger("TFTPServer", "Port", port);
+        TTFTPServerfrm window;
+        QVERIFY(!window.server()->Active());
+        QVERIFY(::logLines(window).isEmpty());
+        QCOMPARE(desktop.messages().size(), 1);
+        QVERIFY2(desktop.messages().first().contains(QString("UDP port %1 is already in use").arg(port)), qPrintable(desktop.messages().first()));
+    }
+
+    void closingFreesThePort()
+    {
+        ScriptedDesktop desktop;
+        quint16 port = 0;
+        QPointer<TTFTPServerfrm> window = openWindow(&port).release();
+        window->show();
+        window->close();
+        QTRY_VERIFY(window.isNull());
+        TTFTPServerfrm again;
+        QVERIFY2(again.server()->Active(), qPrintable(desktop.messages().join('\n')));
+        QCOMPARE(again.server()->boundPort(), port);
+    }
+
+    void baseFolderEdit()
+    {
+        ScriptedDesktop desktop;
+        quint16 port = 0;
+        auto window = openWindow(&port);
+        auto *edit = window->findChild<QLineEdit *>("DirectoryEdit1");
+        QCOMPARE(edit->text(), m_served.path() + '/');
+        QCOMPARE(window->server()->BaseFolder(), m_served.path() + '/');
+        QCOMPARE(desktop.beeps, 0);
+
+        for (const QString &bad : {m_served.filePath("missing"), QString()}) {
+            edit->setText(bad);
+            emit edit->editingFinished();
+            QCOMPARE(edit->text(), TftpServerSettings::defaultBaseFolder());
+            QCOMPARE(window->server()->BaseFolder(), TftpServerSettings::defaultBaseFolder());
+        }
+        QCOMPARE(desktop.beeps, 2);
+
+        // The browse dialog's choice, with the field empty before.
+        edit->clear();
+        QString chosen = m_served.path();
+        window->DirectoryEdit1AfterDialog(chosen);
+        QCOMPARE(chosen, m_served.path() + '/');
+        QCOMPARE(window->server()->BaseFolder(), m_served.path() + '/');
+        QString cancelled;
+        window->DirectoryEdit1AfterDialog(cancelled);
+        QCOMPARE(window->server()->BaseFolder(), m_served.path() + '/');
+    }
+
+    void realClientsFetchAndSend()
+    {
+        const QString missing = TftpPeers::tftpHpaMissing();
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        ScriptedDesktop desktop;
+        quint16 port = 0;
+        auto window = openWindow(&port);
+        QTemporaryDir local;
+        QByteArray content;
+        for (int i = 0; i < 3000; ++i)
+            content += char(i * 7);
+        QFile file(m_served.filePath("boot.bin"));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+        file.close();
+
+        QString error = TftpPeers::runTftpHpa(TftpPeers::Direction::Get, port, "boot.bin", local.filePath("boot.bin"), 20000);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(readFile(local.filePath("boot.bin")), content);
+        const QString sending = "Sending File " + m_served.filePath("boot.bin") + " From 127.0.0.1 [Port ";
+        QTRY_COMPARE(::logLines(*window).size(), 3);
+        QVERIFY2(::logLines(*window).at(1).startsWith(sending), qPrintable(::logLines(*window).at(1)));
+        QCOMPARE(::logLines(*window).at(2), QString("Transfer Complete - Success"));
+
+        error = TftpPeers::runTftpHpa(TftpPeers::Direction::Put, port, "up.bin", local.filePath("boot.bin"), 20000);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QTRY_COMPARE(::logLines(*window).size(), 5);
+        QCOMPARE(readFile(m_served.filePath("up.bin")), content);
+        QVERIFY2(::logLines(*window).at(3).startsWith("Getting File up.bin From 127.0.0.1 [Port "), qPrintable(::logLines(*window).at(3)));
+        QCOMPARE(::logLines(*window).at(4), QString("Transfer Complete - Success"));
+
+        // A missing file: the engine's status line, and no transfer to complete.
+        error = TftpPeers::runTftpHpa(TftpPeers::Direction::Get, port, "none.bin", local.filePath("none.bin"), 20000);
+        QVERIFY(!error.isEmpty());
+        QTRY_VERIFY(::logLines(*window).size() >= 7);
+        QCOMPARE(::logLines(*window).at(6), "ERROR: File doesn't exist [Remote client tried to get " + m_served.filePath("none.bin") + "]");
+        QTest::qWait(100);
+        QCOMPARE(::logLines(*window).size(), 7);
+        QVERIFY(desktop.boxes.isEmpty());
+    }
+
+    void registeredWithTheShell()
+    {
+        ScriptedDesktop desktop;
+        registerTftpServerTool();
+        QVERIFY(ToolRegistry::isRegistered(Tool::TFTPServer));
+        IniFile(TftpServerSettings::path()).writeInteger("TFTPServer", "Port", PeerProcess::freePort(PeerProcess::Protocol::Udp));
+        std::unique_ptr<QWidget> window(ToolRegistry::create(Tool::TFTPServer, nullptr));
+        QVERIFY(qobject_cast<TTFTPServerfrm *>(window.get()));
+    }
+};
+
+CORVANE_QTEST_MAIN(TestTFTPServer)
+#include "tst_TFTPServer.moc"
