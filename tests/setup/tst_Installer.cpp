@@ -188,3 +188,12 @@ TEST(Installer, FinalMessageIsSuppressedOnlyByTheSingleUninstallArgument)
         EXPECT_EQ(Installer::finalMessage(c.arguments, false).has_value(), c.shown);
     }
 }
+
+TEST(Installer, ANameThatDiffersOnlyByCaseIsFoundAndInstalledUnderTheReadersName)
+{
+    SetupFixture fixture;
+    ASSERT_TRUE(QFile::rename(fixture.source() + "/Whoisman.dat", fixture.source() + "/WHOISMAN.DAT"));
+    const Outcome run = install(fixture);
+    EXPECT_FALSE(run.failed) << run.messages.join("|").toStdString();
+    EXPECT_TRUE(QFileInfo(fixture.target() + "Whoisman.dat").isFile());
+}
