@@ -14,7 +14,7 @@ PACKAGES=(
     python3-pyftpdlib vsftpd
     # tftpd-hpa and atftpd conflict (both ship /usr/sbin/in.tftpd): see below
     tftp-hpa atftp libwrap0
-    inetutils-telnetd fingerd
+    inetutils-telnetd fingerd finger
 )
 
 installed() {

@@ -4,6 +4,7 @@
 
 #include "CommandLine.h"
 #include "FtpTool.h"
+#include "QueryTool.h"
 #include "ip_misc.h"
 #include "main.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName("CORVANE FTP");
     QApplication::setWindowIcon(app.style()->standardIcon(QStyle::SP_DriveNetIcon));
     registerFtpTool();
+    registerQueryTools();
 
     TMainfrm mainWindow(addresses);
     mainWindow.show();

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+
+class SocketWaiter;
+
+// One look-up of the DNS window: a host name to its first IPv4 address, or a dotted IPv4 address to
+// its host name. The look-up runs off the user-interface thread through the Resolver (so tests
+// answer it themselves) while the waiter keeps the event loop running; it ends with the answer, the
+// time-out (60 s) or cancel(). A cancelled or timed-out look-up is dropped: its thread finishes on
+// its own and writes nothing anywhere.
+class DnsLookup {
+public:
+    enum class Direction { NameToAddress, AddressToName };
+    enum class Outcome {
+        Answered, // text holds the address or the name
+        Unknown,  // the name or address is not known (text empty)
+        TimedOut,
+        Cancelled,
+        Failed,   // the look-up could not be started
+    };
+    struct Answer {
+        Outcome outcome = Outcome::Failed;
+        QString text;
+    };
+
+    static constexpr int TIMEOUT_MS = 60000;
+
+    DnsLookup(); // waits in the event loop
+    explicit DnsLookup(std::unique_ptr<SocketWaiter> waiter);
+    ~DnsLookup();
+
+    void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+    int timeoutMs() const { return m_timeoutMs; }
+
+    Answer run(Direction direction, const QString &text);
+    void cancel();
+
+private:
+    std::unique_ptr<SocketWaiter> m_waiter;
+    int m_timeoutMs = TIMEOUT_MS;
+};

@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ReplyText.h"
+
+TEST(ReplyText, TextReadsAsSentWhateverTheChunks)
+{
+    struct Case {
+        const char *name;
+        std::vector<QByteArray> chunks;
+        QString text;
+    };
+    const Case cases[] = {
+        {"CR LF ends a line", {"Login: root\r\nNo Plan.\r\n"}, "Login: root\nNo Plan.\n"},
+        {"line split over two receives stays one line", {"Logi", "n: root\r", "\n"}, "Login: root\n"},
+        {"NUL bytes are dropped, the rest kept", {QByteArray("ab\0cd\r\n", 7)}, "abcd\n"},
+        {"UTF-8 character split between chunks", {"Jos\xc3", "\xa9\n"}, QString::fromUtf8("Jos\xc3\xa9\n")},
+        {"not UTF-8: windows-1252", {"caf\xe9\r\n", "na\xefve\n"}, QString::fromUtf8("caf\xc3\xa9\nna\xc3\xafve\n")},
+        {"character cut off at the end", {"ok\xe2\x82"}, QString("ok") + QChar(0xE2) + QChar(0x201A)},
+    };
+    for (const Case &c : cases) {
+        ReplyText reply;
+        QString text;
+        for (const QByteArray &chunk : c.chunks)
+            text += reply.take(chunk);
+        text += reply.finish();
+        EXPECT_EQ(text, c.text) << c.name << ": got " << text.toStdString();
+    }
+}

@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPrinter>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include "IniFile.h"
+#include "ProgramFolder.h"
+#include "QueryWindowDriver.h"
+#include "RecentHosts.h"
+#include "ScriptedDesktop.h"
+#include "ScriptedQueryPeer.h"
+#include "TcpSocket.h"
+#include "Whois.h"
+#include "finger.h"
+
+namespace {
+
+QString paneText(QueryWindow &window)
+{
+    return window.findChild<QPlainTextEdit *>("terminal")->toPlainText();
+}
+
+QString statusText(QueryWindow &window)
+{
+    return window.findChild<QLabel *>("StatusBar1Panel0")->text();
+}
+
+template <class T>
+T *child(QueryWindow &window, const char *name)
+{
+    T *found = window.findChild<T *>(name);
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+quint16 closedPort()
+{
+    const int listening = TcpSocket::listen(SocketAddress(0x7F000001, 0));
+    const quint16 port = TcpSocket::localAddress(listening)->port();
+    TcpSocket::close(listening);
+    return port;
+}
+
+void usePort(QueryWindow &window, int port)
+{
+    auto *spin = window.findChild<QSpinBox *>("SpinEdit1");
+    spin->setValue(port);
+    window.SpinEdit1Exit();
+}
+
+void shoot(QWidget &window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("CORVANE_SHOT_DIR");
+    if (!folder.isEmpty())
+        window.grab().save(folder + "/" + name + ".png");
+}
+
+} // namespace
+
+TEST(Fingerfrm, QuickQueryShowsTheReplyAndRemembersTheHost)
+{
+    ScriptedDesktop desktop;
+    ScriptedQueryPeer peer;
+    peer.send("Login: root    Name: root\r\nNo Pl").pause(40).send("an.\r\n");
+    const quint16 port = peer.start();
+    TFingerfrm window;
+    window.show();
+    usePort(window, port);
+    QueryWindowDriver driver(window);
+    driver.text = "root";
+    EXPECT_FALSE(child<QAction>(window, "SavetoFile1")->isEnabled()) << "nothing to save yet";
+
+    window.QuickSBClick();
+
+    EXPECT_EQ(driver.shownHost, "") << "the quick dialog opens empty";
+    EXPECT_EQ(paneText(window), "Login: root    Name: root\nNo Plan.\n");
+    EXPECT_EQ(peer.requests(), std::vector<QByteArray>{"root\r\n"});
+    EXPECT_EQ(statusText(window), "Not Connected.");
+    EXPECT_FALSE(window.isBusy());
+    EXPECT_TRUE(child<QToolButton>(window, "QuickSB")->isEnabled());
+    EXPECT_TRUE(child<QToolButton>(window, "PrintScreenSB")->isEnabled());
+    EXPECT_TRUE(child<QAction>(window, "SavetoFile1")->isEnabled());
+    EXPECT_EQ(RecentHosts(RecentHosts::Tool::Finger).hosts().value(0), "127.0.0.1");
+    EXPECT_EQ(desktop.beeps, 1);
+    EXPECT_TRUE(desktop.boxes.isEmpty());
+    shoot(window, "finger");
+}
+
+TEST(Fingerfrm, RefusedConnectionShowsTheErrorAndAddsNoHost)
+{
+    ScriptedDesktop desktop;
+    IniFile(ProgramFolder::filePath("corvane.ini")).eraseSection("Finger");
+    TFingerfrm window;
+    usePort(window, closedPort());
+    QueryWindowDriver driver(window);
+    window.QuickSBClick();
+    EXPECT_EQ(desktop.messages(), QStringList{"ERROR 10061 while connecting [CONNECT]."});
+    EXPECT_EQ(desktop.boxes.value(0).title, Desktop::applicationTitle());
+    EXPECT_EQ(statusText(window), "Not Connected.");
+    EXPECT_TRUE(RecentHosts(RecentHosts::Tool::Finger).hosts().isEmpty());
+    EXPECT_EQ(desktop.beeps, 2) << "the failed attempt, then the end of the query";
+}
+
+TEST(Fingerfrm, EmptyHostOrCancelStartsNothing)
+{
+    ScriptedDesktop desktop;
+    TFingerfrm window;
+    QueryWindowDriver driver(window);
+    driver.host = "  ";
+    window.QuickSBClick();
+    driver.host = "127.0.0.1";
+    driver.accept = false;
+    window.QuickSBClick();
+    window.ConnectarAServidorSBClick(); // the site manager closed without Connect
+    EXPECT_EQ(driver.quickDialogs, 2);
+    EXPECT_EQ(driver.siteManagers, 1);
+    EXPECT_EQ(statusText(window), "Not Connected.");
+    EXPECT_EQ(desktop.beeps, 0);
+}
+
+TEST(Fingerfrm, RecentHostOpensTheQuickDialogWithTheHost)
+{
+    ScriptedDesktop desktop;
+    ScriptedQueryPeer peer;
+    peer.send("users\r\n");
+    const quint16 port = peer.start();
+    TFingerfrm window;
+    usePort(window, port);
+    QueryWindowDriver driver(window);
+    driver.keepFields = true;
+    window.FesConnectar("127.0.0.1");
+    EXPECT_EQ(driver.shownHost, "127.0.0.1");
+    EXPECT_EQ(driver.shownText, "");
+    EXPECT_EQ(peer.requests(), std::vector<QByteArray>{"\r\n"});
+    EXPECT_EQ(paneText(window), "users\n");
+}
+
+TEST(Fingerfrm, PortFileGivesThePortAndAZeroBecomesTheDefault)
+{
+    ScriptedDesktop desktop;
+    IniFile file(ProgramFolder::filePath("finger.ini"));
+    file.writeInteger("FINGER", "Port", 7979);
+    TFingerfrm window;
+    EXPECT_EQ(window.port(), 7979);
+    EXPECT_EQ(child<QSpinBox>(window, "SpinEdit1")->value(), 7979);
+    usePort(window, 0);
+    EXPECT_EQ(window.port(), 79);
+    EXPECT_EQ(child<QSpinBox>(window, "SpinEdit1")->value(), 79);
+    EXPECT_EQ(file.readInteger("FINGER", "Port", 0), 79);
+}
+
+TEST(Fingerfrm, PortPrompt)
+{
+    struct Case {
+        const char *answer;
+        int port;      // after the prompt (starting from 79)
+        bool box;      // an error box was shown
+    };
+    const Case cases[] = {
+        {"7000", 7000, false},
+        {"", 79, false},
+        {"abc", 79, true},
+        // Cut to 16 bits, 65615 would be port 79: refused, never wrapped.
+        {"65615", 79, true},
+    };
+    for (const Case &c : cases) {
+        ScriptedDesktop desktop;
+        IniFile(ProgramFolder::filePath("finger.ini")).writeInteger("FINGER", "Port", 79);
+        TFingerfrm window;
+        desktop.inputs.push_back(QString(c.answer));
+        window.SetFingerPort1Click();
+        EXPECT_EQ(window.port(), c.port) << c.answer;
+        EXPECT_EQ(IniFile(ProgramFolder::filePath("finger.ini")).readInteger("FINGER", "Port", 0), c.port) << c.answer;
+        EXPECT_EQ(desktop.messages().size(), c.box ? 1 : 0) << c.answer;
+        ASSERT_FALSE(desktop.boxes.isEmpty());
+        EXPECT_EQ(desktop.boxes[0].kind, "input");
+        EXPECT_EQ(desktop.boxes[0].title, "Finger");
+        EXPECT_EQ(desktop.boxes[0].text, "&Please enter the new Port value:");
+    }
+}
+
+TEST(Fingerfrm, SavedReplyHasOneCrLfLinePerPaneLine)
+{
+    ScriptedDesktop desktop;
+    ScriptedQueryPeer peer;
+    peer.send("one\r\ntwo\r\n");
+    const quint16 port = peer.start();
+    TFingerfrm window;
+    usePort(window, port);
+    QueryWindowDriver driver(window);
+    window.QuickSBClick();
+    QTemporaryDir folder;
+    QString proposed;
+    window.setSaveFileChooser([&](QWidget *, const QString &name) {
+        proposed = name;
+        return folder.filePath("reply.txt");
+    });
+    window.SavetoFile1Click();
+    EXPECT_EQ(proposed, "FingerResponse.txt");
+    QFile saved(folder.filePath("reply.txt"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), "one\r\ntwo\r\n");
+}
+
+TEST(Fingerfrm, PrintsThePane)
+{
+    ScriptedDesktop desktop;
+    ScriptedQueryPeer peer;
+    peer.send("printable\r\n");
+    const quint16 port = peer.start();
+    TFingerfrm window;
+    usePort(window, port);
+    QueryWindowDriver driver(window);
+    window.QuickSBClick();
+    QTemporaryDir folder;
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath("reply.pdf"));
+    window.printTo(printer);
+    EXPECT_EQ(printer.docName(), "Corvane FTP Suite - FINGER");
+    EXPECT_GT(QFile(folder.filePath("reply.pdf")).size(), 0);
+}
+
+TEST(Fingerfrm, BusyWindowStartsNoSecondQueryAndCancelKeepsTheText)
+{
+    ScriptedDesktop desktop;
+    ScriptedQueryPeer peer;
+    peer.send("so far\r\n").end(ScriptedQueryPeer::End::Hold);
+    const quint16 port = peer.start();
+    TFingerfrm window;
+    usePort(window, port);
+    QueryWindowDriver driver(window);
+    bool disabledWhileBusy = false;
+    QTimer::singleShot(200, &window, [&] {
+        disabledWhileBusy = window.isBusy() && !child<QToolButton>(window, "QuickSB")->isEnabled()
+                            && !child<QToolButton>(window, "ConnectarAServidorSB")->isEnabled();
+        window.QuickSBClick(); // ignored while busy
+        window.QuitSBClick();
+    });
+    window.QuickSBClick();
+    EXPECT_TRUE(disabledWhileBusy);
+    EXPECT_EQ(driver.quickDialogs, 1);
+    EXPECT_EQ(paneText(window), "so far\n");
+    EXPECT_TRUE(desktop.messages().isEmpty()) << "a cancel is no error";
+    EXPECT_TRUE(child<QToolButton>(window, "QuickSB")->isEnabled());
+    EXPECT_EQ(window.engine().socket(), -1);
+}
+
+TEST(Fingerfrm, ClosingDuringAQueryWaitsForItToUnwind)
+{
+    ScriptedDesktop desktop;
+    ScriptedQueryPeer peer;
+    peer.send("held\r\n").end(ScriptedQueryPeer::End::Hold);
+    const quint16 port = peer.start();
+    QPointer<TFingerfrm> window = new TFingerfrm;
+    window->show();
+    usePort(*window, port);
+    QueryWindowDriver driver(*window);
+    QTimer::singleShot(150, window, [&] { window->close(); });
+    window->QuickSBClick();
+    ASSERT_FALSE(window.isNull()) << "still alive when its query returns";
+    for (int i = 0; i < 50 && window; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete), QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST(Whoisfrm, WhoisConfiguration)
+{
+    ScriptedDesktop desktop;
+    ScriptedQueryPeer peer;
+    peer.send("% This is a whois server\r\n\r\nDomain Name: EXAMPLE.COM\r\n");
+    const quint16 port = peer.start();
+    TWhoisfrm window;
+    window.show();
+    EXPECT_EQ(window.windowTitle(), "Corvane FTP Suite - Whois");
+    EXPECT_EQ(window.port(), 43);
+    EXPECT_EQ(child<QLabel>(window, "Label1")->text(), "&Whois Port :");
+    EXPECT_NE(window.findChild<QAction *>("SetWhoisPort1"), nullptr);
+    EXPECT_NE(window.findChild<QAction *>("CancelCurrentWhois1"), nullptr);
+    usePort(window, port);
+    EXPECT_EQ(IniFile(ProgramFolder::filePath("Whois.ini")).readInteger("WHOIS", "Port", 0), port);
+    QueryWindowDriver driver(window);
+    driver.text = "example.com";
+    window.QuickSBClick();
+    EXPECT_EQ(peer.requests(), std::vector<QByteArray>{"example.com\r\n"});
+    EXPECT_EQ(paneText(window), "% This is a whois server\n\nDomain Name: EXAMPLE.COM\n");
+    EXPECT_EQ(RecentHosts(RecentHosts::Tool::Whois).hosts().value(0), "127.0.0.1");
+    shoot(window, "whois");
+}
