@@ -212,6 +212,7 @@ void TForm1::progresar(int position, int maximum)
 {
     ProgressBar1->setMaximum(maximum);
     ProgressBar1->setValue(position >= maximum ? 0 : position);
+    ProgressBar1->repaint(); // the copies run without returning to the event loop
 }
 
 void TForm1::Button1Click()
@@ -219,9 +220,8 @@ void TForm1::Button1Click()
     edit1Exit();
     Setup::Installer installer(m_paths, this);
     installer.progress = [this](int position, int maximum) { progresar(position, maximum); };
-    setEnabled(false);
+    // Synchronous: the only events while it runs are its own modal boxes, which block this window.
     const bool ended = installer.run({FSourceFolder, FInstallFolder, CheckBox1->isChecked()});
-    setEnabled(true);
     if (!ended)
         return;
     FSetupFailed = installer.failed();
