@@ -7,6 +7,7 @@
 #include "QueryTool.h"
 #include "ip_misc.h"
 #include "main.h"
+#include "TelnetTool.h"
 
 int main(int argc, char **argv)
 {
@@ -19,6 +20,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName("CORVANE FTP");
     QApplication::setWindowIcon(app.style()->standardIcon(QStyle::SP_DriveNetIcon));
     registerFtpTool();
+    registerTelnetTool();
     registerQueryTools();
 
     TMainfrm mainWindow(addresses);

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QFile>
+#include <QPointer>
+#include <QString>
+
+#include "TelnetTerminal.h"
+#include "ToolWindow.h"
+
+class QAction;
+class QEventLoop;
+class QLabel;
+class QMenu;
+class QPagedPaintDevice;
+class QToolBar;
+class TelnetConnection;
+class TerminalView;
+
+// The Telnet window: one session at a time on an 80x24 terminal. The connection, negotiation and
+// screen are plain classes (TelnetConnection, TelnetTerminal); this form wires them to its tool
+// bar, menus and keys, and paints through TerminalView. Received data is handled as it comes; the
+// connect and the automatic login wait in the event loop, and a close meanwhile ends those waits
+// before the window goes.
+class TTelnet2frm : public ToolWindow {
+    Q_OBJECT
+
+public:
+    explicit TTelnet2frm(QWidget *parent = nullptr);
+    ~TTelnet2frm() override;
+
+    bool askToClose() override;  // FormCloseQuery
+    void commitClose() override; // FormClose
+
+    // The connect routine (ConnectaAServidor) with FPort; true when the session is open.
+    bool ConnectaAServidor(const QString &host);
+    // After a site manager's Connect: connects and, when useLogin, sends the login after the host's
+    // first text and the password after its next.
+    bool connectWithLogin(const QString &host, int port, bool useLogin, const QString &login,
+                          const QString &password);
+    bool isConnected() const;
+
+    TelnetTerminal &terminal() { return m_terminal; }
+    TerminalView *view() const { return pbox; }
+    QString statusText() const;
+    int port() const { return FPort; }
+    bool localEcho() const { return FLocalEcho; }
+    void setLocalEcho(bool on) { FLocalEcho = on; }
+    void setPort(int port) { FPort = port; }
+
+    // Keys of the screen (terminalKeyPress and terminalKeyUp in one).
+    bool terminalKey(int key, Qt::KeyboardModifiers modifiers, const QString &text);
+
+    // The file chooser of Save Screen and Open Log File; tests put their own in.
+    using FileChooser = std::function<QString(QWidget *parent, const QString &proposed, const QString &filter)>;
+    void setFileChooser(FileChooser chooser) { m_fileChooser = std::move(chooser); }
+    // The quick dialog: tests answer it here in place of its exec(); false is Cancel.
+    class QuickAnswer {
+    public:
+        QString host;
+        int port = 23;
+        bool localEcho = false;
+    };
+    using QuickScript = std::function<bool(QuickAnswer *answer)>;
+    void setQuickScript(QuickScript script) { m_quickScript = std::move(script); }
+
+    void printScreen(QPagedPaintDevice &printer); // the drawing of Print Screen
+
+public slots:
+    void QuickSBClick();
+    void ConnectarAServidorSBClick();
+    void FesConnectar(const QString &host);
+    void QuitSBClick();
+    void PropietatsSBClick();
+    void CopySBClick();
+    void CopyCurrentLine1Click();
+    void PAsteSBClick();
+    void EraseLineEL1Click();
+    void PrintScreenSBClick();
+    void SaveScreentoFile2Click();
+    void OpenLogFile1Click();
+    void CloseLogFile1Click();
+    void beeps();
+
+protected:
+    void cancelWaits() override;
+
+private:
+    void buildActions();
+    void buildMenus();
+    void HabilitarBotons();
+    void LlegirConfiguracio();
+    void FormResize();
+    void LlegirTot(const QByteArray &block);
+    void sessionEnded(const QString &status);
+    void resetCaption();
+    void send(const QByteArray &bytes);
+    bool waitForData(); // true when the host drew text and the session is still open
+    void writeLog(const QByteArray &line);
+    QString chooseFile(const QString &proposed, const QString &filter);
+
+    TelnetTerminal m_terminal;
+    std::unique_ptr<TelnetConnection> m_connection;
+    int FPort = 23;
+    bool FCancelled = false;
+    bool FLocalEcho = false;
+    bool FClearScreen = false;
+    QFile FLogFile;
+    QString FLogName;
+    QEventLoop *m_dataWait = nullptr;
+    FileChooser m_fileChooser;
+    QuickScript m_quickScript;
+
+    QToolBar *PanelBotons = nullptr;
+    QWidget *Panel1 = nullptr;
+    TerminalView *pbox = nullptr;
+    QLabel *StatusPanel0 = nullptr;
+    QMenu *TelnetMenu = nullptr;
+    QMenu *EditMenu = nullptr;
+    QMenu *MiscMenu = nullptr;
+    QMenu *HelpMenu = nullptr;
+    QMenu *TerminalMenu = nullptr;
+    QMenu *lhv = nullptr;
+
+    QAction *ConnectarAServidorSB = nullptr;
+    QAction *QuickSB = nullptr;
+    QAction *QuitSB = nullptr;
+    QAction *PropietatsSB = nullptr;
+    QAction *CopySB = nullptr;
+    QAction *CopyCurrentLine1 = nullptr;
+    QAction *PAsteSB = nullptr;
+    QAction *EraseLineEL1 = nullptr;
+    QAction *PrintScreenSB = nullptr;
+    QAction *SaveScreentoFile2 = nullptr;
+    QAction *OpenLogFile1 = nullptr;
+    QAction *CloseLogFile1 = nullptr;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+
+// A Telnet server that follows a script, for exact negotiation transcripts: it sends bytes, waits
+// until the client has sent some bytes, and closes. It runs on a thread of its own with blocking
+// sockets and takes one client; everything the client sent is kept in received().
+//
+//     ScriptedTelnetPeer peer;
+//     peer.send("\xff\xfd\x1f").expect(12).send("login: ").expectText("root\r\n");
+class ScriptedTelnetPeer {
+public:
+    ScriptedTelnetPeer() = default;
+    ~ScriptedTelnetPeer();
+    ScriptedTelnetPeer(const ScriptedTelnetPeer &) = delete;
+    ScriptedTelnetPeer &operator=(const ScriptedTelnetPeer &) = delete;
+
+    ScriptedTelnetPeer &send(const QByteArray &bytes);
+    ScriptedTelnetPeer &expect(int bytes);                 // until `bytes` more have come
+    ScriptedTelnetPeer &expectText(const QByteArray &text); // until received() ends with... contains it
+    ScriptedTelnetPeer &pause(int ms);
+    ScriptedTelnetPeer &close();
+
+    quint16 start(); // listens on 127.0.0.1, a free port; 0 when it could not
+    void stop();
+
+    QByteArray received() const;
+    QString error() const;
+    bool waitFinished(int ms) const;
+
+private:
+    struct Step {
+        enum class Kind { Send, Expect, ExpectText, Pause, Close } kind;
+        QByteArray bytes;
+        int count = 0;
+    };
+    void run();
+    bool readSome(int client, int ms);
+    void fail(const QString &message);
+
+    std::vector<Step> m_steps;
+    int m_listening = -1;
+    std::thread m_thread;
+    std::atomic<bool> m_stop {false};
+    std::atomic<bool> m_finished {false};
+    mutable std::mutex m_mutex;
+    QByteArray m_received;
+    QString m_error;
+};

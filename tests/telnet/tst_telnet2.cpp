@@ -1,0 +1,260 @@
+// The Telnet window against a scripted peer (exact transcripts) and the system's telnetd.
+#include <memory>
+
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPdfWriter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "FakeResolver.h"
+#include "IniFile.h"
+#include "ProgramFolder.h"
+#include "QTestMain.h"
+#include "RecentHosts.h"
+#include "ScriptedDesktop.h"
+#include "ScriptedTelnetPeer.h"
+#include "TOptionsTelnetfrm.h"
+#include "TelnetdPeer.h"
+#include "TerminalView.h"
+#include "telnet2.h"
+
+namespace {
+
+QByteArray b(std::initializer_list<int> list)
+{
+    QByteArray out;
+    for (int c : list)
+        out += char(c);
+    return out;
+}
+
+QByteArray shown(TTelnet2frm &window)
+{
+    return window.terminal().screen().shownText("\n");
+}
+
+} // namespace
+
+class TestTelnet2 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QFile::remove(ProgramFolder::filePath("corvane.ini"));
+        m_desktop = std::make_unique<ScriptedDesktop>();
+        m_window = new TTelnet2frm;
+        m_window->show();
+    }
+    void cleanup()
+    {
+        delete m_window.data();
+        m_desktop.reset();
+    }
+
+    void negotiatesAndLogsIn()
+    {
+        ScriptedTelnetPeer peer;
+        const QByteArray greeting = b({255, 253, 31, 255, 253, 24, 255, 251, 3, 255, 253, 1, 255, 254, 3})
+            + b({255, 250, 24, 1, 255, 240});
+        const QByteArray answers = b({255, 251, 31, 255, 250, 31, 0, 80, 0, 24, 255, 240, 255, 252, 24, 255, 253,
+                                      3, 255, 251, 1, 255, 250, 24, 0}) + "VT100" + b({255, 240});
+        peer.send(greeting).expect(answers.size()).send("login: ").expectText("root\r\n").send("Password: ")
+            .expectText("secret\r\n").send("\r\nWelcome\r\n").close();
+        const quint16 port = peer.start();
+        QVERIFY(port);
+        QVERIFY(m_window->connectWithLogin("127.0.0.1", port, true, "root", "secret"));
+        QCOMPARE(m_window->windowTitle(), QString("Corvane FTP Suite - Telnet : 127.0.0.1"));
+        QVERIFY(!m_window->findChild<QAction *>("QuickSB")->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->statusText(), QString("Not Connected."), 10000);
+        QVERIFY2(peer.error().isEmpty(), qPrintable(peer.error()));
+        // The login goes only after the host's first text, the password only after the next.
+        QCOMPARE(peer.received(), answers + "root\r\nsecret\r\n");
+        QVERIFY(shown(*m_window).contains("Welcome"));
+        QCOMPARE(m_desktop->messages(), QStringList {"The connection with the Host has been closed."});
+        QCOMPARE(m_desktop->beeps, 1);
+        QCOMPARE(m_window->windowTitle(), QString("Corvane FTP Suite - Telnet"));
+        QVERIFY(m_window->findChild<QAction *>("QuickSB")->isEnabled());
+        QCOMPARE(RecentHosts(RecentHosts::Tool::Telnet).hosts(), QStringList {"127.0.0.1"});
+    }
+
+    void keysAndLogout()
+    {
+        ScriptedTelnetPeer peer;
+        peer.send("$ ").expect(1);
+        const quint16 port = peer.start();
+        QVERIFY(m_window->connectWithLogin("127.0.0.1", port, false, {}, {}));
+        QTRY_VERIFY(shown(*m_window).startsWith("$ "));
+        const int col = m_window->terminal().screen().cursorCol();
+        QTest::keyClicks(m_window->view(), "ls");
+        QTest::keyClick(m_window->view(), Qt::Key_Return);
+        QTest::keyClick(m_window->view(), Qt::Key_Up);
+        QTest::keyClick(m_window->view(), Qt::Key_Tab);
+        QTest::keyClick(m_window->view(), Qt::Key_PageUp);
+        QTRY_COMPARE(peer.received(), QByteArray("ls\r\n\x1b" "A\t"));
+        QCOMPARE(m_window->terminal().screen().cursorCol(), col); // no local echo
+        m_window->QuitSBClick();
+        QTRY_VERIFY(peer.received().endsWith("logout\r\n"));
+        QCOMPARE(m_window->statusText(), QString("Not Connected..."));
+        QVERIFY(m_desktop->messages().isEmpty());
+        QVERIFY(!m_window->isConnected());
+    }
+
+    void localEchoAndBackspace()
+    {
+        m_window->setLocalEcho(true);
+        QTest::keyClick(m_window->view(), Qt::Key_Backspace);
+        QCOMPARE(m_desktop->beeps, 1); // at column 1: a beep, nothing sent
+        QTest::keyClicks(m_window->view(), "ls");
+        QCOMPARE(m_window->terminal().screen().rowText(1).left(3), QByteArray("ls "));
+        QTest::keyClick(m_window->view(), Qt::Key_Delete);
+        QCOMPARE(m_window->terminal().screen().cursorCol(), 2);
+        m_window->setLocalEcho(false);
+        QTest::keyClicks(m_window->view(), "x");
+        QCOMPARE(m_window->terminal().screen().rowText(1).left(3), QByteArray("ls "));
+    }
+
+    void refusedAndUnknownHosts()
+    {
+        m_window->setPort(PeerProcess::freePort());
+        QVERIFY(!m_window->ConnectaAServidor("127.0.0.1"));
+        QCOMPARE(m_desktop->messages(), QStringList {"The connection with the Host has been closed."});
+        QCOMPARE(m_window->statusText(), QString("Not Connected..."));
+
+        auto resolver = std::make_shared<FakeResolver>();
+        Resolver::setCurrent(resolver);
+        // A name that does not resolve fails; it is never tried at 0.0.0.0.
+        QVERIFY(!m_window->ConnectaAServidor("nowhere.invalid"));
+        Resolver::setCurrent(nullptr);
+        QCOMPARE(m_desktop->messages().last(), QString(">ERROR 11001 : socket not connected."));
+        QVERIFY(m_window->findChild<QAction *>("ConnectarAServidorSB")->isEnabled());
+    }
+
+    void closeQueryKeepsSessionOnNo()
+    {
+        ScriptedTelnetPeer peer;
+        peer.send("hi").expect(1);
+        QVERIFY(m_window->connectWithLogin("127.0.0.1", peer.start(), false, {}, {}));
+        m_desktop->answers = {false};
+        QVERIFY(!m_window->close());
+        QVERIFY(m_window->isConnected());
+        QCOMPARE(m_desktop->boxes.last().title, QString("Corvane FTP Suite - Telnet"));
+        QCOMPARE(m_desktop->boxes.last().text, QString("Do you want to close the current connection?"));
+        m_desktop->answers = {true};
+        QVERIFY(m_window->close());
+        QTRY_VERIFY(m_window.isNull());
+        QTRY_VERIFY(peer.received().endsWith("logout\r\n"));
+    }
+
+    void copySaveAndLog()
+    {
+        QTemporaryDir dir;
+        const QString log = dir.filePath("session.log");
+        m_window->setFileChooser([&](QWidget *, const QString &, const QString &) { return log; });
+        m_window->OpenLogFile1Click();
+        m_window->terminal().receive("ab\r\n");
+        m_window->CloseLogFile1Click();
+        QFile logFile(log);
+        QVERIFY(logFile.open(QIODevice::ReadOnly));
+        QCOMPARE(logFile.readAll(), QByteArray("a\r\nb\r\n\r\n"));
+
+        m_window->CopySBClick();
+        const QString copied = QGuiApplication::clipboard()->text();
+        QCOMPARE(copied.size(), 24 * 81);
+        QCOMPARE(copied.count('\r'), 24);
+        QVERIFY(!copied.contains('\n'));
+        QVERIFY(copied.startsWith("ab "));
+
+        const QString saved = dir.filePath("telnet.log");
+        m_window->setFileChooser([&](QWidget *, const QString &proposed, const QString &) {
+            [&] { QCOMPARE(proposed, ProgramFolder::filePath("telnet.log")); }();
+            return saved;
+        });
+        {
+            QFile old(saved);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        m_desktop->answers = {false};
+        m_window->SaveScreentoFile2Click();
+        QFile file(saved);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("old"));
+        file.close();
+        m_desktop->answers = {true};
+        m_window->SaveScreentoFile2Click();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray screen = file.readAll();
+        QCOMPARE(screen.size(), 24 * 82);
+        QVERIFY(screen.startsWith("ab " + QByteArray(77, ' ') + "\r\n"));
+    }
+
+    void pasteSendsAndDraws()
+    {
+        ScriptedTelnetPeer peer;
+        peer.send("$").expect(2500);
+        QVERIFY(m_window->connectWithLogin("127.0.0.1", peer.start(), false, {}, {}));
+        QTRY_VERIFY(shown(*m_window).startsWith("$"));
+        QGuiApplication::clipboard()->setText(QString(2500, 'p'));
+        m_window->PAsteSBClick();
+        QTRY_COMPARE(peer.received(), QByteArray(2500, 'p'));
+        QCOMPARE(m_window->terminal().screen().rowText(2), QByteArray(80, 'p'));
+    }
+
+    void optionsDefaults()
+    {
+        IniFile ini(ProgramFolder::filePath("corvane.ini"));
+        ini.writeInteger("Telnet", "TelnetPort", 2323);
+        ini.writeInteger("Telnet", "NAWS", 1);
+        ini.writeInteger("Telnet", "LocalEcho", 1);
+        TOptionsTelnetfrm options;
+        options.Button3Click();
+        options.Button1Click();
+        QCOMPARE(ini.readInteger("Telnet", "TerminalColor", -1), 0);
+        QCOMPARE(ini.readInteger("Telnet", "TerminalFontColor", -1), 16777215);
+        QCOMPARE(ini.readInteger("Telnet", "TerminalFontSize", -1), 9);
+        QCOMPARE(ini.readString("Telnet", "TerminalFontName", ""), QString("Fixedsys"));
+        QCOMPARE(ini.readInteger("Telnet", "TelnetPort", -1), 23);
+        QCOMPARE(ini.readInteger("Telnet", "LocalEcho", -1), 0);
+        QCOMPARE(ini.readInteger("Telnet", "ClearScreen", -1), 0);
+        QCOMPARE(ini.readInteger("Telnet", "NAWS", -1), 1); // hidden options keep their values
+    }
+
+    void printsToPdf()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("screen.pdf");
+        m_window->terminal().receive("printed row");
+        {
+            QPdfWriter pdf(path);
+            m_window->printScreen(pdf);
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().startsWith("%PDF"));
+    }
+
+    void realTelnetd()
+    {
+        TelnetdPeer telnetd;
+        const QString why = telnetd.start();
+        if (!why.isEmpty())
+            QSKIP(qPrintable("telnetd cannot run here: " + why));
+        m_window->setPort(telnetd.port());
+        QVERIFY(m_window->ConnectaAServidor("127.0.0.1"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(*m_window).toLower().contains("login:"), 15000);
+        m_window->QuitSBClick();
+        QCOMPARE(m_window->statusText(), QString("Not Connected..."));
+    }
+
+private:
+    std::unique_ptr<ScriptedDesktop> m_desktop;
+    QPointer<TTelnet2frm> m_window;
+};
+
+CORVANE_QTEST_MAIN(TestTelnet2)
+#include "tst_telnet2.moc"
