@@ -4,9 +4,11 @@
 
 #include "CommandLine.h"
 #include "FtpTool.h"
+#include "IcmpTool.h"
 #include "QueryTool.h"
 #include "ip_misc.h"
 #include "main.h"
+#include "TftpServerTool.h"
 #include "TelnetTool.h"
 
 int main(int argc, char **argv)
@@ -20,8 +22,10 @@ int main(int argc, char **argv)
     QApplication::setApplicationName("CORVANE FTP");
     QApplication::setWindowIcon(app.style()->standardIcon(QStyle::SP_DriveNetIcon));
     registerFtpTool();
-    registerTelnetTool();
+    registerIcmpTool();
     registerQueryTools();
+    registerTftpServerTool();
+    registerTelnetTool();
 
     TMainfrm mainWindow(addresses);
     mainWindow.show();

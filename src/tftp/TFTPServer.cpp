@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTextOption>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -76,6 +77,20 @@ void TTFTPServerfrm::commitClose()
     tftpserver->setActive(false); // the port is free again as soon as the window closes
 }
 
+QSize TTFTPServerfrm::sizeHint() const
+{
+    return QSize(FORM_WIDTH, FORM_HEIGHT);
+}
+
+void TTFTPServerfrm::showEvent(QShowEvent *event)
+{
+    ToolWindow::showEvent(event);
+    // FormResize: in the main window's work area the frame around us must not grow either.
+    QWidget *frame = parentWidget();
+    if (frame && frame->inherits("QMdiSubWindow"))
+        frame->setFixedSize(frame->sizeHint());
+}
+
 void TTFTPServerfrm::buildUi()
 {
     auto *central = new QWidget(this);
@@ -131,7 +146,8 @@ void TTFTPServerfrm::buildUi()
     Memo1 = new QPlainTextEdit(central);
     Memo1->setObjectName("Memo1");
     Memo1->setReadOnly(true);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Paths are long and the window is narrow: wrap, breaking a path anywhere when it must.
+    Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     auto *memoRow = new QHBoxLayout;
     memoRow->setContentsMargins(6, 0, 6, 0);
     memoRow->addWidget(Memo1);

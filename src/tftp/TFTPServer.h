@@ -24,6 +24,7 @@ public:
     TIdTrivialFTPServer *server() const { return tftpserver; }
 
     void commitClose() override;
+    QSize sizeHint() const override;
 
 public slots:
     void SpinEdit1Change(int value);
@@ -33,6 +34,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void FormCreate();

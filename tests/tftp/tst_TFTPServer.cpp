@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSpinBox>
@@ -187,6 +189,22 @@ private slots:
         window->show();
         window->resize(600, 600);
         QCOMPARE(window->size(), QSize(258, 265));
+    }
+
+    void frameInTheWorkAreaKeepsItsSize()
+    {
+        ScriptedDesktop desktop;
+        quint16 port = 0;
+        QMdiArea area;
+        area.resize(900, 700);
+        QMdiSubWindow *sub = area.addSubWindow(openWindow(&port).release());
+        area.show();
+        sub->show();
+        const QSize shown = sub->size();
+        QCOMPARE(sub->widget()->size(), QSize(258, 265));
+        sub->resize(700, 600);
+        QCOMPARE(sub->size(), shown);
+        QCOMPARE(sub->widget()->size(), QSize(258, 265));
     }
 
     void portInUseIsExplained()
