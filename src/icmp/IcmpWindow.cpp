@@ -288,15 +288,20 @@ void IcmpWindow::ConnectarAServidorSBClick()
     startRun(host, true);
 }
 
-bool IcmpWindow::prepareEngine(const QString &host, int ttl)
+bool IcmpWindow::beginRun(const QString &host, const QString &status, const QString &idleStatus)
 {
+    setStatus(status);
     IcmpClient.Host = host;
     IcmpClient.ReceiveTimeout = SpinEdit2->value();
     // Opens the socket: a system that gives none is told once, at the start, not every second.
-    if (!IcmpClient.setTimeToLive(ttl)) {
+    if (!IcmpClient.setTimeToLive(SpinEdit1->value())) {
+        setStatus(idleStatus);
         showError(IcmpClient.errorString());
         return false;
     }
+    clearRows();
+    setBusyRun(true);
+    RecentHosts(m_texts.tool).AfegirComAVisitat(host);
     return true;
 }
 

@@ -61,7 +61,7 @@ public slots:
     void EditMenuPopup();
     void MiscMenuPopup();
 
-protected:
+public:
     struct Texts {
         QString caption, helpTopic;
         RecentHosts::Tool tool;
@@ -72,6 +72,8 @@ protected:
         QString runningStatus, siteStatus, idleStatus;
         QString printTitle, reportHeading;
     };
+
+protected:
     IcmpWindow(QWidget *parent, const Texts &texts);
 
     // The start shared by the three ways in; `fromSite` tells the saved-site start.
@@ -81,7 +83,9 @@ protected:
     virtual void paintSummary(QPainter &painter, int rowCount) { Q_UNUSED(painter) Q_UNUSED(rowCount) }
 
     // Helpers for the starts and the replies.
-    bool prepareEngine(const QString &host, int ttl); // Host, ReceiveTimeout, TimeToLive; false: said why
+    // Host, ReceiveTimeout and TimeToLive, then busy, list cleared, timer on, host remembered.
+    // False (and said why) when no ICMP socket can be had: the run does not start.
+    bool beginRun(const QString &host, const QString &status, const QString &idleStatus);
     void setBusyRun(bool running);                    // hourglass, timer, enabling
     void setStatus(const QString &text);
     void addRow(const IcmpRow &row);

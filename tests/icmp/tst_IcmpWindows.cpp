@@ -1,0 +1,211 @@
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QAction>
+#include <QClipboard>
+#include <QDeadlineTimer>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include "FakeResolver.h"
+#include "IcmpSocket.h"
+#include "IniFile.h"
+#include "NetnsLab.h"
+#include "RecentHosts.h"
+#include "ScriptedDesktop.h"
+#include "SettingsFile.h"
+#include "ping.h"
+#include "traceroute.h"
+
+namespace {
+
+template <class Window>
+Window *openWindow()
+{
+    auto *window = new Window;
+    window->template findChild<QTimer *>("Timer")->setInterval(20); // the 1000 ms tick, shortened for the test
+    window->show();
+    return window;
+}
+
+bool waitUntil(const std::function<bool()> &done, int ms = 5000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+QString labelText(QWidget *w, const char *name)
+{
+    return w->findChild<QLabel *>(name)->text();
+}
+
+// Moves this thread into the lab's client namespace for a scope; the window's sockets open there.
+class InClientNamespace {
+public:
+    explicit InClientNamespace(const QString &name)
+    {
+        m_home = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
+        const int fd = ::open(("/run/netns/" + name).toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+        m_ok = fd >= 0 && ::setns(fd, CLONE_NEWNET) == 0;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ~InClientNamespace()
+    {
+        if (m_home >= 0) {
+            ::setns(m_home, CLONE_NEWNET);
+            ::close(m_home);
+        }
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    int m_home = -1;
+    bool m_ok = false;
+};
+
+} // namespace
+
+TEST(TPingfrm, QuickPingOfLoopbackWithDoOnlyRule)
+{
+    if (!IcmpSocket::available())
+        GTEST_SKIP() << IcmpSocket::unavailableMessage().toStdString();
+    IniFile ini(SettingsFile::path());
+    ini.writeInteger("Ping", "DoOnly", 1);
+    ini.writeInteger("Ping", "Only", 3);
+    ScriptedDesktop desktop;
+    desktop.inputs.push_back(QStringLiteral("127.0.0.1"));
+    auto *ping = openWindow<TPingfrm>();
+    EXPECT_EQ(ping->statusText(), QStringLiteral("Not Pinging"));
+    ping->QuickSBClick();
+    EXPECT_TRUE(ping->isBusy());
+    EXPECT_EQ(ping->statusText(), QStringLiteral("Pinging"));
+    EXPECT_FALSE(ping->findChild<QToolButton *>("QuickSB")->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return !ping->isBusy(); })) << "the do-only rule ends the run";
+    EXPECT_EQ(ping->statusText(), QStringLiteral("Not Pinging"));
+    const QList<IcmpRow> rows = ping->rows();
+    ASSERT_EQ(rows.size(), 3);
+    for (const IcmpRow &row : rows) {
+        EXPECT_EQ(row.status, QStringLiteral("Echo"));
+        EXPECT_EQ(row.host, QStringLiteral("127.0.0.1"));
+        EXPECT_TRUE(row.time.endsWith(" ms"));
+    }
+    EXPECT_EQ(labelText(ping, "Label3"), QStringLiteral("Total Packets: 3")) << "the fourth reply was dropped";
+    EXPECT_EQ(labelText(ping, "Label4"), QStringLiteral("Lost Packets: 0"));
+    EXPECT_EQ(RecentHosts(RecentHosts::Tool::Ping).hosts().value(0), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(desktop.boxes.first().title, QStringLiteral("Quick Ping"));
+    EXPECT_EQ(desktop.boxes.first().text, QStringLiteral("&Please enter the Host address to Ping:"));
+
+    // Copy two selected rows: CR alone between them, no status.
+    ping->findChild<QTableWidget *>("list")->selectRow(0);
+    ping->findChild<QTableWidget *>("list")->setRangeSelected(QTableWidgetSelectionRange(1, 0, 1, 4), true);
+    ping->CopySBClick();
+    const QStringList lines = QApplication::clipboard()->text().split('\r');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith("Number: 1  TTL: ")) << lines[0].toStdString();
+    EXPECT_FALSE(QApplication::clipboard()->text().contains('\n'));
+
+    QImage page(1200, 1000, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    ping->paintReport(painter);
+    painter.end();
+    ping->grab().save("/tmp/icmp-ping.png");
+    page.save("/tmp/icmp-ping-report.png");
+    delete ping;
+}
+
+TEST(TPingfrm, UnknownHostIsReportedAndTheRunGoesOn)
+{
+    if (!IcmpSocket::available())
+        GTEST_SKIP() << IcmpSocket::unavailableMessage().toStdString();
+    Resolver::setCurrent(std::make_shared<FakeResolver>());
+    ScriptedDesktop desktop;
+    desktop.inputs.push_back(QStringLiteral("bad host name.invalid"));
+    auto *ping = openWindow<TPingfrm>();
+    ping->QuickSBClick();
+    waitUntil([&] { return !desktop.messages().isEmpty(); }, 3000);
+    waitUntil([] { return false; }, 200); // more failing ticks meanwhile
+    EXPECT_TRUE(ping->isBusy()) << "a failing probe does not stop the run";
+    ping->QuitSBClick();
+    ASSERT_FALSE(desktop.messages().isEmpty());
+    EXPECT_TRUE(desktop.messages().first().contains("bad host name.invalid"));
+    EXPECT_TRUE(ping->rows().isEmpty());
+    EXPECT_FALSE(ping->isBusy());
+    delete ping;
+    Resolver::setCurrent(nullptr);
+}
+
+TEST(TPingfrm, TtlPromptAndSpinEditChecks)
+{
+    ScriptedDesktop desktop;
+    desktop.inputs.push_back(QStringLiteral("0"));
+    desktop.inputs.push_back(QStringLiteral("abc"));
+    auto *ping = openWindow<TPingfrm>();
+    auto *ttl = ping->findChild<QSpinBox *>("SpinEdit1");
+    auto *timeout = ping->findChild<QSpinBox *>("SpinEdit2");
+    EXPECT_EQ(ttl->value(), 255);
+    EXPECT_EQ(timeout->value(), 5000);
+    ping->TTL1Click();
+    EXPECT_EQ(ttl->value(), 0) << "set through the prompt, 0 stays";
+    ping->TTL1Click();
+    EXPECT_EQ(ttl->value(), 0);
+    EXPECT_TRUE(desktop.messages().last().contains("'abc' is not a valid integer value."));
+    ping->SpinEdit1Exit();
+    EXPECT_EQ(ttl->value(), 255) << "a value below 1 becomes 255 when the field is left";
+    timeout->setValue(0);
+    ping->SpinEdit2Exit();
+    EXPECT_EQ(timeout->value(), 5000);
+    delete ping;
+}
+
+TEST(TTraceroutefrm, TraceThroughRouter)
+{
+    static NetnsLab lab;
+    if (!lab.usable())
+        GTEST_SKIP() << "network namespace test skipped: " << lab.whyNot().toStdString();
+    struct Case {
+        const char *name;
+        int maxHops;
+        QStringList statuses;
+        QStringList hosts;
+    };
+    const Case cases[] = {
+        {"target two hops away", 30, {"Tracing...", "Echo"}, {"10.77.1.1", "10.77.2.2"}},
+        {"maximum of one hop", 1, {"TTL Exceeded"}, {"10.77.1.1"}},
+    };
+    for (const Case &c : cases) {
+        InClientNamespace inClient(QStringLiteral("corv%1c").arg(::getpid()));
+        ASSERT_TRUE(inClient.ok());
+        ScriptedDesktop desktop;
+        desktop.inputs.push_back(QStringLiteral("10.77.2.2"));
+        auto *trace = openWindow<TTraceroutefrm>();
+        trace->findChild<QSpinBox *>("SpinEdit1")->setValue(c.maxHops);
+        trace->QuickSBClick();
+        EXPECT_EQ(trace->statusText(), QStringLiteral("Tracing")) << c.name;
+        ASSERT_TRUE(waitUntil([&] { return !trace->isBusy(); })) << c.name;
+        QStringList statuses, hosts;
+        for (const IcmpRow &row : trace->rows()) {
+            statuses << row.status;
+            hosts << row.host;
+        }
+        EXPECT_EQ(statuses, c.statuses) << c.name;
+        EXPECT_EQ(hosts, c.hosts) << c.name;
+        EXPECT_EQ(trace->statusText(), QString()) << c.name;
+        EXPECT_EQ(trace->trace().nextTtl(), 1) << c.name;
+        if (c.maxHops == 30)
+            trace->grab().save("/tmp/icmp-trace.png");
+        delete trace;
+    }
+}
