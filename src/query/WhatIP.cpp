@@ -78,7 +78,7 @@ void TWhatIPfrm::buildForm()
     RadioButton2->setGeometry(120, 22, 160, 20);
 
     auto *copy = speedButton(form, "SpeedButton3", "Copy Result", QStyle::SP_FileDialogContentsView);
-    auto *help = speedButton(form, "SpeedButton1", "Help", QStyle::SP_DialogHelpButton);
+    auto *help = speedButton(form, "SpeedButton1", "Help", QStyle::SP_MessageBoxQuestion);
     auto *exit = speedButton(form, "SpeedButton2", "Exit", QStyle::SP_DialogCloseButton);
     copy->setGeometry(284, 8, 24, 24);
     help->setGeometry(310, 8, 24, 24);
