@@ -336,6 +336,10 @@ void TTelnet2frm::LlegirTot(const QByteArray &block)
 
 void TTelnet2frm::send(const QByteArray &bytes)
 {
+    if (bytes.isEmpty() || !isConnected())
+        return;
+    // A full send buffer waits in the event loop: the window must outlive that wait.
+    WaitScope wait(this);
     m_connection->send(bytes);
 }
 

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "FakeResolver.h"
 #include "IniFile.h"
@@ -236,6 +237,43 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().startsWith("%PDF"));
+    }
+
+    void quickConnectionUsesItsPortOnce()
+    {
+        ScriptedTelnetPeer peer;
+        peer.send("hi").expect(1);
+        const quint16 port = peer.start();
+        m_window->setQuickScript([&](TTelnet2frm::QuickAnswer *answer) {
+            answer->host = "127.0.0.1";
+            answer->port = port;
+            answer->localEcho = true;
+            return true;
+        });
+        m_window->QuickSBClick();
+        QVERIFY(m_window->isConnected());
+        QVERIFY(m_window->localEcho());
+        QCOMPARE(RecentHosts(RecentHosts::Tool::Telnet).hosts(), QStringList {"127.0.0.1"});
+        m_window->QuitSBClick();
+        // A recent host connects with the port of the settings again.
+        const quint16 settingsPort = PeerProcess::freePort();
+        IniFile(ProgramFolder::filePath("corvane.ini")).writeInteger("Telnet", "TelnetPort", settingsPort);
+        m_window->FesConnectar("127.0.0.1");
+        QCOMPARE(m_window->port(), int(settingsPort));
+        QCOMPARE(RecentHosts(RecentHosts::Tool::Telnet).hosts().size(), 1);
+    }
+
+    void closingEndsTheConnectWait()
+    {
+        auto resolver = std::make_shared<FakeResolver>();
+        resolver->held = "slow.test";
+        Resolver::setCurrent(resolver);
+        m_desktop->answers = {true};
+        QTimer::singleShot(100, m_window.data(), [this] { m_window->close(); });
+        QVERIFY(!m_window->ConnectaAServidor("slow.test"));
+        QTRY_VERIFY(m_window.isNull());
+        resolver->release();
+        Resolver::setCurrent(nullptr);
     }
 
     void realTelnetd()
