@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStorageInfo>
+#include <QTimer>
 #include <QTreeView>
 
 #include "Desktop.h"
@@ -109,8 +111,19 @@ void TForm1::buildControls()
     DirectoryListBox1->header()->hide();
     DirectoryListBox1->setGeometry(304, 30, 172, 170);
     Label3->setBuddy(DirectoryListBox1);
+    // The model lists folders in the background and sorts them later: until the chosen folder's row
+    // has settled (a second at most, or until the user picks another), keep it in view.
+    const auto keepInView = [this] {
+        if (!m_scrollPending.isEmpty())
+            DirectoryListBox1->scrollTo(m_folders->index(m_scrollPending), QAbstractItemView::PositionAtCenter);
+    };
+    connect(m_folders, &QFileSystemModel::layoutChanged, this, keepInView);
+    connect(m_folders, &QFileSystemModel::rowsInserted, this, keepInView);
     connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) {
+                if (m_showing)
+                    return;
+                m_scrollPending.clear();
                 if (current.isValid())
                     DirectoryListBox1Change(m_folders->filePath(current));
             });
@@ -171,10 +184,13 @@ void TForm1::FormCreate()
 void TForm1::showFolder(const QString &folder)
 {
     const QModelIndex index = m_folders->index(folder);
-    const QSignalBlocker blocker(DirectoryListBox1->selectionModel());
+    m_showing = true; // the caller proposes the folder itself
     DirectoryListBox1->setCurrentIndex(index);
+    m_showing = false;
     DirectoryListBox1->expand(index);
-    DirectoryListBox1->scrollTo(index);
+    DirectoryListBox1->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    m_scrollPending = folder;
+    QTimer::singleShot(1000, this, [this] { m_scrollPending.clear(); });
 }
 
 void TForm1::DirectoryListBox1Change(const QString &folder)

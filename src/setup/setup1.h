@@ -48,6 +48,8 @@ private:
     QStringList m_arguments;
     Setup::XdgPaths m_paths;
     bool m_closing = false;
+    bool m_showing = false;
+    QString m_scrollPending; // a folder to scroll to once its parent's contents are loaded
 
     QLabel *Label4 = nullptr;
     QLabel *Image2 = nullptr;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 
 #include "ScriptedDesktop.h"
 #include "SetupFixture.h"
@@ -49,6 +51,13 @@ TEST(setup1, OpensWithTheProposedFolderUnderHome)
     EXPECT_TRUE(f.control<QPushButton>("Button1")->isDefault());
     EXPECT_EQ(f.form->FSourceFolder, f.dist.source());
     EXPECT_TRUE(f.form->FSetupFailed);
+
+    // A folder picked in the list is proposed like any other.
+    auto *tree = f.control<QTreeView>("DirectoryListBox1");
+    auto *model = qobject_cast<QFileSystemModel *>(tree->model());
+    ASSERT_NE(model, nullptr);
+    tree->setCurrentIndex(model->index(f.dist.source()));
+    EXPECT_EQ(f.control<QLineEdit>("edit1")->text(), f.dist.source() + "/corvaneftp/");
 
     f.form->DirectoryListBox1Change("/");
     EXPECT_EQ(f.form->FInstallFolder, QString("/corvaneftp/"));
