@@ -150,9 +150,9 @@ void IcmpWindow::buildUi()
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(2, 1, 2, 1);
     row->setSpacing(0);
-    ConnectarAServidorSB = speedButton("ConnectarAServidorSB", withoutMnemonic(m_texts.siteManagerItem).replace("&&", "&"),
-                                       QStyle::SP_DirOpenIcon, &IcmpWindow::ConnectarAServidorSBClick);
-    ConnectarAServidorSB->setToolTip("Ping Site Manager");
+    // Traceroute keeps the Ping window's hints.
+    ConnectarAServidorSB = speedButton("ConnectarAServidorSB", "Ping Site Manager", QStyle::SP_DirOpenIcon,
+                                       &IcmpWindow::ConnectarAServidorSBClick);
     QuickSB = speedButton("QuickSB", "Quick Ping", QStyle::SP_MediaPlay, &IcmpWindow::QuickSBClick);
     QuitSB = speedButton("QuitSB", "Stop Pinging", QStyle::SP_MediaStop, &IcmpWindow::QuitSBClick);
     CopySB = speedButton("CopySB", "Copy", QStyle::SP_FileDialogDetailedView, &IcmpWindow::CopySBClick);

@@ -62,9 +62,9 @@ bool NetnsLab::run(const QString &command)
     return std::system(line.constData()) == 0;
 }
 
-void NetnsLab::inClient(const std::function<void()> &work) const
+void NetnsLab::inNamespace(const QString &name, const std::function<void()> &work)
 {
-    const QByteArray path = ("/run/netns/" + m_prefix + "c").toLocal8Bit();
+    const QByteArray path = ("/run/netns/" + name).toLocal8Bit();
     std::thread worker([&] {
         const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0 || ::setns(fd, CLONE_NEWNET) != 0)

@@ -20,7 +20,10 @@ public:
     const QString &whyNot() const { return m_whyNot; }
 
     // Runs `work` on a thread that lives in the client namespace (sockets it opens stay there).
-    void inClient(const std::function<void()> &work) const;
+    void inClient(const std::function<void()> &work) const { inNamespace(m_prefix + "c", work); }
+    QString clientName() const { return m_prefix + "c"; }
+    QString routerName() const { return m_prefix + "r"; }
+    static void inNamespace(const QString &name, const std::function<void()> &work);
 
 private:
     bool run(const QString &command);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QImage>
@@ -23,6 +24,7 @@
 #include "RecentHosts.h"
 #include "ScriptedDesktop.h"
 #include "SettingsFile.h"
+#include "Pingoptions.h"
 #include "ping.h"
 #include "traceroute.h"
 
@@ -186,7 +188,7 @@ TEST(TTraceroutefrm, TraceThroughRouter)
         {"maximum of one hop", 1, {"TTL Exceeded"}, {"10.77.1.1"}},
     };
     for (const Case &c : cases) {
-        InClientNamespace inClient(QStringLiteral("corv%1c").arg(::getpid()));
+        InClientNamespace inClient(lab.clientName());
         ASSERT_TRUE(inClient.ok());
         ScriptedDesktop desktop;
         desktop.inputs.push_back(QStringLiteral("10.77.2.2"));
@@ -208,4 +210,38 @@ TEST(TTraceroutefrm, TraceThroughRouter)
             trace->grab().save("/tmp/icmp-trace.png");
         delete trace;
     }
+}
+
+TEST(TOptionsPingfrm, OkWritesAndCancelLeavesTheFile)
+{
+    IniFile(SettingsFile::path()).eraseSection("Ping"); // the program folder is shared by this file's tests
+    ScriptedDesktop desktop;
+    {
+        TOptionsPingfrm dialog;
+        dialog.show();
+        EXPECT_EQ(dialog.findChild<QSpinBox *>("SpinEdit1")->value(), 255) << "defaults before the first write";
+        EXPECT_EQ(dialog.findChild<QSpinBox *>("SpinEdit3")->value(), 5);
+        dialog.findChild<QSpinBox *>("SpinEdit1")->setValue(32);
+        dialog.findChild<QCheckBox *>("cb2")->setChecked(true);
+        dialog.findChild<QSpinBox *>("SpinEdit4")->setValue(7);
+        dialog.Button1Click();
+    }
+    const IniFile ini(SettingsFile::path());
+    EXPECT_EQ(ini.readInteger("Ping", "TTL", 0), 32);
+    EXPECT_EQ(ini.readInteger("Ping", "Timeout", 0), 5000);
+    EXPECT_EQ(ini.readInteger("Ping", "DoLast", 0), 1);
+    EXPECT_EQ(ini.readInteger("Ping", "Last", 0), 7);
+    EXPECT_EQ(ini.readInteger("Ping", "DoOnly", -1), 0);
+    {
+        TOptionsPingfrm dialog;
+        dialog.show();
+        EXPECT_EQ(dialog.findChild<QSpinBox *>("SpinEdit1")->value(), 32);
+        dialog.findChild<QSpinBox *>("SpinEdit1")->setValue(99);
+        dialog.Button2Click();
+    }
+    EXPECT_EQ(IniFile(SettingsFile::path()).readInteger("Ping", "TTL", 0), 32);
+    // The windows read the section when they open.
+    auto *trace = new TTraceroutefrm;
+    EXPECT_EQ(trace->findChild<QSpinBox *>("SpinEdit1")->value(), 32) << "Traceroute's maximum hop count";
+    delete trace;
 }

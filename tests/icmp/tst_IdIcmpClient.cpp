@@ -68,6 +68,21 @@ TEST(IdIcmpClient, UnknownHostFailsWithoutReport)
     Resolver::setCurrent(nullptr);
 }
 
+TEST(IdIcmpClient, NoSocketNamesBothRemedies)
+{
+    if (!lab().usable())
+        GTEST_SKIP() << "network namespace test skipped: " << lab().whyNot().toStdString();
+    // The lab's client allows datagram sockets; a fresh namespace keeps the default "1 0", which
+    // allows them to no group.
+    NetnsLab::inNamespace(lab().routerName(), [] {
+        IcmpSocket socket;
+        EXPECT_FALSE(socket.open(IcmpSocket::Kind::Datagram));
+        const QString text = socket.errorString();
+        EXPECT_TRUE(text.contains("ping_group_range")) << text.toStdString();
+        EXPECT_TRUE(text.contains("cap_net_raw")) << text.toStdString();
+    });
+}
+
 // Time exceeded, unreachable and time-out through a router, on both kinds of ICMP socket: the raw
 // socket reads them as datagrams, the datagram socket from its error queue.
 TEST(IdIcmpClient, ThroughRouterOnBothSocketKinds)
