@@ -43,6 +43,12 @@ TOptionsTelnetfrm::TOptionsTelnetfrm(QWidget *owner) : QDialog(owner)
     auto *fontRow = new QHBoxLayout;
     fontRow->addWidget(FontLabel, 1);
     fontRow->addWidget(SpeedButton1);
+    // The font dialog here has no colour of its own, so the font colour has a swatch beside it.
+    FontColorB = new QPushButton(colors);
+    FontColorB->setObjectName("FontColorB");
+    FontColorB->setFixedSize(30, 22);
+    FontColorB->setToolTip("Font colour");
+    fontRow->addWidget(FontColorB);
     colorForm->addRow("Terminal font:", fontRow);
     CheckBox1 = new QCheckBox("Clear &Screen at Logout", colors);
     CheckBox1->setObjectName("CheckBox1");
@@ -82,6 +88,13 @@ TOptionsTelnetfrm::TOptionsTelnetfrm(QWidget *owner) : QDialog(owner)
 
     connect(Panel1, &QPushButton::clicked, this, &TOptionsTelnetfrm::Panel1Click);
     connect(SpeedButton1, &QPushButton::clicked, this, &TOptionsTelnetfrm::SpeedButton1Click);
+    connect(FontColorB, &QPushButton::clicked, this, [this] {
+        const QColor chosen = m_colorChooser(this, TelnetSettings::toColor(m_fontColor));
+        if (chosen.isValid()) {
+            m_fontColor = TelnetSettings::fromColor(chosen);
+            showFont();
+        }
+    });
     connect(ok, &QPushButton::clicked, this, &TOptionsTelnetfrm::Button1Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(defaults, &QPushButton::clicked, this, &TOptionsTelnetfrm::Button3Click);
@@ -110,6 +123,8 @@ void TOptionsTelnetfrm::showColor()
 void TOptionsTelnetfrm::showFont()
 {
     FontLabel->setText(m_font.family() + ", " + QString::number(m_font.pointSize()));
+    FontColorB->setStyleSheet(QString("QPushButton { background: %1; border: 1px solid gray; }")
+                                  .arg(TelnetSettings::toColor(m_fontColor).name()));
 }
 
 void TOptionsTelnetfrm::Panel1Click()

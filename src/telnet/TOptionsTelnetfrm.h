@@ -47,6 +47,7 @@ private:
     QPushButton *Panel1 = nullptr;
     QLabel *FontLabel = nullptr;
     QPushButton *SpeedButton1 = nullptr;
+    QPushButton *FontColorB = nullptr;
     QCheckBox *CheckBox1 = nullptr;
     QCheckBox *EchoCB = nullptr;
     QSpinBox *SpinEdit2 = nullptr;

@@ -225,6 +225,30 @@ private slots:
         QCOMPARE(ini.readInteger("Telnet", "NAWS", -1), 1); // hidden options keep their values
     }
 
+    void optionsChooseColours()
+    {
+        TOptionsTelnetfrm options;
+        options.setColorChooser([](QWidget *, const QColor &) { return QColor(0x10, 0x20, 0x30); });
+        options.Panel1Click();
+        options.Button1Click();
+        // Stored as a Windows colour number, red in the low byte.
+        QCOMPARE(IniFile(ProgramFolder::filePath("corvane.ini")).readInteger("Telnet", "TerminalColor", -1), 0x302010);
+    }
+
+    void clearScreenAtLogout()
+    {
+        IniFile(ProgramFolder::filePath("corvane.ini")).writeInteger("Telnet", "ClearScreen", 1);
+        ScriptedTelnetPeer peer;
+        peer.send("shown").expect(1);
+        const quint16 port = peer.start();
+        QPointer<TTelnet2frm> window = new TTelnet2frm;
+        QVERIFY(window->connectWithLogin("127.0.0.1", port, false, {}, {}));
+        QTRY_VERIFY(shown(*window).startsWith("shown"));
+        window->QuitSBClick();
+        QVERIFY(!shown(*window).contains("shown"));
+        delete window.data();
+    }
+
     void printsToPdf()
     {
         QTemporaryDir dir;
