@@ -6,6 +6,7 @@
 #include "CopyList.h"
 #include "Desktop.h"
 #include "FileCopier.h"
+#include "IniFile.h"
 #include "InstallFolder.h"
 #include "MenuFiles.h"
 #include "MimeApps.h"
@@ -52,6 +53,9 @@ bool Installer::run(const Options &options)
         }
         m_record.mimeAppsFile = m_paths.mimeAppsList();
         m_record.mimeType = MenuFiles::FTP_MIME_TYPE;
+        // Installed again over itself: the default worth restoring is the one the first install replaced.
+        if (previous == MenuFiles::PROGRAM_ENTRY)
+            previous = IniFile(m_paths.uninstallRecord()).readString("MimeApps", "Previous", QString());
         m_record.previousDefault = previous;
     }
 

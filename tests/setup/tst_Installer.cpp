@@ -102,6 +102,8 @@ TEST(Installer, ClearedChoiceLeavesTheFtpDefaultAsItWas)
 
     const Outcome again = install(fixture, true);
     EXPECT_EQ(again.record.previousDefault, QString("filezilla.desktop")); // so an uninstaller can restore it
+    const Outcome third = install(fixture, true);
+    EXPECT_EQ(third.record.previousDefault, QString("filezilla.desktop"));
 }
 
 TEST(Installer, MissingFilesAreNamedAndTheGroupIsNotCreated)
