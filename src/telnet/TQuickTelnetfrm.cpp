@@ -17,7 +17,7 @@ TQuickTelnetfrm::TQuickTelnetfrm(QWidget *owner) : QDialog(owner)
     setWindowTitle("Quick Telnet Connection");
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName("Edit1");
-    Edit1->setStyleSheet("QLineEdit { background: #FFFBD8; }"); // colour 14154751
+    Edit1->setStyleSheet("QLineEdit { background: #FFFBD7; }"); // colour 14154751
     spinedit1 = new QSpinBox(this);
     spinedit1->setObjectName("spinedit1");
     spinedit1->setRange(1, 65535);
