@@ -33,8 +33,8 @@
 
 namespace {
 
-QToolButton *speedButton(QWidget *parent, const QString &name, const QString &hint, QStyle::StandardPixmap icon,
-                         const QString &text = QString())
+QToolButton *speedButton(QWidget *parent, const QString &name, const QString &hint, const QString &theme,
+                         QStyle::StandardPixmap icon, const QString &text = QString())
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
@@ -42,7 +42,7 @@ QToolButton *speedButton(QWidget *parent, const QString &name, const QString &hi
     button->setStatusTip(hint);
     button->setAutoRaise(true);
     if (text.isEmpty()) {
-        button->setIcon(parent->style()->standardIcon(icon));
+        button->setIcon(QIcon::fromTheme(theme, parent->style()->standardIcon(icon)));
     } else {
         button->setText(text);
     }
@@ -111,12 +111,12 @@ void QueryWindow::buildForm()
     auto *tools = new QToolBar("Tools", this);
     tools->setObjectName("ToolBar1");
     tools->setMovable(false);
-    ConnectarAServidorSB = speedButton(tools, "ConnectarAServidorSB", m_config.connectHint, QStyle::SP_DriveNetIcon);
-    QuickSB = speedButton(tools, "QuickSB", m_config.quickHint, QStyle::SP_MediaPlay);
-    QuitSB = speedButton(tools, "QuitSB", m_config.quitHint, QStyle::SP_BrowserStop);
-    CopySB = speedButton(tools, "CopySB", "Copy", QStyle::SP_FileDialogContentsView);
-    SelectAllSB = speedButton(tools, "SelectAllSB", "Select All", QStyle::SP_FileDialogListView);
-    PrintScreenSB = speedButton(tools, "PrintScreenSB", "Print Screen", QStyle::SP_DialogSaveButton);
+    ConnectarAServidorSB = speedButton(tools, "ConnectarAServidorSB", m_config.connectHint, "network-server", QStyle::SP_DriveNetIcon);
+    QuickSB = speedButton(tools, "QuickSB", m_config.quickHint, "media-playback-start", QStyle::SP_MediaPlay);
+    QuitSB = speedButton(tools, "QuitSB", m_config.quitHint, "process-stop", QStyle::SP_BrowserStop);
+    CopySB = speedButton(tools, "CopySB", "Copy", "edit-copy", QStyle::SP_FileDialogContentsView);
+    SelectAllSB = speedButton(tools, "SelectAllSB", "Select All", "edit-select-all", QStyle::SP_FileDialogListView);
+    PrintScreenSB = speedButton(tools, "PrintScreenSB", "Print Screen", "document-print", QStyle::SP_DialogSaveButton);
     for (QToolButton *button : {ConnectarAServidorSB, QuickSB, QuitSB, CopySB, SelectAllSB, PrintScreenSB})
         tools->addWidget(button);
     tools->addSeparator();

@@ -21,6 +21,8 @@ struct QueryWindowDriver {
                     quick->setHost(host);
                     quick->setText(text);
                 }
+                if (const QString folder = qEnvironmentVariable("CORVANE_SHOT_DIR"); !folder.isEmpty())
+                    quick->grab().save(folder + "/" + quick->objectName() + ".png");
                 if (accept)
                     quick->accept();
                 else

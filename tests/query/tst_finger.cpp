@@ -18,6 +18,7 @@
 #include "RecentHosts.h"
 #include "ScriptedDesktop.h"
 #include "ScriptedQueryPeer.h"
+#include "SiteDialogDriver.h"
 #include "TcpSocket.h"
 #include "Whois.h"
 #include "finger.h"
@@ -142,6 +143,31 @@ TEST(Fingerfrm, RecentHostOpensTheQuickDialogWithTheHost)
     EXPECT_EQ(driver.shownText, "");
     EXPECT_EQ(peer.requests(), std::vector<QByteArray>{"\r\n"});
     EXPECT_EQ(paneText(window), "users\n");
+}
+
+TEST(Whoisfrm, SavedSiteFillsTheQuickDialog)
+{
+    ScriptedDesktop desktop;
+    TWhoisfrm window;
+    QString shownHost, shownText;
+    window.setDialogRunner([&](QDialog &dialog) {
+        if (auto *sites = qobject_cast<TSitefrm *>(&dialog)) {
+            SiteDialogDriver driver(*sites);
+            driver.newNode(false);
+            driver.set("HostEdit", "registry");
+            driver.set("addressedit", "127.0.0.1");
+            driver.set("LoginEdit", "example.org");
+            driver.button("SaveB")->click();
+            driver.button("ConnectB")->click();
+        } else if (auto *quick = qobject_cast<QuickQueryDialog *>(&dialog)) {
+            shownHost = quick->host();
+            shownText = quick->text();
+            quick->reject();
+        }
+    });
+    window.ConnectarAServidorSBClick();
+    EXPECT_EQ(shownHost, "127.0.0.1");
+    EXPECT_EQ(shownText, "example.org");
 }
 
 TEST(Fingerfrm, PortFileGivesThePortAndAZeroBecomesTheDefault)
