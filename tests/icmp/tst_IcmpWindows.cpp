@@ -52,6 +52,12 @@ QString labelText(QWidget *w, const char *name)
     return w->findChild<QLabel *>(name)->text();
 }
 
+const NetnsLab &sharedLab()
+{
+    static NetnsLab instance; // one set of namespaces per test process, removed at exit
+    return instance;
+}
+
 // Moves this thread into the lab's client namespace for a scope; the window's sockets open there.
 class InClientNamespace {
 public:
@@ -174,26 +180,30 @@ TEST(TPingfrm, TtlPromptAndSpinEditChecks)
 
 TEST(TTraceroutefrm, TraceThroughRouter)
 {
-    static NetnsLab lab;
+    const NetnsLab &lab = sharedLab();
     if (!lab.usable())
         GTEST_SKIP() << "network namespace test skipped: " << lab.whyNot().toStdString();
     struct Case {
         const char *name;
+        const char *host;
         int maxHops;
         QStringList statuses;
         QStringList hosts;
     };
     const Case cases[] = {
-        {"target two hops away", 30, {"Tracing...", "Echo"}, {"10.77.1.1", "10.77.2.2"}},
-        {"maximum of one hop", 1, {"TTL Exceeded"}, {"10.77.1.1"}},
+        {"target two hops away", "10.77.2.2", 30, {"Tracing...", "Echo"}, {"10.77.1.1", "10.77.2.2"}},
+        {"maximum of one hop", "10.77.2.2", 1, {"TTL Exceeded"}, {"10.77.1.1"}},
+        {"a hop that does not answer", "10.77.2.99", 30, {"Tracing...", "TimeOut"}, {"10.77.1.1", "0.0.0.0"}},
+        {"unreachable", "10.77.3.1", 30, {"Unreachable"}, {"10.77.1.1"}},
     };
     for (const Case &c : cases) {
         InClientNamespace inClient(lab.clientName());
         ASSERT_TRUE(inClient.ok());
         ScriptedDesktop desktop;
-        desktop.inputs.push_back(QStringLiteral("10.77.2.2"));
+        desktop.inputs.push_back(QString::fromLatin1(c.host));
         auto *trace = openWindow<TTraceroutefrm>();
         trace->findChild<QSpinBox *>("SpinEdit1")->setValue(c.maxHops);
+        trace->findChild<QSpinBox *>("SpinEdit2")->setValue(300);
         trace->QuickSBClick();
         EXPECT_EQ(trace->statusText(), QStringLiteral("Tracing")) << c.name;
         ASSERT_TRUE(waitUntil([&] { return !trace->isBusy(); })) << c.name;
@@ -210,6 +220,30 @@ TEST(TTraceroutefrm, TraceThroughRouter)
             trace->grab().save("/tmp/icmp-trace.png");
         delete trace;
     }
+}
+
+TEST(TPingfrm, LostPacketsThroughRouter)
+{
+    const NetnsLab &lab = sharedLab();
+    if (!lab.usable())
+        GTEST_SKIP() << "network namespace test skipped: " << lab.whyNot().toStdString();
+    IniFile ini(SettingsFile::path());
+    ini.writeInteger("Ping", "DoOnly", 1);
+    ini.writeInteger("Ping", "Only", 2);
+    ini.writeInteger("Ping", "DoLast", 0);
+    ini.writeInteger("Ping", "Timeout", 200);
+    InClientNamespace inClient(lab.clientName());
+    ASSERT_TRUE(inClient.ok());
+    ScriptedDesktop desktop;
+    desktop.inputs.push_back(QStringLiteral("10.77.2.99"));
+    auto *ping = openWindow<TPingfrm>();
+    ping->QuickSBClick();
+    ASSERT_TRUE(waitUntil([&] { return !ping->isBusy(); }));
+    ASSERT_EQ(ping->rows().size(), 2);
+    EXPECT_EQ(ping->rows()[0].cells(), QStringList({"1", "0", "0", "0.0.0.0", "TimeOut"}));
+    EXPECT_EQ(labelText(ping, "Label4"), QStringLiteral("Lost Packets: 2"));
+    EXPECT_EQ(labelText(ping, "Label2"), QStringLiteral("Average Time : 0 ms"));
+    delete ping;
 }
 
 TEST(TOptionsPingfrm, OkWritesAndCancelLeavesTheFile)
