@@ -15,6 +15,8 @@ PACKAGES=(
     # tftpd-hpa and atftpd conflict (both ship /usr/sbin/in.tftpd): see below
     tftp-hpa atftp libwrap0
     inetutils-telnetd fingerd finger
+    # network namespaces for the time-exceeded and unreachable tests of Ping and Traceroute
+    iproute2
 )
 
 installed() {
