@@ -254,10 +254,22 @@ void TTFTPServerfrm::DirectoryEdit1AfterDialog(QString &name)
 void TTFTPServerfrm::browseFolder()
 {
     const QString start = QFileInfo(DirectoryEdit1->text()).isDir() ? DirectoryEdit1->text() : TftpServerSettings::defaultBaseFolder();
-    QString name = QFileDialog::getExistingDirectory(this, "Base Folder", start);
+    WaitScope wait(this); // a close meanwhile ends the dialog (cancelWaits) and happens after it
+    QFileDialog dialog(this, "Base Folder", start);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    m_browseDialog = &dialog;
+    QString name = dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    m_browseDialog = nullptr;
     DirectoryEdit1AfterDialog(name);
     if (!name.isEmpty())
         DirectoryEdit1->setText(name);
+}
+
+void TTFTPServerfrm::cancelWaits()
+{
+    if (m_browseDialog)
+        m_browseDialog->reject();
 }
 
 bool TTFTPServerfrm::eventFilter(QObject *watched, QEvent *event)

@@ -2,6 +2,7 @@
 
 #include "ToolWindow.h"
 
+class QFileDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -35,6 +36,7 @@ public slots:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void cancelWaits() override;
 
 private:
     void FormCreate();
@@ -51,5 +53,6 @@ private:
     QSpinBox *SpinEdit2 = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
     TIdTrivialFTPServer *tftpserver = nullptr;
+    QFileDialog *m_browseDialog = nullptr; // while the browse dialog is up
     bool m_settingsWarned = false;
 };

@@ -59,30 +59,33 @@ QString transferCompleteLine(bool success)
 QString startFailedMessage(int port, const QString &engineError)
 {
     const QString again = "then close this window and open the TFTP Server again.";
-    QString text;
+    // Once the cause is known, the system's own words are enough: the server's detail guesses at a cause.
+    auto system = [](int error) { return "\n\n(System message: " + QString::fromLocal8Bit(std::strerror(error)) + ".)"; };
     if (mentions(engineError, EACCES) || mentions(engineError, EPERM)) {
+        const int error = mentions(engineError, EACCES) ? EACCES : EPERM;
         if (port < 1024)
-            text = QString("The TFTP server could not start: UDP port %1 is below 1024, and on Linux only the "
+            return QString("The TFTP server could not start: UDP port %1 is below 1024, and on Linux only the "
                            "administrator (root) or a program given the CAP_NET_BIND_SERVICE capability may "
                            "listen there.\n\nSet \"UDP TFTP Port\" to 1024 or above (for instance 6969) and tell "
                            "the TFTP clients that port, or run the suite with that capability; %2")
                        .arg(port)
-                       .arg(again);
-        else
-            text = QString("The TFTP server could not start: the system does not allow this program to listen "
-                           "on UDP port %1.\n\nSet \"UDP TFTP Port\" to another port; %2")
-                       .arg(port)
-                       .arg(again);
-    } else if (mentions(engineError, EADDRINUSE)) {
-        text = QString("The TFTP server could not start: UDP port %1 is already in use, by another TFTP Server "
+                       .arg(again) +
+                   system(error);
+        return QString("The TFTP server could not start: the system does not allow this program to listen "
+                       "on UDP port %1.\n\nSet \"UDP TFTP Port\" to another port; %2")
+                   .arg(port)
+                   .arg(again) +
+               system(error);
+    }
+    if (mentions(engineError, EADDRINUSE)) {
+        return QString("The TFTP server could not start: UDP port %1 is already in use, by another TFTP Server "
                        "window or by another program (such as the system's TFTP server).\n\nClose that server, "
                        "or set \"UDP TFTP Port\" to another port; %2")
                    .arg(port)
-                   .arg(again);
-    } else {
-        text = QString("The TFTP server could not start on UDP port %1.").arg(port);
+                   .arg(again) +
+               system(EADDRINUSE);
     }
-    return text + "\n\n(" + engineError + ")";
+    return QString("The TFTP server could not start on UDP port %1.\n\n(%2)").arg(port).arg(engineError);
 }
 
 } // namespace TftpServerText

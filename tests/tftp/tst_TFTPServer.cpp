@@ -7,7 +7,10 @@
 #include <cstring>
 #include <memory>
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -17,6 +20,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "IdTrivialFTPServer.h"
 #include "IniFile.h"
@@ -159,12 +163,14 @@ private slots:
     {
         QFETCH(int, port);
         QFETCH(int, error);
-        const QString engineError = QString("Cannot listen on UDP port %1 (bind: %2)").arg(port).arg(QString::fromLocal8Bit(std::strerror(error)));
+        const QString engineError = QString("Cannot listen on UDP port %1 (bind: %2); is another TFTP server using it?").arg(port).arg(QString::fromLocal8Bit(std::strerror(error)));
         const QString text = TftpServerText::startFailedMessage(port, engineError);
         QFETCH(QStringList, says);
         for (const QString &part : says)
             QVERIFY2(text.contains(part), qPrintable(text));
-        QVERIFY(text.contains(engineError));
+        // The system's words stay; the server's own guess at a cause only where no better one is known.
+        QVERIFY2(text.contains(QString::fromLocal8Bit(std::strerror(error))), qPrintable(text));
+        QCOMPARE(text.contains("is another TFTP server using it?"), error == ENOBUFS);
     }
 
     void startsOnStoredPortAndKeepsIt()
@@ -261,6 +267,38 @@ private slots:
         QString cancelled;
         window->DirectoryEdit1AfterDialog(cancelled);
         QCOMPARE(window->server()->BaseFolder(), m_served.path() + '/');
+    }
+
+    void browseDialog()
+    {
+        ScriptedDesktop desktop;
+        quint16 port = 0;
+        QPointer<TTFTPServerfrm> window = openWindow(&port).release();
+        window->show();
+        auto *edit = window->findChild<QLineEdit *>("DirectoryEdit1");
+        auto *browse = edit->findChild<QAction *>("DirectoryEdit1Browse");
+        QVERIFY(browse);
+        QTemporaryDir chosen;
+
+        // A folder chosen in the dialog: served with its final separator, and shown.
+        QTimer::singleShot(50, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->setDirectory(chosen.path()); // nothing selected in it: the folder shown is the choice
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        browse->trigger();
+        QCOMPARE(edit->text(), chosen.path() + "/");
+        QCOMPARE(window->server()->BaseFolder(), chosen.path() + '/');
+
+        // Closed while the dialog is up: the dialog ends first, then the window goes.
+        QTimer::singleShot(50, [&] {
+            QVERIFY(QApplication::activeModalWidget());
+            window->close();
+        });
+        browse->trigger();
+        QVERIFY(!window.isNull());
+        QTRY_VERIFY(window.isNull());
     }
 
     void realClientsFetchAndSend()
