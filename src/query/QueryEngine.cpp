@@ -2,6 +2,7 @@
 
 #include "EventLoopWaiter.h"
 #include "PortSetting.h"
+#include "SocketAddress.h"
 #include "SocketWaiter.h"
 #include "TcpSocket.h"
 #include "WsaError.h"
@@ -69,7 +70,8 @@ bool QueryEngine::ConnectaAServidor(const QString &host, int port)
     if (socket < 0)
         return failConnect(-1, notConnected(WsaError::last()));
 
-    emit status("Looking for the host...");
+    if (!SocketAddress::isDotted(host))
+        emit status("Looking for the host...");
     HostLookup answer;
     const WaitResult looked = m_waiter->lookUp(host, 0, &answer);
     if (!looked.ok())

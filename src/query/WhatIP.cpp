@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 
@@ -128,6 +129,13 @@ void TWhatIPfrm::buildForm()
             Button1Click();
     });
     connect(Button2, &QPushButton::clicked, this, &TWhatIPfrm::Button2Click);
+    // Button2 is the cancel button: Esc presses it while it is enabled.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (Button2->isEnabled())
+            Button2Click();
+    });
     connect(copy, &QToolButton::clicked, this, &TWhatIPfrm::SpeedButton3Click);
     connect(help, &QToolButton::clicked, this, &TWhatIPfrm::SpeedButton1Click);
     connect(exit, &QToolButton::clicked, this, &TWhatIPfrm::SpeedButton2Click);

@@ -58,8 +58,9 @@ TEST(QueryEngine, SendsOneRequestLineAndKeepsEveryReplyByte)
         EXPECT_EQ(record.reply, expected) << c.name;
         EXPECT_TRUE(record.boxes.isEmpty()) << c.name << ": " << record.boxes.join('|').toStdString();
         EXPECT_EQ(record.connected, QStringList{"127.0.0.1"}) << c.name;
-        EXPECT_EQ(record.statuses, (QStringList{"Creating socket...", "Looking for the host...", "Connecting...",
-                                                "Connected...", "Not Connected."}))
+        // A dotted address needs no look-up.
+        EXPECT_EQ(record.statuses,
+                  (QStringList{"Creating socket...", "Connecting...", "Connected...", "Not Connected."}))
             << c.name;
         EXPECT_EQ(engine.socket(), -1) << c.name;
         EXPECT_EQ(record.alerts, 0) << c.name;
@@ -129,6 +130,8 @@ TEST(QueryEngine, NamesAreLookedUpThroughTheResolver)
     EXPECT_EQ(engine.run("finger.example", port, "root"), Outcome::Done);
     EXPECT_EQ(record.reply, "hello\r\n");
     EXPECT_EQ(record.connected, QStringList{"finger.example"});
+    EXPECT_EQ(record.statuses, (QStringList{"Creating socket...", "Looking for the host...", "Connecting...",
+                                            "Connected...", "Not Connected."}));
     EXPECT_EQ(resolver->asked(), 1);
     Resolver::setCurrent(nullptr);
 }
@@ -178,10 +181,12 @@ TEST(QueryEngine, ServerThatNeverClosesWaitsForTheUser)
 TEST(QueryEngine, ResetAfterPartOfTheReplyIsReportedAndKeepsThePart)
 {
     ScriptedQueryPeer peer;
-    peer.send("part").pause(100).end(ScriptedQueryPeer::End::Reset);
+    peer.send("part").gate().end(ScriptedQueryPeer::End::Reset);
     const quint16 port = peer.start();
     QueryEngine engine;
     EngineRecord record(engine);
+    // Reset only once the part has been read: Linux drops unread data when a reset comes.
+    QObject::connect(&engine, &QueryEngine::replyData, &engine, [&] { peer.openGate(); });
     EXPECT_EQ(engine.run("127.0.0.1", port, "root"), Outcome::Failed);
     EXPECT_EQ(record.reply, "part");
     ASSERT_EQ(record.boxes.size(), 1);
