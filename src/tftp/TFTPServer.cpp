@@ -110,7 +110,8 @@ void TTFTPServerfrm::buildUi()
     DirectoryEdit1->setText(TftpServerSettings::defaultBaseFolder());
     DirectoryEdit1->setAcceptDrops(true);
     DirectoryEdit1->installEventFilter(this);
-    QAction *browse = DirectoryEdit1->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
+    QAction *browse =
+        DirectoryEdit1->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
     browse->setObjectName("DirectoryEdit1Browse");
     browse->setToolTip("Choose the folder to serve");
     connect(browse, &QAction::triggered, this, &TTFTPServerfrm::browseFolder);
@@ -190,13 +191,17 @@ QWidget *TTFTPServerfrm::buildControlBar()
 void TTFTPServerfrm::connectServer()
 {
     // Read, write and status events come on the listener thread: they only hand their line over.
-    tftpserver->OnReadFile = [this](TIdTrivialFTPServer &, QString &fileName, const TPeerInfo &peer, bool &, QIODevice *&, bool &) {
+    tftpserver->OnReadFile = [this](TIdTrivialFTPServer &, QString &fileName, const TPeerInfo &peer, bool &,
+                                    QIODevice *&, bool &) {
         postLog(TftpServerText::sendingLine(fileName, peer));
     };
-    tftpserver->OnWriteFile = [this](TIdTrivialFTPServer &, QString &fileName, const TPeerInfo &peer, bool &, QIODevice *&, bool &) {
+    tftpserver->OnWriteFile = [this](TIdTrivialFTPServer &, QString &fileName, const TPeerInfo &peer, bool &,
+                                     QIODevice *&, bool &) {
         postLog(TftpServerText::gettingLine(fileName, peer));
     };
-    tftpserver->OnStatus = [this](TIdTrivialFTPServer &, const QString &text) { postLog(TftpServerText::statusLine(text)); };
+    tftpserver->OnStatus = [this](TIdTrivialFTPServer &, const QString &text) {
+        postLog(TftpServerText::statusLine(text));
+    };
     tftpserver->OnTransferComplete = [this](TIdTrivialFTPServer &, bool success, const TPeerInfo &, QIODevice *, bool) {
         appendLog(TftpServerText::transferCompleteLine(success));
     };
@@ -253,7 +258,8 @@ void TTFTPServerfrm::DirectoryEdit1AfterDialog(QString &name)
 
 void TTFTPServerfrm::browseFolder()
 {
-    const QString start = QFileInfo(DirectoryEdit1->text()).isDir() ? DirectoryEdit1->text() : TftpServerSettings::defaultBaseFolder();
+    const QString shown = DirectoryEdit1->text();
+    const QString start = QFileInfo(shown).isDir() ? shown : TftpServerSettings::defaultBaseFolder();
     WaitScope wait(this); // a close meanwhile ends the dialog (cancelWaits) and happens after it
     QFileDialog dialog(this, "Base Folder", start);
     dialog.setFileMode(QFileDialog::Directory);

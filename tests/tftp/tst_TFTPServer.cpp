@@ -10,6 +10,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QFileDialog>
 #include <QFile>
 #include <QLineEdit>
@@ -299,6 +303,34 @@ private slots:
         browse->trigger();
         QVERIFY(!window.isNull());
         QTRY_VERIFY(window.isNull());
+    }
+
+    void folderDroppedOnTheEdit()
+    {
+        ScriptedDesktop desktop;
+        quint16 port = 0;
+        auto window = openWindow(&port);
+        auto *edit = window->findChild<QLineEdit *>("DirectoryEdit1");
+        QTemporaryDir dropped;
+        QFile file(dropped.filePath("a.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        QMimeData notAFolder;
+        notAFolder.setUrls({QUrl::fromLocalFile(file.fileName())});
+        QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &notAFolder, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &refused);
+        QVERIFY(!refused.isAccepted());
+
+        QMimeData folder;
+        folder.setUrls({QUrl::fromLocalFile(dropped.path())});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &folder, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &folder, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &drop);
+        QCOMPARE(edit->text(), dropped.path() + '/');
+        QCOMPARE(window->server()->BaseFolder(), dropped.path() + '/');
     }
 
     void realClientsFetchAndSend()
