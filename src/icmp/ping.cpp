@@ -46,9 +46,10 @@ TPingfrm::TPingfrm(QWidget *parent) : IcmpWindow(parent, pingTexts())
     TotalGauge = new QProgressBar(Panel1);
     TotalGauge->setObjectName("TotalGauge");
     TotalGauge->setToolTip("Ping Statistics [Blue=OK - Red=Lost]");
-    TotalGauge->setRange(0, 0);
-    TotalGauge->setTextVisible(true);
-    TotalGauge->setFormat("%v / %m");
+    TotalGauge->setRange(0, 1);
+    TotalGauge->setValue(0);
+    TotalGauge->setFormat(QString());
+    TotalGauge->setAlignment(Qt::AlignCenter);
     TotalGauge->setStyleSheet("QProgressBar { background: red; border: 1px solid gray; color: white; }"
                               "QProgressBar::chunk { background: blue; }");
     Label2 = new QLabel("Average Time : 0ms", Panel1);
@@ -119,8 +120,10 @@ void TPingfrm::probe()
 
 void TPingfrm::showStatistics()
 {
-    TotalGauge->setMaximum(m_run.replyCount());
+    // A maximum of 0 would make the bar a busy animation: before the first reply it shows empty.
+    TotalGauge->setMaximum(qMax(1, m_run.replyCount()));
     TotalGauge->setValue(m_run.okCount());
+    TotalGauge->setFormat(m_run.replyCount() == 0 ? QString() : QStringLiteral("%v / %m"));
     Label2->setText(m_run.averageText());
     Label3->setText(m_run.totalText());
     Label4->setText(m_run.lostText());

@@ -1,5 +1,7 @@
 #include "NetnsLab.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 
@@ -7,8 +9,25 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QStringList>
+
+namespace {
+
+// Namespaces left by a test process that died before its clean-up (a crash, a kill).
+void removeStale()
+{
+    const QStringList names = QDir(QStringLiteral("/run/netns")).entryList({QStringLiteral("corv*")}, QDir::Files);
+    for (const QString &name : names) {
+        bool ok = false;
+        const int pid = name.mid(4, name.size() - 5).toInt(&ok);
+        if (ok && pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)
+            std::system(("ip netns del " + name + " >/dev/null 2>&1").toLocal8Bit().constData());
+    }
+}
+
+} // namespace
 
 NetnsLab::NetnsLab()
 {
@@ -22,6 +41,7 @@ NetnsLab::NetnsLab()
         m_whyNot = QStringLiteral("needs ip(8) from iproute2");
         return;
     }
+    removeStale();
     const QString c = m_prefix + "c", r = m_prefix + "r", t = m_prefix + "t";
     const QStringList steps = {
         "ip netns add " + c, "ip netns add " + r, "ip netns add " + t,

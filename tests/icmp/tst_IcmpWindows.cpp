@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
@@ -244,6 +245,35 @@ TEST(TPingfrm, LostPacketsThroughRouter)
     EXPECT_EQ(labelText(ping, "Label4"), QStringLiteral("Lost Packets: 2"));
     EXPECT_EQ(labelText(ping, "Label2"), QStringLiteral("Average Time : 0 ms"));
     delete ping;
+}
+
+TEST(TPingfrm, ClosingWhileAProbeIsOut)
+{
+    const NetnsLab &lab = sharedLab();
+    if (!lab.usable())
+        GTEST_SKIP() << "network namespace test skipped: " << lab.whyNot().toStdString();
+    IniFile(SettingsFile::path()).eraseSection("Ping");
+    InClientNamespace inClient(lab.clientName());
+    ASSERT_TRUE(inClient.ok());
+    ScriptedDesktop desktop;
+    desktop.inputs.push_back(QStringLiteral("10.77.2.99")); // never answers
+    QPointer<TPingfrm> ping = openWindow<TPingfrm>();
+    ping->setAttribute(Qt::WA_DeleteOnClose);
+    ping->findChild<QSpinBox *>("SpinEdit2")->setValue(60000);
+    ping->QuickSBClick();
+    // The probe's wait runs its own event loop, so the close has to come from inside it.
+    bool sawWait = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (ping && ping->isWaiting() && !sawWait) {
+            sawWait = true;
+            ping->close();
+        }
+    });
+    closer.start(20);
+    EXPECT_TRUE(waitUntil([&] { return ping.isNull(); }, 10000)) << "the close ends the wait, long before its time-out";
+    EXPECT_TRUE(sawWait) << "the probe waits in the event loop";
+    EXPECT_TRUE(desktop.messages().isEmpty());
 }
 
 TEST(TOptionsPingfrm, OkWritesAndCancelLeavesTheFile)
