@@ -2,19 +2,17 @@
 
 #include <QString>
 
-#include "PeerProcess.h"
+#include "InetdPeer.h"
 
-// The system's telnetd (inetutils) on a loopback port. telnetd expects inetd to hand it the
-// connection as its standard input and output; a few lines of Python do that for each client.
+// The system's telnetd (inetutils, an inetd service) on a loopback port.
 class TelnetdPeer {
 public:
     // Empty on success (port() then tells where it listens), else why it cannot run (for a skip).
     QString start();
-    quint16 port() const { return m_port; }
+    quint16 port() const { return m_service.port(); }
 
     static constexpr const char *TELNETD = "/usr/sbin/telnetd";
 
 private:
-    PeerProcess m_process;
-    quint16 m_port = 0;
+    InetdPeer m_service;
 };
