@@ -26,8 +26,11 @@
 #include "RecentHosts.h"
 #include "RecentHostsMenu.h"
 #include "SoundBackend.h"
+#include "SocketAddress.h"
+#include "TcpSocket.h"
 #include "TempFolder.h"
 #include "main.h"
+#include "quick.h"
 #include "options.h"
 #include "siteman.h"
 
@@ -90,6 +93,7 @@ TFTPfrm::TFTPfrm(QWidget *parent)
         return QFileDialog::getSaveFileName(owner, "Save Log to file", proposed, QString(), nullptr,
                                             QFileDialog::DontConfirmOverwrite);
     };
+    m_runDialog = [](QDialog &dialog) { dialog.exec(); };
     m_folders = new FtpFolderTree(this);
     m_folders->setIcons(style()->standardIcon(QStyle::SP_DriveHDIcon), style()->standardIcon(QStyle::SP_DriveNetIcon),
                         style()->standardIcon(QStyle::SP_DirIcon));
@@ -391,22 +395,68 @@ bool TFTPfrm::ConnectarAServidor(const QString &host, const QString &user, const
 {
     FConnecting = true;
     FtpLogin login(*m_engine, [this](const QString &line) { log(line); });
-    const FtpLogin::Outcome outcome = login.logIn(host, port, user, password);
-    FConnecting = false;
+    FtpLogin::Outcome outcome = login.logIn(host, port, user, password);
     if (!outcome.ok()) {
-        if (outcome.status != FtpLogin::Status::ConnectFailed)
+        FConnecting = false;
+        // The connect routine sounds its own alert; a command that could not be sent sounds none.
+        if (outcome.status != FtpLogin::Status::ConnectFailed && outcome.status != FtpLogin::Status::NotSent)
             beeps();
         return false;
     }
     RecentHosts(RecentHosts::Tool::FTP).AfegirComAVisitat(host);
     beeps();
+    if (m_settings.showWelcome) // the server's words, as plain text
+        Desktop::instance().message(this, Desktop::applicationTitle(), outcome.welcome.join('\r'));
+    if (!login.openLoginFolder(outcome)) {
+        FConnecting = false;
+        beeps();
+        return false;
+    }
     QStandardItem *root = m_folders->addRoot(host + "[" + siteName + "]",
                                   TNodeInfo{"/", QString(), outcome.serverAddress, outcome.socket});
     adoptRemoteFolder(outcome.socket, outcome.folder);
     m_ui.Tree->expand(root->index());
-    if (m_settings.showWelcome && !outcome.welcome.isEmpty())
-        Desktop::instance().message(this, Desktop::applicationTitle(), outcome.welcome.join('\n'));
-    return m_folders->serverRoot(outcome.socket) != nullptr; // the server may have closed meanwhile
+    FConnecting = false;
+    if (!m_folders->serverRoot(outcome.socket))
+        return false; // the server closed meanwhile
+    startKeepAlive(outcome.socket);
+    FtpLogin::ComprobarREST(*m_engine, outcome.socket, [this](const QString &line) { log(line); });
+    return m_folders->serverRoot(outcome.socket) != nullptr;
+}
+
+void TFTPfrm::startKeepAlive(int socket)
+{
+    const int interval = FtpSettings::secondsToMs(m_settings.noopInterval);
+    if (interval <= 0)
+        return; // NOOPInterval 0 or less: no keep-alive
+    auto *timer = new QTimer(this);
+    timer->setObjectName("NoopTimer");
+    timer->setInterval(interval);
+    connect(timer, &QTimer::timeout, this, [this, socket] { fesNOOP(socket); });
+    FNoopTimers[socket] = timer;
+    timer->start();
+}
+
+QTimer *TFTPfrm::noopTimer(int socket) const
+{
+    const auto found = FNoopTimers.find(socket);
+    return found == FNoopTimers.end() ? nullptr : found->second;
+}
+
+// A tick while the window is busy, or after the connection has gone, does nothing; the next one
+// tries again. The cancel is left as it is: after an Abort nothing is sent until a command clears it.
+void TFTPfrm::fesNOOP(int socket)
+{
+    if (m_busy.isBusy())
+        return;
+    const std::optional<SocketAddress> peer = TcpSocket::peerAddress(socket);
+    if (!peer)
+        return;
+    Command command(this);
+    if (!m_engine->EnviarComanda(socket, "NOOP", ">NOOP " + peer->toString()))
+        return;
+    FtpReply reply;
+    m_engine->LlegirResposta(socket, reply);
 }
 
 void TFTPfrm::pressTransferType(int type)
@@ -415,49 +465,41 @@ void TFTPfrm::pressTransferType(int type)
     action(TYPES[qBound(0, type, 2)])->setChecked(true);
 }
 
-// Until the quick-connect dialog is here, the host (with ":port" when it is not 21) is asked in an
-// input box and the login is anonymous, with the e-mail address of the settings as password.
-void TFTPfrm::quickConnection(const QString &initialHost)
+// The quick-connect entry points: the dialog with `initialHost`, then the connection loop on OK.
+// `settleFirst`: pending events are processed once between the two (not for a command-line address).
+void TFTPfrm::quickConnection(const QString &initialHost, bool settleFirst)
 {
     if (refuseWhileBusy())
         return;
-    QString entry = initialHost;
-    for (;;) {
-        ToolWindow::WaitScope wait(this); // the boxes run event loops: no close under them
-        const std::optional<QString> text =
-            Desktop::instance().input(this, "Quick Connection", "Host address (host or host:port):", entry);
-        if (!text)
-            return;
-        entry = text->trimmed();
-        if (!entry.isEmpty())
-            break;
-        Desktop::instance().notice(this, "Where do I have to connect me to?");
-    }
     ConnectRequest request;
-    request.host = entry;
-    const int colon = entry.lastIndexOf(':');
-    if (colon > 0 && entry.indexOf(':') == colon) {
-        request.host = entry.left(colon);
-        request.port = entry.mid(colon + 1);
+    {
+        ToolWindow::WaitScope wait(this); // the dialog runs an event loop: no close under it
+        TQuickfrm quick(this);
+        quick.setHost(initialHost);
+        m_runDialog(quick);
+        if (quick.result() != QDialog::Accepted)
+            return;
+        request = ConnectRequest {quick.host(), quick.login(), quick.password(), quick.portText(), "FTP",
+                                  quick.transferType(), quick.remoteFolder()};
     }
-    request.login = "anonymous";
-    request.password = m_settings.email;
+    if (settleFirst)
+        QCoreApplication::processEvents();
     connectar(request);
 }
 
 void TFTPfrm::mostrarQuick(const QString &address)
 {
-    quickConnection(CommandLine::hostFromArgument(address));
+    quickConnection(CommandLine::hostFromArgument(address), false);
 }
 
 void TFTPfrm::QuickSBClick()
 {
-    quickConnection(QString());
+    quickConnection(QString(), true);
 }
 
 void TFTPfrm::FesConnectar(const QString &host)
 {
-    quickConnection(host); // refuses while busy; the connection clears the cancel itself
+    quickConnection(host, true); // refuses while busy; the connection clears the cancel itself
 }
 
 void TFTPfrm::ConnectarAServidorSBClick()
@@ -468,7 +510,7 @@ void TFTPfrm::ConnectarAServidorSBClick()
     {
         ToolWindow::WaitScope wait(this);
         TSitefrm sites(this);
-        sites.exec();
+        m_runDialog(sites);
         if (sites.connectRequested()) {
             request = ConnectRequest {sites.address(), sites.login(), sites.password(), QString::number(sites.port()),
                                       sites.siteName(), sites.transferType(), sites.remoteFolder()};
@@ -539,6 +581,11 @@ void TFTPfrm::Logout1Click()
 void TFTPfrm::DesConnecta(int socket)
 {
     m_engine->closeSocket(socket);
+    if (const auto timer = FNoopTimers.find(socket); timer != FNoopTimers.end()) {
+        timer->second->stop();
+        timer->second->deleteLater(); // it may be the one whose tick is running now
+        FNoopTimers.erase(timer);
+    }
     QStandardItem *root = m_folders->serverRoot(socket);
     if (!root)
         return;

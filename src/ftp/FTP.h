@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -18,7 +19,9 @@
 
 class FtpEngine;
 class FtpFolderTree;
+class QDialog;
 class QMenu;
+class QTimer;
 
 // The FTP session window: the local volumes and every server it is connected to in one folder tree,
 // the current folder's entries in one list, and the session log. Each window has its own
@@ -52,8 +55,16 @@ public:
     // The connection loop: up to CxRT attempts, then the transfer type and the start folder.
     bool connectar(const ConnectRequest &request);
 
-    // The shell's entry for an FTP address given on the command line.
+    // The shell's entry for an FTP address given on the command line: the quick-connect dialog with
+    // the address's host part, then the connection loop; returns when both are over.
     void mostrarQuick(const QString &address);
+
+    // Runs the window's modal dialogs (quick connection, site manager); tests fill them in instead.
+    using DialogRunner = std::function<void(QDialog &dialog)>;
+    void setDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
+
+    // The keep-alive timer of a connection, or null (none started, or NOOPInterval 0 or less).
+    QTimer *noopTimer(int socket) const;
 
     QAction *action(FtpCommand command) const { return m_ui.action(command); }
     FtpEngine &engine() const { return *m_engine; }
@@ -74,6 +85,7 @@ public slots:
     void FormatejarColors();
     void DesConnecta(int socket);
     void beeps();
+    void fesNOOP(int socket);
 
     void ConnectarAServidorSBClick();
     void QuickSBClick();
@@ -127,7 +139,8 @@ private:
     // Connections
     bool ConnectarAServidor(const QString &host, const QString &user, const QString &password, int port,
                             const QString &siteName);
-    void quickConnection(const QString &initialHost);
+    void quickConnection(const QString &initialHost, bool settleFirst);
+    void startKeepAlive(int socket);
     void pressTransferType(int type);
 
     // Log, status and layout
@@ -151,6 +164,8 @@ private:
     Alert m_alert;
     std::unique_ptr<FtpEngine> m_engine;
     SaveFileChooser m_saveFileChooser;
+    DialogRunner m_runDialog;
+    std::map<int, QTimer *> FNoopTimers; // keep-alive timers by control socket
 
     FtpFolderTree *m_folders = nullptr;
     FtpUi m_ui;

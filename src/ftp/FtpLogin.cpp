@@ -23,6 +23,23 @@ QStringList printableLines(const FtpReply &reply)
 
 } // namespace
 
+FtpLogin::FtpLogin(FtpEngine &engine, LogFn log) : m_engine(engine), m_log(std::move(log))
+{
+    m_watch = QObject::connect(&m_engine, &FtpEngine::connectionClosed, &m_engine, [this](int closed) {
+        m_closedByServer = m_closedByServer || (closed == m_socket && m_socket >= 0);
+    });
+}
+
+FtpLogin::~FtpLogin()
+{
+    QObject::disconnect(m_watch);
+}
+
+bool FtpLogin::interrupted() const
+{
+    return m_engine.isCancelled() || m_closedByServer;
+}
+
 FtpLogin::Outcome FtpLogin::fail(Outcome outcome, Status status, const QString &line)
 {
     if (outcome.socket >= 0)
@@ -49,14 +66,8 @@ FtpLogin::Outcome FtpLogin::logIn(const QString &host, int port, const QString &
     if (!connection.ok())
         return outcome;
     outcome.socket = connection.socket;
+    m_socket = connection.socket;
     m_closedByServer = false;
-    struct Watch {
-        QMetaObject::Connection connection;
-        ~Watch() { QObject::disconnect(connection); }
-    } const watch {QObject::connect(&m_engine, &FtpEngine::connectionClosed, &m_engine,
-                                    [this, socket = outcome.socket](int closed) {
-                                        m_closedByServer = m_closedByServer || closed == socket;
-                                    })};
     outcome.serverAddress = connection.serverAddress;
 
     FtpReply greeting;
@@ -71,13 +82,13 @@ FtpLogin::Outcome FtpLogin::logIn(const QString &host, int port, const QString &
 
     FtpReply reply;
     if (!m_engine.exchange(outcome.socket, "USER " + user.toUtf8(), reply))
-        return m_engine.isCancelled() ? abandon(outcome) : fail(outcome, Status::Refused);
+        return interrupted() ? abandon(outcome) : fail(outcome, Status::NotSent);
     bool loggedIn = !refused(reply);
     if (!loggedIn) {
         m_log(">ERROR with USER");
     } else if (reply.is('3')) {
         if (!m_engine.exchange(outcome.socket, "PASS " + password.toUtf8(), reply))
-            return m_engine.isCancelled() ? abandon(outcome) : fail(outcome, Status::Refused);
+            return interrupted() ? abandon(outcome) : fail(outcome, Status::NotSent);
         outcome.welcome << printableLines(reply);
         loggedIn = !refused(reply) && !reply.is('3'); // 3xx: an account would be needed
         if (refused(reply))
@@ -85,15 +96,32 @@ FtpLogin::Outcome FtpLogin::logIn(const QString &host, int port, const QString &
     }
     if (!loggedIn)
         return fail(outcome, Status::Refused, "--NOT CONNECTED-- ");
-
-    QByteArray folder;
-    m_engine.fesPWD(outcome.socket, &folder);
-    if (m_engine.isCancelled())
-        return abandon(outcome);
-    outcome.folder = QString::fromUtf8(folder);
-    m_engine.fesTYPE(outcome.socket, 'A');
-    if (m_engine.isCancelled())
-        return abandon(outcome);
     outcome.status = Status::LoggedIn;
     return outcome;
+}
+
+bool FtpLogin::openLoginFolder(Outcome &outcome)
+{
+    QByteArray folder;
+    m_engine.fesPWD(outcome.socket, &folder);
+    if (!interrupted()) {
+        outcome.folder = QString::fromUtf8(folder);
+        m_engine.fesTYPE(outcome.socket, 'A'); // its refusal does not stop the session
+    }
+    if (interrupted()) {
+        outcome = abandon(outcome);
+        return false;
+    }
+    return true;
+}
+
+bool FtpLogin::ComprobarREST(FtpEngine &engine, int socket, const LogFn &log)
+{
+    engine.drain(socket);
+    FtpReply reply;
+    if (!engine.exchange(socket, "REST 0", reply))
+        return false; // not sent, or cancelled: nothing said about the server
+    const bool resumes = reply.is('3');
+    log(resumes ? "-This Server can resume broken downloads." : "-This Server can not resume broken downloads.");
+    return resumes;
 }

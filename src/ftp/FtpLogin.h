@@ -2,15 +2,18 @@
 
 #include <functional>
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 class FtpEngine;
 
-// Opens one FTP session on an engine far enough to send commands: the connect routine, the
-// greeting (a reply that begins with "2"), USER and, when the server asks for it, PASS, then PWD for
-// the login folder and TYPE A. Every command and reply goes to the engine's log; the password only
-// as one "*" per character. A failure closes the socket.
+// Opens one FTP session on an engine far enough to send commands: logIn() runs the connect routine,
+// the greeting (a reply that begins with "2"), USER and, when the server asks for it, PASS;
+// openLoginFolder() then asks PWD for the login folder and selects TYPE A. Every command and reply
+// goes to the engine's log; the password only as one "*" per character. A failure closes the socket.
+// Replies are read whole (RFC 959 4.2), so a stray line inside a multi-line greeting never gets the
+// session out of step.
 class FtpLogin {
 public:
     using LogFn = std::function<void(const QString &line)>;
@@ -20,6 +23,7 @@ public:
         ConnectFailed, // the connect routine failed (it has logged and sounded the alert)
         Refused,       // the server refused the greeting, the login or the password
         Cancelled,     // aborted, timed out or closed by the server
+        NotSent,       // USER or PASS could not be sent
     };
 
     struct Outcome {
@@ -31,15 +35,26 @@ public:
         bool ok() const { return status == Status::LoggedIn; }
     };
 
-    FtpLogin(FtpEngine &engine, LogFn log) : m_engine(engine), m_log(std::move(log)) {}
+    FtpLogin(FtpEngine &engine, LogFn log);
+    ~FtpLogin();
+    FtpLogin(const FtpLogin &) = delete;
+    FtpLogin &operator=(const FtpLogin &) = delete;
 
     Outcome logIn(const QString &host, int port, const QString &user, const QString &password);
+    // PWD and TYPE A after a successful logIn(); false (socket closed, outcome Cancelled) when aborted.
+    bool openLoginFolder(Outcome &outcome);
+
+    // ComprobarREST: "REST 0" tells whether the server can resume broken transfers; logged either way.
+    static bool ComprobarREST(FtpEngine &engine, int socket, const LogFn &log);
 
 private:
     Outcome fail(Outcome outcome, Status status, const QString &line = QString());
     Outcome abandon(Outcome outcome);
+    bool interrupted() const; // aborted, timed out, or the server closed the session's socket
 
     FtpEngine &m_engine;
     LogFn m_log;
+    QMetaObject::Connection m_watch;
+    int m_socket = -1;
     bool m_closedByServer = false;
 };

@@ -1,9 +1,12 @@
 // The FTP session window as its user meets it, offscreen, with a scripted desktop and scripted FTP
 // peers on loopback: its controls, enabling, menus, keys, log box, settings and close protocol.
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
@@ -43,7 +46,20 @@ ScriptedFtpPeer &login(ScriptedFtpPeer &peer, const QByteArray &folder = "/pub")
     return peer.send("220 Scripted peer\r\n")
         .expect().send("230 Logged in\r\n")
         .expect().send("257 \"" + folder + "\" is the current directory\r\n")
-        .expect().send("200 Type set to A\r\n");
+        .expect().send("200 Type set to A\r\n")
+        .expect().send("350 Restarting at 0\r\n");
+}
+
+// The quick-connect dialog filled in as its user would, then OK.
+TFTPfrm::DialogRunner quickAnswer(const QString &host, const QString &port)
+{
+    return [host, port](QDialog &dialog) {
+        dialog.findChild<QLineEdit *>("HostEdit")->setText(host);
+        dialog.findChild<QLineEdit *>("PortEdit")->setText(port);
+        dialog.findChild<QLineEdit *>("LoginEdit")->setText("anonymous");
+        dialog.findChild<QLineEdit *>("PasswordEdit")->setText("guest@example.com");
+        dialog.findChild<QPushButton *>("Button1")->click();
+    };
 }
 
 QStringList rootCaptions(TFTPfrm *window)
@@ -95,7 +111,7 @@ private:
     bool connectTo(ScriptedFtpPeer &peer, const QString &address = "127.0.0.1")
     {
         const quint16 port = peer.start();
-        desktop->inputs.push_back(QString("%1:%2").arg(address).arg(port));
+        window->setDialogRunner(quickAnswer(address, QString::number(port)));
         window->action(C::QuickConnection)->trigger();
         return window->currentSocket() >= 0;
     }
@@ -329,13 +345,13 @@ private slots:
         const QStringList lines = window->logBox()->lines();
         QVERIFY(lines.contains(">SYST"));
         QCOMPARE(lines.last(), QString("--->215 UNIX Type: L8"));
-        QCOMPARE(peer.received(), QStringList({"USER anonymous", "PWD", "TYPE A", "SYST"}));
+        QCOMPARE(peer.received(), QStringList({"USER anonymous", "PWD", "TYPE A", "REST 0", "SYST"}));
     }
 
     void aPortAboveTheRangeIsRefused()
     {
         open();
-        desktop->inputs.push_back(QString("127.0.0.1:70000"));
+        window->setDialogRunner(quickAnswer("127.0.0.1", "70000"));
         window->action(C::QuickConnection)->trigger();
         QCOMPARE(window->currentSocket(), -1);
         // Refused before any attempt, like a port that is no number: no connection, no retries.
@@ -399,7 +415,7 @@ private slots:
         QVERIFY(!window->isBusy());
         QCOMPARE(window->logBox()->lines().last(), QString("--CANCELED--"));
         QVERIFY(window->action(C::SystemProperties)->isEnabled());
-        QCOMPARE(peer.received(), QStringList({"USER anonymous", "PWD", "TYPE A", "SYST"}));
+        QCOMPARE(peer.received(), QStringList({"USER anonymous", "PWD", "TYPE A", "REST 0", "SYST"}));
 
         peer.openGate();
         window->action(C::SystemProperties)->trigger();

@@ -1,7 +1,10 @@
 // One session of the FTP window with a real server (pyftpdlib) on loopback: connect, the single
 // commands from their buttons, their replies in the log, and a close in the middle of a command.
 #include <QAction>
+#include <QDialog>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -58,8 +61,17 @@ private slots:
         auto *tree = window->findChild<QTreeView *>("Tree");
 
         // The command line's address reaches the quick connection; anonymous login.
-        desktop.inputs.push_back(QString("127.0.0.1:%1").arg(port));
+        QString offered;
+        window->setDialogRunner([&](QDialog &dialog) {
+            offered = dialog.findChild<QLineEdit *>("HostEdit")->text();
+            dialog.findChild<QLineEdit *>("HostEdit")->setText("127.0.0.1");
+            dialog.findChild<QLineEdit *>("PortEdit")->setText(QString::number(port));
+            dialog.findChild<QLineEdit *>("LoginEdit")->setText("anonymous");
+            dialog.findChild<QLineEdit *>("PasswordEdit")->setText("guest@example.com");
+            dialog.findChild<QPushButton *>("Button1")->click();
+        });
         window->mostrarQuick(QString("ftp://127.0.0.1:%1").arg(port));
+        QCOMPARE(offered, QString("127.0.0.1:%1").arg(port));
         QCOMPARE(window->currentSocket() >= 0, true);
         QCOMPARE(window->currentFolder(), QString("/"));
         QStringList log = window->logBox()->lines();

@@ -17,9 +17,13 @@ struct Session {
     {
         QObject::connect(&engine, &FtpEngine::logLine, [this](const QString &line) { log << line; });
     }
+    // The whole opening: the login, then PWD and TYPE A.
     FtpLogin::Outcome logIn(ScriptedFtpPeer &peer, const QString &user, const QString &password)
     {
-        return login.logIn("127.0.0.1", peer.start(), user, password);
+        FtpLogin::Outcome outcome = login.logIn("127.0.0.1", peer.start(), user, password);
+        if (outcome.ok())
+            login.openLoginFolder(outcome);
+        return outcome;
     }
 };
 
@@ -112,4 +116,72 @@ TEST(FtpLogin, ARefusedConnectionFailsInTheConnectRoutine)
     const FtpLogin::Outcome outcome = session.login.logIn("127.0.0.1", port, "ana", "pw");
     EXPECT_EQ(outcome.status, FtpLogin::Status::ConnectFailed);
     EXPECT_TRUE(session.log.contains(">ERROR 10057 : socket not connected.")) << session.log.join('\n').toStdString();
+}
+
+TEST(FtpLogin, AStrayLineInsideAMultiLineGreetingStaysPartOfIt)
+{
+    // Read whole (RFC 959 4.2): the plain text line does not end the greeting, so the USER reply is
+    // the server's answer to USER and not the greeting's last line.
+    ScriptedFtpPeer peer;
+    peer.send("220-Welcome\r\nplain text\r\n220 Ready\r\n").expect().send("230 In\r\n");
+    Session session;
+    const FtpLogin::Outcome outcome = session.login.logIn("127.0.0.1", peer.start(), "ana", "pw");
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_EQ(outcome.welcome, QStringList({"220-Welcome", "plain text", "220 Ready"}));
+    EXPECT_EQ(session.log.mid(2), QStringList({"--->220-Welcome", "--->plain text", "--->220 Ready", ">USER ana",
+                                               "--->230 In"}));
+}
+
+TEST(FtpLogin, AUserThatCannotBeSentFailsWithoutAnotherLine)
+{
+    ScriptedFtpPeer peer;
+    peer.send("220 Ready\r\n");
+    Session session;
+    const FtpLogin::Outcome outcome = session.login.logIn("127.0.0.1", peer.start(), "ana\r\nDELE x", "pw");
+    EXPECT_EQ(outcome.status, FtpLogin::Status::NotSent);
+    EXPECT_EQ(outcome.socket, -1);
+    EXPECT_TRUE(session.log.filter("DELE").filter(">USER").isEmpty()) << session.log.join('\n').toStdString();
+    EXPECT_TRUE(peer.received().isEmpty());
+}
+
+TEST(FtpLogin, AServerThatClosesDuringPwdIsCancelledAndClosed)
+{
+    ScriptedFtpPeer peer;
+    peer.send("220 Ready\r\n").expect().send("230 In\r\n").expect().close();
+    Session session;
+    FtpLogin::Outcome outcome = session.login.logIn("127.0.0.1", peer.start(), "ana", "pw");
+    ASSERT_TRUE(outcome.ok());
+    const int socket = outcome.socket;
+    EXPECT_FALSE(session.login.openLoginFolder(outcome));
+    EXPECT_EQ(outcome.status, FtpLogin::Status::Cancelled);
+    EXPECT_FALSE(TcpSocket::isOpen(socket));
+    EXPECT_EQ(session.log.last(), "--CANCELED--");
+}
+
+TEST(FtpLogin, RestZeroTellsWhetherTheServerResumes)
+{
+    struct Case {
+        const char *name;
+        QByteArray reply;
+        bool resumes;
+        QString line;
+    };
+    const Case cases[] = {
+        {"350 accepted", "350 Restarting at 0\r\n", true, "-This Server can resume broken downloads."},
+        {"502 refused", "502 Command not implemented\r\n", false, "-This Server can not resume broken downloads."},
+    };
+    for (const Case &c : cases) {
+        ScriptedFtpPeer peer;
+        peer.send("220 Ready\r\n").expect().send("230 In\r\n").expect().send(c.reply);
+        Session session;
+        const FtpLogin::Outcome outcome = session.login.logIn("127.0.0.1", peer.start(), "ana", "pw");
+        ASSERT_TRUE(outcome.ok()) << c.name;
+        const bool resumes = FtpLogin::ComprobarREST(session.engine, outcome.socket,
+                                                     [&](const QString &line) { session.log << line; });
+        EXPECT_EQ(resumes, c.resumes) << c.name;
+        EXPECT_EQ(session.log.mid(session.log.size() - 3),
+                  QStringList({">REST 0", "--->" + QString::fromLatin1(c.reply.trimmed()), c.line}))
+            << c.name;
+        EXPECT_EQ(peer.received().last(), "REST 0") << c.name;
+    }
 }
