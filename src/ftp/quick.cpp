@@ -67,9 +67,11 @@ TQuickfrm::TQuickfrm(QWidget *owner) : QDialog(owner)
     LoginEdit = addEdit(this, form, "LoginEdit", "&Login:");
     PasswordEdit = addEdit(this, form, "PasswordEdit", "&Password:");
     PasswordEdit->setEchoMode(QLineEdit::Password);
+    PasswordEdit->setStyleSheet("QLineEdit { lineedit-password-character: 42; }"); // one '*' per character
     PortEdit = addEdit(this, form, "PortEdit", "P&ort:");
     PortEdit->setText("21");
     PortEdit->setMaxLength(5);
+    PortEdit->setMaximumWidth(PortEdit->fontMetrics().horizontalAdvance("0000000") + 12);
     PortEdit->installEventFilter(this);
     remotediredit = addEdit(this, form, "remotediredit", "Initial &Remote Directory:  (i.e:  /pub/)");
     HostEdit->setMinimumWidth(240);

@@ -1,6 +1,14 @@
 // The quick-connect dialog and the FTP window's connection entry points: the dialog's checks, the
 // host taken from a command-line address, the login transcript through the window, the welcome box,
 // the keep-alive NOOP and the REST 0 probe; scripted peers for exact transcripts, pyftpdlib end to end.
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
 #include <QAction>
 #include <QDialog>
 #include <QFile>
@@ -13,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include "FTP.h"
 #include "FtpEngine.h"
@@ -24,6 +33,7 @@
 #include "RecentHosts.h"
 #include "ScriptedDesktop.h"
 #include "ScriptedFtpPeer.h"
+#include "siteman.h"
 #include "quick.h"
 
 namespace {
@@ -62,6 +72,53 @@ TFTPfrm::DialogRunner answer(const Entries &entries)
         dialog.findChild<QPushButton *>("Button1")->click();
     };
 }
+
+// Answers each client with "421 Too many users" and closes, on a thread of its own.
+class RefusingPeer {
+public:
+    RefusingPeer()
+    {
+        m_listening = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (::bind(m_listening, reinterpret_cast<sockaddr *>(&address), size) != 0 || ::listen(m_listening, 4) != 0
+            || ::getsockname(m_listening, reinterpret_cast<sockaddr *>(&address), &size) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] {
+            while (!m_stop) {
+                pollfd ready {m_listening, POLLIN, 0};
+                if (::poll(&ready, 1, 50) <= 0)
+                    continue;
+                const int client = ::accept(m_listening, nullptr, nullptr);
+                if (client < 0)
+                    continue;
+                ++m_accepted;
+                const char greeting[] = "421 Too many users\r\n";
+                (void)!::send(client, greeting, sizeof greeting - 1, MSG_NOSIGNAL);
+                ::close(client);
+            }
+        });
+    }
+    ~RefusingPeer()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        ::close(m_listening);
+    }
+    quint16 port() const { return m_port; }
+    int accepted() const { return m_accepted; }
+
+private:
+    int m_listening = -1;
+    quint16 m_port = 0;
+    std::atomic<bool> m_stop {false};
+    std::atomic<int> m_accepted {0};
+    std::thread m_thread;
+};
 
 // Greeting, USER, PASS, PWD, TYPE A and the REST 0 probe.
 ScriptedFtpPeer &login(ScriptedFtpPeer &peer)
@@ -325,6 +382,50 @@ private slots:
         QVERIFY(desktop->messages().isEmpty());
         QVERIFY(RecentHosts(RecentHosts::Tool::FTP).hosts().isEmpty());
         QVERIFY(!window->isBusy());
+    }
+
+    void aServerThatRefusesEveryLoginIsTriedCxRtTimes()
+    {
+        saveSettings(180, false);
+        RefusingPeer refusing; // answers every connection with a greeting that is no welcome
+        QVERIFY(refusing.port() > 0);
+        open();
+        window->setDialogRunner(answer(Entries {"127.0.0.1", QString::number(refusing.port()), "ana", "pw",
+                                                "/pub", 1}));
+        window->action(C::QuickConnection)->trigger();
+        QCOMPARE(refusing.accepted(), 3); // CxRT's default
+        const QStringList log = window->logBox()->lines();
+        QCOMPARE(log.filter("Trying again").size(), 2);
+        QCOMPARE(log.filter("--->421 Too many users Service Unavailable").size(), 3);
+        QCOMPARE(window->connections().size(), 0);
+        QVERIFY(window->action(C::AutoMode)->isChecked()); // type and start folder untouched
+        QVERIFY(!window->isBusy());
+    }
+
+    void theSiteManagerEntryConnectsToTheChosenSite()
+    {
+        saveSettings(180, false);
+        ScriptedFtpPeer peer;
+        login(peer);
+        const quint16 port = peer.start();
+        open();
+        // One site, "Home server", in the FTP site list (no stored password).
+        QFile sites(ProgramFolder::filePath("siteman.dat"));
+        QVERIFY(sites.open(QIODevice::WriteOnly));
+        sites.write("1\r\n-----\r\n0\r\nNode\r\nHome server\r\n127.0.0.1\r\n" + QByteArray::number(port)
+                    + "\r\nana\r\n0\r\n\r\n\r\n0\r\n2\r\n\r\n-----\r\n");
+        sites.close();
+        window->setDialogRunner([](QDialog &dialog) {
+            QVERIFY(qobject_cast<TSitefrm *>(&dialog));
+            auto *tree = dialog.findChild<QTreeWidget *>("tree");
+            tree->setCurrentItem(tree->topLevelItem(0));
+            dialog.findChild<QPushButton *>("ConnectB")->click();
+        });
+        window->action(C::SiteManager)->trigger();
+        QCOMPARE(window->connections().size(), 1);
+        QCOMPARE(peer.received().mid(0, 2), QStringList({"USER ana", "PASS "}));
+        QCOMPARE(window->findChild<QTreeView *>("Tree")->model()->index(1, 0).data().toString(),
+                 QString("127.0.0.1[Home server]"));
     }
 
     void theKeepAliveSendsNoopOnlyWhileIdle()
