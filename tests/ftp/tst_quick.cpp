@@ -456,6 +456,7 @@ private slots:
         quickConnect(peer);
         QVERIFY(window->currentSocket() >= 0);
         QVERIFY(!window->noopTimer(window->currentSocket()));
+        QVERIFY(desktop->messages().isEmpty()); // ShowWelcome 0: no welcome box
     }
 
     void aNoopThatCannotBeSentLeavesTheWindowIdle()
