@@ -21,6 +21,7 @@
 #include "FtpFolderTree.h"
 #include "FtpLog.h"
 #include "FtpLogBox.h"
+#include "FtpListing.h"
 #include "FtpLogin.h"
 #include "ProgramFolder.h"
 #include "RecentHosts.h"
@@ -96,7 +97,7 @@ TFTPfrm::TFTPfrm(QWidget *parent)
     m_runDialog = [](QDialog &dialog) { dialog.exec(); };
     m_folders = new FtpFolderTree(this);
     m_folders->setIcons(style()->standardIcon(QStyle::SP_DriveHDIcon), style()->standardIcon(QStyle::SP_DriveNetIcon),
-                        style()->standardIcon(QStyle::SP_DirIcon));
+                        style()->standardIcon(QStyle::SP_DirIcon), style()->standardIcon(QStyle::SP_FileLinkIcon));
     m_ui.setupUi(this, m_folders->model(), &m_busy);
     connectHandlers();
 
@@ -304,19 +305,19 @@ void TFTPfrm::mousetimerTimer()
     m_ui.mousetimer->stop();
     m_engine->clearCancel();
     if (const std::optional<TNodeInfo> info = FtpFolderTree::info(m_ui.Tree->currentIndex()))
-        showNode(*info);
+        showNode(*info, m_ui.Tree->currentIndex());
     HabilitarBotons();
 }
 
 // Makes a node's folder the current one. A server folder is entered with CWD; the listing of its
 // entries takes its place later.
-void TFTPfrm::showNode(const TNodeInfo &info)
+void TFTPfrm::showNode(const TNodeInfo &info, const QModelIndex &node)
 {
     const QString folder = info.folderText();
     if (info.isRemote()) {
         Command command(this);
-        if (!m_engine->fesCWD(info.Socket, folder.toUtf8()))
-            return;
+        fesLIST(info.Socket, folder, node);
+        return;
     }
     FCurrentFolder = folder;
     FSocket = info.Socket;
@@ -336,6 +337,38 @@ void TFTPfrm::adoptRemoteFolder(int socket, const QString &folder)
     FSocket = socket;
     FServerIP = FtpFolderTree::info(root->index())->IP;
     m_ui.List->clear();
+}
+
+// The entries of a server folder into the list and its folders and links under its node, then CWD
+// into it. A listing that did not finish (refused, cut off, aborted, timed out, the server gone)
+// leaves both views as they were.
+bool TFTPfrm::fesLIST(int socket, const QString &folder, const QModelIndex &node)
+{
+    if (FListing)
+        return false;
+    FListing = true;
+    Command command(this);
+    const QPersistentModelIndex listed = node.isValid() ? QPersistentModelIndex(node)
+                                         : QPersistentModelIndex(m_folders->findNode(socket, folder)
+                                                                      ? m_folders->findNode(socket, folder)->index()
+                                                                      : QModelIndex());
+    const FtpListing::Result result = FtpListing(*m_engine).list(socket, folder.toUtf8());
+    FListing = false;
+    QStandardItem *root = m_folders->serverRoot(socket);
+    if (result.status != FtpListing::Status::Listed || !root)
+        return false; // the server closed meanwhile: its branch has gone
+    m_ui.List->clear();
+    FCurrentFolder = folder;
+    FSocket = socket;
+    FServerIP = FtpFolderTree::info(root->index())->IP;
+    for (const ListingEntry &entry : result.entries)
+        m_ui.List->addRemoteRow(entry, folder);
+    m_ui.List->model()->sort(FileListView::NameColumn);
+    if (listed.isValid())
+        m_folders->addListedNodes(m_folders->model()->itemFromIndex(listed), result.entries);
+    if (!m_engine->isCancelled())
+        m_engine->fesCWD(socket, folder.toUtf8());
+    return true;
 }
 
 // The server's current folder (PWD) becomes the window's.
@@ -668,7 +701,7 @@ void TFTPfrm::RefreshSBClick()
     m_engine->clearCancel();
     Command command(this);
     if (const std::optional<TNodeInfo> info = FtpFolderTree::info(m_ui.Tree->currentIndex()))
-        showNode(*info);
+        showNode(*info, m_ui.Tree->currentIndex());
 }
 
 void TFTPfrm::NovaCarpetaSBClick()

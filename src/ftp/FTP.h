@@ -130,7 +130,8 @@ private:
     void selectQuietly(const QModelIndex &index);
     void TreeChange(const QModelIndex &current);
     void mousetimerTimer();
-    void showNode(const TNodeInfo &info);
+    void showNode(const TNodeInfo &info, const QModelIndex &node = QModelIndex());
+    bool fesLIST(int socket, const QString &folder, const QModelIndex &node);
     void adoptRemoteFolder(int socket, const QString &folder);
     void followServerFolder(int socket);
     void ObrirSubdirectoris(int socket, const QString &folder);
@@ -155,6 +156,7 @@ private:
     QString FServerIP;
     int FSocket = -1;
     bool FConnecting = false;
+    bool FListing = false; // a listing is under way: a second one meanwhile does nothing
     QPersistentModelIndex FNodeUnderMouse; // the node under the pointer at the last press on Tree
     bool m_quietSelection = false;         // the window itself moves the tree's selection
     bool m_maximised = false;

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QListView>
+#include <QStyle>
 #include <QStandardItemModel>
 #include <QTableView>
 
@@ -22,6 +23,9 @@ const ColumnInfo COLUMN_INFO[FileListView::COLUMNS] = {
     {"Name", 150, Qt::AlignLeft},    {"Size (bytes)", 80, Qt::AlignRight}, {"Type", 45, Qt::AlignLeft},
     {"Modified", 105, Qt::AlignLeft}, {"Atribs", 70, Qt::AlignLeft},       {"Path", 0, Qt::AlignLeft},
 };
+
+constexpr int NAME_BYTES_ROLE = Qt::UserRole + 1;
+constexpr int IMAGE_ROLE = Qt::UserRole + 2;
 
 } // namespace
 
@@ -185,4 +189,37 @@ void FileListView::invertSelection()
 void FileListView::clear()
 {
     m_model->removeRows(0, m_model->rowCount());
+}
+
+void FileListView::addRemoteRow(const ListingEntry &entry, const QString &folder)
+{
+    // Peer text is shown as text; a name that is no UTF-8 still shows, its bytes kept apart.
+    auto *name = new QStandardItem(QString::fromUtf8(entry.name));
+    name->setData(entry.name, NAME_BYTES_ROLE);
+    const int image = entry.image();
+    name->setData(image, IMAGE_ROLE);
+    const QStyle::StandardPixmap pixmap = image == 4 ? QStyle::SP_DirIcon
+                                          : image == 7 ? QStyle::SP_FileLinkIcon
+                                                       : QStyle::SP_FileIcon;
+    name->setIcon(style()->standardIcon(pixmap));
+    const bool file = entry.kind == ListingEntry::Kind::File;
+    QList<QStandardItem *> row {name,
+                                new QStandardItem(file ? QString::fromUtf8(entry.sizeText) : QString()),
+                                new QStandardItem(QString::fromUtf8(entry.type())),
+                                new QStandardItem(QString::fromUtf8(entry.modified)),
+                                new QStandardItem(QString::fromUtf8(entry.attributes)),
+                                new QStandardItem(folder)};
+    for (int column = 0; column < COLUMNS; ++column)
+        row[column]->setTextAlignment(COLUMN_INFO[column].alignment | Qt::AlignVCenter);
+    m_model->appendRow(row);
+}
+
+QByteArray FileListView::nameBytes(int row) const
+{
+    return m_model->index(row, NameColumn).data(NAME_BYTES_ROLE).toByteArray();
+}
+
+int FileListView::image(int row) const
+{
+    return m_model->index(row, NameColumn).data(IMAGE_ROLE).toInt();
 }

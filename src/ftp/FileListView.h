@@ -3,6 +3,8 @@
 #include <QList>
 #include <QStackedWidget>
 
+#include "ListingEntry.h"
+
 class QAbstractItemView;
 class QItemSelectionModel;
 class QListView;
@@ -40,6 +42,13 @@ public:
     void selectAll();
     void invertSelection();
     void clear(); // removes every row, keeps the columns
+
+    // One entry of a server folder: name, size, type, modified, attributes and the folder holding
+    // it; the name's bytes as listed (nameBytes) and the row's image number (4 folder, 5 file,
+    // 7 link) go with it.
+    void addRemoteRow(const ListingEntry &entry, const QString &folder);
+    QByteArray nameBytes(int row) const;
+    int image(int row) const;
 
 signals:
     void mouseMoved(); // the pointer moved over the list

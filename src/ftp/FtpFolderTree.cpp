@@ -5,16 +5,18 @@
 namespace {
 
 constexpr int NODE_ROLE = Qt::UserRole + 1;
+constexpr int NAME_BYTES_ROLE = Qt::UserRole + 2;
 
 } // namespace
 
 FtpFolderTree::FtpFolderTree(QObject *parent) : QObject(parent), m_model(new QStandardItemModel(this)) {}
 
-void FtpFolderTree::setIcons(const QIcon &volume, const QIcon &server, const QIcon &folder)
+void FtpFolderTree::setIcons(const QIcon &volume, const QIcon &server, const QIcon &folder, const QIcon &link)
 {
     m_volume = volume;
     m_server = server;
     m_folder = folder;
+    m_link = link.isNull() ? folder : link;
 }
 
 std::optional<TNodeInfo> FtpFolderTree::info(const QModelIndex &index)
@@ -49,6 +51,40 @@ QStandardItem *FtpFolderTree::addRoot(const QString &caption, const TNodeInfo &i
     QStandardItem *item = addNode(m_model->invisibleRootItem(), caption, info);
     item->setIcon(info.isRemote() ? m_server : m_volume);
     return item;
+}
+
+void FtpFolderTree::addListedNodes(QStandardItem *parent, const QList<ListingEntry> &entries)
+{
+    const std::optional<TNodeInfo> parentInfo = info(parent->index());
+    if (!parentInfo)
+        return;
+    const QString folder = parentInfo->folderText();
+    for (int row = parent->rowCount() - 1; row >= 0; --row) {
+        if (!info(parent->child(row)->index()))
+            parent->removeRow(row); // the empty child that offered to open the node
+    }
+    for (const ListingEntry &entry : entries) {
+        if (entry.kind == ListingEntry::Kind::File)
+            continue;
+        const TNodeInfo node {folder, QString::fromUtf8(entry.name), parentInfo->IP, parentInfo->Socket};
+        bool present = false;
+        for (int row = 0; row < parent->rowCount() && !present; ++row) {
+            const std::optional<TNodeInfo> child = info(parent->child(row)->index());
+            present = child && child->folderText() == node.folderText();
+        }
+        if (present)
+            continue;
+        QStandardItem *item = addNode(parent, node.Name, node);
+        item->setData(entry.name, NAME_BYTES_ROLE);
+        if (entry.kind == ListingEntry::Kind::Link)
+            item->setIcon(m_link);
+        item->appendRow(new QStandardItem());
+    }
+}
+
+QByteArray FtpFolderTree::nameBytes(const QModelIndex &index)
+{
+    return index.data(NAME_BYTES_ROLE).toByteArray();
 }
 
 QStandardItem *FtpFolderTree::serverRoot(int socket) const

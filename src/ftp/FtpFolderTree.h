@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 
+#include "ListingEntry.h"
 #include "TNodeInfo.h"
 
 class QModelIndex;
@@ -22,13 +23,19 @@ public:
     explicit FtpFolderTree(QObject *parent = nullptr);
 
     QStandardItemModel *model() const { return m_model; }
-    void setIcons(const QIcon &volume, const QIcon &server, const QIcon &folder);
+    void setIcons(const QIcon &volume, const QIcon &server, const QIcon &folder, const QIcon &link = QIcon());
 
     static std::optional<TNodeInfo> info(const QModelIndex &index);
     static QModelIndex rootOf(const QModelIndex &index); // the volume or server root above a node
 
     QStandardItem *addNode(QStandardItem *parent, const QString &caption, const TNodeInfo &info);
     QStandardItem *addRoot(const QString &caption, const TNodeInfo &info);
+
+    // The folders and links of a listing as nodes under the node listed, each with one empty child
+    // so that the tree offers to open it. Nodes already there stay; the listed name's bytes are kept
+    // (nameBytes) for sending it back.
+    void addListedNodes(QStandardItem *parent, const QList<ListingEntry> &entries);
+    static QByteArray nameBytes(const QModelIndex &index);
 
     QStandardItem *serverRoot(int socket) const; // nullptr when that connection has no branch
     QList<int> connections() const;              // control sockets of the server roots, in tree order
@@ -44,4 +51,5 @@ private:
     QIcon m_volume;
     QIcon m_server;
     QIcon m_folder;
+    QIcon m_link;
 };

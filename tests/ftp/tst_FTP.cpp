@@ -50,6 +50,18 @@ ScriptedFtpPeer &login(ScriptedFtpPeer &peer, const QByteArray &folder = "/pub")
         .expect().send("350 Restarting at 0\r\n");
 }
 
+// One LIST exchange of a folder the window opens, its data connection from `from` with `payload`,
+// then the CWD that follows it.
+ScriptedFtpPeer &listing(ScriptedFtpPeer &peer, const QString &from, const QByteArray &payload)
+{
+    return peer.expect().send("200 PORT ok\r\n")
+        .expect().send("200 Type set to A\r\n")
+        .expect().send("150 Here comes the listing\r\n")
+        .connectData(from, payload)
+        .send("226 Transfer complete\r\n")
+        .expect().send("250 CWD ok\r\n");
+}
+
 // The quick-connect dialog filled in as its user would, then OK.
 TFTPfrm::DialogRunner quickAnswer(const QString &host, const QString &port)
 {
@@ -442,8 +454,8 @@ private slots:
     {
         ScriptedFtpPeer first("127.0.0.1");
         ScriptedFtpPeer second("127.0.0.2");
-        login(first).expect().send("250 CWD ok\r\n");
-        login(second).expect().send("250 CWD ok\r\n");
+        listing(login(first), "127.0.0.1", QByteArray());
+        listing(login(second), "127.0.0.2", QByteArray());
         open();
         QVERIFY(connectTo(first, "127.0.0.1"));
         QVERIFY(connectTo(second, "127.0.0.2"));

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+#include "ListingEntry.h"
+
+class FtpEngine;
+
+// The LIST exchange of one remote folder over an active-mode data connection: PORT, TYPE A,
+// "LIST " + folder, the server's data connection (only the server may connect), everything it sends
+// until it closes, then the closing reply, read whole. Knows no widget: the window fills its views
+// from the entries.
+//
+// A listing counts only when the server confirmed it with a '2' reply: a cut-off transfer, a cancel,
+// a time-out or a close gives no entries, so the views keep what they showed before.
+class FtpListing {
+public:
+    enum class Status {
+        Listed,    // entries hold the whole listing
+        Refused,   // the server answered LIST (or PORT) with a refusal
+        Failed,    // no data connection, a receive error, or a transfer the server did not confirm
+        Cancelled, // Abort, a time-out, or the server closed the control connection
+    };
+    struct Result {
+        Status status = Status::Failed;
+        QList<ListingEntry> entries;
+        QByteArray raw; // the listing as received, even when it was cut off
+    };
+
+    explicit FtpListing(FtpEngine &engine) : m_engine(engine) {}
+
+    Result list(int socket, const QByteArray &folder);
+
+private:
+    Status receive(int data, QByteArray &listing);
+    Status ended(Status status, const QByteArray &folder);
+
+    FtpEngine &m_engine;
+};

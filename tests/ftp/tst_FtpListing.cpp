@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "EngineLog.h"
+#include "FtpEngine.h"
+#include "FtpListing.h"
+#include "ScriptedFtpPeer.h"
+
+namespace {
+
+const QByteArray GREETING = "220 Scripted peer\r\n";
+const char LISTING_TEXT[] = "total 2\r\n"
+                           "drwxr-xr-x 2 ftp ftp 4096 Jan 01 00:00 my docs\r\n"
+                           "-rw-r--r-- 1 ftp ftp 12 Feb 02 2020 a\0b.txt\r\n"
+                           "lrwxrwxrwx 1 ftp ftp 7 Mar 03 10:00 latest -> v1.2\r\n"
+                           "garbage\r\n";
+const QByteArray LISTING(LISTING_TEXT, sizeof LISTING_TEXT - 1); // the NUL included
+
+int connectAndGreet(FtpEngine &engine, ScriptedFtpPeer &peer)
+{
+    const quint16 port = peer.start();
+    const FtpEngine::Connection connection = engine.ConnectarAServidor("127.0.0.1", port);
+    FtpReply greeting;
+    if (!connection.ok() || !engine.LlegirResposta(connection.socket, greeting))
+        return -1;
+    return connection.socket;
+}
+
+// PORT and TYPE A accepted, LIST answered with `preliminary`.
+ScriptedFtpPeer &upToList(ScriptedFtpPeer &peer, const QByteArray &preliminary)
+{
+    return peer.send(GREETING).expect().send("200 PORT ok\r\n").expect().send("200 Type A\r\n").expect().send(preliminary);
+}
+
+} // namespace
+
+TEST(FtpListing, ExactExchangeWithDataConnection)
+{
+    ScriptedFtpPeer peer;
+    upToList(peer, "150 Here it comes\r\n")
+        .connectData("127.0.0.1", LISTING)
+        .send("226-Transfer complete\r\n226 Bye\r\n");
+    FtpEngine engine;
+    EngineLog log(engine);
+    const int control = connectAndGreet(engine, peer);
+    ASSERT_GE(control, 0);
+    log.take();
+
+    const FtpListing::Result result = FtpListing(engine).list(control, "/pub/");
+    ASSERT_EQ(result.status, FtpListing::Status::Listed);
+    ASSERT_TRUE(peer.waitFinished(5000));
+    const QStringList sent = peer.received();
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_TRUE(sent[0].startsWith("PORT 127,0,0,1,"));
+    EXPECT_EQ(sent[1], "TYPE A");
+    EXPECT_EQ(sent[2], "LIST /pub/");
+
+    ASSERT_EQ(result.entries.size(), 2);
+    EXPECT_EQ(result.entries[0].name, "my docs");
+    EXPECT_EQ(result.entries[0].kind, ListingEntry::Kind::Folder);
+    EXPECT_EQ(result.entries[1].name, "latest");
+    EXPECT_EQ(result.entries[1].kind, ListingEntry::Kind::Link);
+    EXPECT_EQ(result.raw, LISTING); // a NUL inside a chunk cuts nothing
+    EXPECT_TRUE(log.lines.contains(">LIST /pub/"));
+    EXPECT_TRUE(log.lines.contains("--->150 Here it comes"));
+    EXPECT_TRUE(log.lines.contains("--->226 Bye")); // the closing reply read whole
+    EXPECT_TRUE(log.lines.contains("-Skipped listing line: garbage"));
+    // A name with a NUL could not be sent back: skipped, the lines after it still read.
+    EXPECT_EQ(log.lines.filter("-Skipped listing line: -rw-r--r--").size(), 1);
+    EXPECT_EQ(log.alerts, 0);
+}
+
+// Whatever ends a listing early, no entries come back and the log says the listing did not finish.
+TEST(FtpListing, UnfinishedListingsGiveNoEntries)
+{
+    struct Case {
+        const char *name;
+        QByteArray preliminary;
+        QByteArray payload;
+        QByteArray closing;
+        FtpListing::Status status;
+        int alerts; // -1: the engine's close path decides
+    };
+    const Case cases[] = {
+        {"cut off mid-way", "150 ok\r\n", "drwxr-xr-x 2 ftp ftp 4096 Jan 01 00:00 pu",
+         "426 Connection closed; transfer aborted\r\n", FtpListing::Status::Failed, 0},
+        {"refused", "550 No such folder\r\n", QByteArray(), QByteArray(), FtpListing::Status::Refused, 1},
+        {"closed before the closing reply", "150 ok\r\n", "-rw-r--r-- 1 ftp ftp 1 Jan 01 00:00 x\r\n", QByteArray(),
+         FtpListing::Status::Cancelled, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedFtpPeer peer;
+        upToList(peer, c.preliminary);
+        if (c.preliminary.startsWith('1'))
+            peer.connectData("127.0.0.1", c.payload);
+        if (c.closing.isEmpty())
+            peer.close();
+        else
+            peer.send(c.closing);
+        FtpEngine engine;
+        engine.setTimeouts(2, 5, 5);
+        EngineLog log(engine);
+        const int control = connectAndGreet(engine, peer);
+        ASSERT_GE(control, 0);
+        const FtpListing::Result result = FtpListing(engine).list(control, "/pub/");
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_TRUE(result.entries.isEmpty());
+        EXPECT_EQ(result.raw, c.payload);
+        EXPECT_TRUE(log.lines.contains("--Listing of /pub/ not completed"));
+        if (c.alerts >= 0)
+            EXPECT_EQ(log.alerts, c.alerts);
+    }
+}
