@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPointer>
@@ -12,6 +13,8 @@
 #include <QTreeView>
 
 #include "FTP.h"
+#include "FileListView.h"
+#include "FtpFolderTree.h"
 #include "FtpEngine.h"
 #include "FtpLogBox.h"
 #include "FtpPeers.h"
@@ -82,6 +85,35 @@ private slots:
 
         window->action(C::SystemProperties)->trigger();
         QCOMPARE(desktop.messages().last(), QString("215 UNIX Type: L8"));
+
+        // Refresh lists the folder: its entries as rows, its folders under its node, then CWD.
+        QVERIFY(QDir(served.path()).mkdir("pub"));
+        QFile readme(served.filePath("read me.txt"));
+        QVERIFY(readme.open(QIODevice::WriteOnly) && readme.write("hello") == 5);
+        readme.close();
+        tree->setFocus();
+        window->action(C::Refresh)->trigger();
+        log = window->logBox()->lines();
+        QVERIFY(log.contains(">LIST /"));
+        QCOMPARE(log.last(), QString("--->250 \"/\" is the current directory."));
+        auto *list = window->findChild<FileListView *>("List");
+        QCOMPARE(list->itemCount(), 2);
+        const QStandardItemModel *rows = list->model();
+        QCOMPARE(rows->index(0, FileListView::NameColumn).data().toString(), QString("pub"));
+        QCOMPARE(rows->index(0, FileListView::TypeColumn).data().toString(), QString("Folder"));
+        QCOMPARE(rows->index(0, FileListView::SizeColumn).data().toString(), QString());
+        QCOMPARE(list->image(0), 4);
+        QCOMPARE(rows->index(1, FileListView::NameColumn).data().toString(), QString("read me.txt"));
+        QCOMPARE(list->nameBytes(1), QByteArray("read me.txt"));
+        QCOMPARE(rows->index(1, FileListView::SizeColumn).data().toString(), QString("5"));
+        QCOMPARE(rows->index(1, FileListView::TypeColumn).data().toString(), QString(".txt"));
+        QVERIFY(rows->index(1, FileListView::AttributesColumn).data().toString().startsWith("-rw"));
+        QCOMPARE(rows->index(1, FileListView::PathColumn).data().toString(), QString("/"));
+        const QModelIndex pub = childNamed(root, "pub");
+        QVERIFY(pub.isValid());
+        QCOMPARE(FtpFolderTree::info(pub)->folderText(), QString("/pub/"));
+        QCOMPARE(tree->model()->rowCount(pub), 1); // offers to open it
+        window->grab().save(QDir::temp().filePath("corvane-ftp-listing.png"));
 
         desktop.inputs.push_back(QString("docs"));
         window->action(C::NewFolder)->trigger();
