@@ -360,6 +360,38 @@ private slots:
         QCOMPARE(peer.received(), QStringList({"USER anonymous", "PWD", "TYPE A", "REST 0", "SYST"}));
     }
 
+    // A listing the server does not finish, or refuses, leaves the rows listed before.
+    void anUnfinishedListingKeepsTheRowsListedBefore()
+    {
+        ScriptedFtpPeer peer;
+        listing(login(peer), "127.0.0.1",
+                "-rw-r--r-- 1 ftp ftp 5 Jan 01 00:00 one.txt\r\n-rw-r--r-- 1 ftp ftp 7 Jan 01 00:00 two\r\n");
+        peer.expect().send("200 PORT ok\r\n").expect().send("200 Type set to A\r\n").expect().send("150 ok\r\n")
+            .connectData("127.0.0.1", "-rw-r--r-- 1 ftp ftp 9 Jan 01 00:00 thr")
+            .send("426 Connection closed; transfer aborted\r\n");
+        peer.expect().send("200 PORT ok\r\n").expect().send("200 Type set to A\r\n").expect().send("550 Gone\r\n");
+        open();
+        QVERIFY(connectTo(peer));
+        auto *list = child<FileListView>(window, "List");
+        window->action(C::Refresh)->trigger();
+        QCOMPARE(list->itemCount(), 2);
+        QCOMPARE(list->model()->index(1, FileListView::NameColumn).data().toString(), QString("two"));
+        QCOMPARE(list->model()->index(1, FileListView::TypeColumn).data().toString(), QString());
+
+        window->action(C::Refresh)->trigger(); // cut off mid-way
+        QCOMPARE(window->logBox()->lines().last(), QString("--Listing of /pub/ not completed"));
+        QCOMPARE(list->itemCount(), 2);
+        QVERIFY(!window->isBusy());
+
+        window->action(C::Refresh)->trigger(); // refused: nothing awaited
+        QVERIFY(window->logBox()->lines().contains("--->550 Gone"));
+        QCOMPARE(list->itemCount(), 2);
+        QCOMPARE(window->currentFolder(), QString("/pub/"));
+        QVERIFY(peer.waitFinished(5000));
+        QCOMPARE(peer.received().filter("LIST").size(), 3);
+        QVERIFY(window->action(C::Refresh)->isEnabled());
+    }
+
     void aPortAboveTheRangeIsRefused()
     {
         open();
