@@ -690,8 +690,11 @@ void TFTPfrm::UpSBClick()
         return;
     }
     m_engine->fesCDUP(parent->Socket);
-    if (!m_engine->isCancelled())
-        followServerFolder(parent->Socket);
+    if (m_engine->isCancelled())
+        return;
+    followServerFolder(parent->Socket);
+    if (!m_engine->isCancelled() && FSocket == parent->Socket)
+        fesLIST(FSocket, FCurrentFolder, m_ui.Tree->currentIndex());
 }
 
 void TFTPfrm::RefreshSBClick()

@@ -127,11 +127,13 @@ private slots:
         QTRY_COMPARE(window->currentFolder(), QString("/docs/"));
         QCOMPARE(window->logBox()->lines().last(), QString("--->250 \"/docs\" is the current directory."));
 
-        window->action(C::MoveUp)->trigger(); // CDUP, then PWD names the folder
+        window->action(C::MoveUp)->trigger(); // CDUP, PWD names the folder, then its listing
         QCOMPARE(window->currentFolder(), QString("/"));
         log = window->logBox()->lines();
         QVERIFY(log.contains(">CDUP"));
-        QCOMPARE(log.last(), QString("--->257 \"/\" is the current directory."));
+        QVERIFY(log.contains("--->257 \"/\" is the current directory."));
+        QCOMPARE(log.last(), QString("--->250 \"/\" is the current directory."));
+        QCOMPARE(window->findChild<FileListView *>("List")->itemCount(), 3); // pub, read me.txt, docs
 
         tree->setFocus();
         tree->setCurrentIndex(docs);
