@@ -79,6 +79,7 @@ TEST(FtpListing, UnfinishedListingsGiveNoEntries)
         QByteArray closing;
         FtpListing::Status status;
         int alerts; // -1: the engine's close path decides
+        bool connects = true;
     };
     const Case cases[] = {
         {"cut off mid-way", "150 ok\r\n", "drwxr-xr-x 2 ftp ftp 4096 Jan 01 00:00 pu",
@@ -86,19 +87,20 @@ TEST(FtpListing, UnfinishedListingsGiveNoEntries)
         {"refused", "550 No such folder\r\n", QByteArray(), QByteArray(), FtpListing::Status::Refused, 1},
         {"closed before the closing reply", "150 ok\r\n", "-rw-r--r-- 1 ftp ftp 1 Jan 01 00:00 x\r\n", QByteArray(),
          FtpListing::Status::Cancelled, -1},
+        {"no data connection", "150 ok\r\n", QByteArray(), "425 no data\r\n", FtpListing::Status::Cancelled, 0, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedFtpPeer peer;
         upToList(peer, c.preliminary);
-        if (c.preliminary.startsWith('1'))
+        if (c.preliminary.startsWith('1') && c.connects)
             peer.connectData("127.0.0.1", c.payload);
         if (c.closing.isEmpty())
             peer.close();
         else
             peer.send(c.closing);
         FtpEngine engine;
-        engine.setTimeouts(2, 5, 5);
+        engine.setTimeouts(1, 5, 5);
         EngineLog log(engine);
         const int control = connectAndGreet(engine, peer);
         ASSERT_GE(control, 0);
@@ -109,5 +111,7 @@ TEST(FtpListing, UnfinishedListingsGiveNoEntries)
         EXPECT_TRUE(log.lines.contains("--Listing of /pub/ not completed"));
         if (c.alerts >= 0)
             EXPECT_EQ(log.alerts, c.alerts);
+        if (!c.connects)
+            EXPECT_TRUE(log.lines.contains(">ERROR: Timeout"));
     }
 }
