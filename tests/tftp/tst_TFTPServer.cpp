@@ -77,6 +77,45 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
+// A client played by the test over a plain loopback socket, one datagram at a time.
+class RawClient {
+public:
+    RawClient()
+    {
+        m_fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        timeval wait{3, 0};
+        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    }
+    ~RawClient() { ::close(m_fd); }
+
+    void send(const QByteArray &datagram, quint16 port)
+    {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::sendto(m_fd, datagram.constData(), size_t(datagram.size()), 0, reinterpret_cast<sockaddr *>(&to), sizeof to);
+    }
+    // The next datagram, and the port it came from (empty after three seconds).
+    QByteArray receive(quint16 *from)
+    {
+        char buffer[1024];
+        sockaddr_in source{};
+        socklen_t length = sizeof source;
+        const ssize_t got = ::recvfrom(m_fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr *>(&source), &length);
+        *from = ntohs(source.sin_port);
+        return got > 0 ? QByteArray(buffer, int(got)) : QByteArray();
+    }
+
+private:
+    int m_fd = -1;
+};
+
+QByteArray request(char opcode, const QByteArray &name)
+{
+    return QByteArray("\0", 1) + opcode + name + '\0' + "octet" + '\0';
+}
+
 } // namespace
 
 class TestTFTPServer : public QObject {
@@ -242,6 +281,42 @@ private slots:
         TTFTPServerfrm again;
         QVERIFY2(again.server()->Active(), qPrintable(desktop.messages().join('\n')));
         QCOMPARE(again.server()->boundPort(), port);
+    }
+
+    void closingWhileTransfersRun()
+    {
+        ScriptedDesktop desktop;
+        quint16 port = 0;
+        QPointer<TTFTPServerfrm> window = openWindow(&port).release();
+        window->show();
+        QFile file(m_served.filePath("big.bin"));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(5000, 'x')) == 5000);
+        file.close();
+
+        // A download left waiting for its first acknowledgement, an upload cut off after one block.
+        RawClient reader;
+        reader.send(request(1, "big.bin"), port);
+        quint16 from = 0;
+        QCOMPARE(reader.receive(&from).left(4), QByteArray("\0\3\0\1", 4));
+        RawClient writer;
+        writer.send(request(2, "up.bin"), port);
+        QCOMPARE(writer.receive(&from), QByteArray("\0\4\0\0", 4));
+        writer.send(QByteArray("\0\3\0\1", 4) + QByteArray(512, 'y'), from);
+        QCOMPARE(writer.receive(&from), QByteArray("\0\4\0\1", 4));
+
+        // The listener's lines reach the log through the window's own thread.
+        QTRY_COMPARE(::logLines(*window).size(), 3);
+        QVERIFY(::logLines(*window).at(1).startsWith("Sending File " + m_served.filePath("big.bin")));
+        QVERIFY(::logLines(*window).at(2).startsWith("Getting File up.bin From 127.0.0.1"));
+
+        window->close();
+        QTRY_VERIFY(window.isNull());
+        QCoreApplication::processEvents(); // what the transfers posted on their way out goes nowhere
+        QVERIFY(!QFile::exists(m_served.filePath("up.bin"))); // half an upload is not a file
+        QCOMPARE(QDir(m_served.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"big.bin"}); // nor a temporary left behind
+        QVERIFY(QFile::remove(m_served.filePath("big.bin")));
+        TTFTPServerfrm again;
+        QVERIFY2(again.server()->Active(), qPrintable(desktop.messages().join('\n')));
     }
 
     void baseFolderEdit()
