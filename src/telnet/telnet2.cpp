@@ -206,13 +206,25 @@ void TTelnet2frm::buildMenus()
 
     TerminalMenu = new QMenu(this);
     TerminalMenu->setObjectName("TerminalMenu");
-    TerminalMenu->addActions({ConnectarAServidorSB, QuickSB, QuitSB});
+    // The context menu words some items apart from the window menus; its items act through (and
+    // follow the enabled state of) the window's own actions, whose keys stay the only shortcuts.
+    auto item = [this](QAction *source, const QString &caption) {
+        QAction *action = TerminalMenu->addAction(source->icon(), caption + '\t' + source->shortcut().toString());
+        action->setEnabled(source->isEnabled());
+        connect(source, &QAction::enabledChanged, action, &QAction::setEnabled);
+        connect(action, &QAction::triggered, source, &QAction::trigger);
+    };
+    item(ConnectarAServidorSB, "Telnet &Site Manager");
+    item(QuickSB, "&Quick Connection");
+    item(QuitSB, "Log&out");
     TerminalMenu->addSeparator();
-    TerminalMenu->addActions({CopySB, PAsteSB});
+    item(CopySB, "&Copy");
+    item(PAsteSB, "&Paste");
     TerminalMenu->addSeparator();
-    TerminalMenu->addActions({SaveScreentoFile2, PrintScreenSB});
+    item(SaveScreentoFile2, "Save Screen To &File");
+    item(PrintScreenSB, "P&rint Screen");
     TerminalMenu->addSeparator();
-    TerminalMenu->addAction(PropietatsSB);
+    item(PropietatsSB, "&Options");
     pbox->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(pbox, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         HabilitarBotons();

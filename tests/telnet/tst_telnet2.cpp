@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPdfWriter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -204,6 +205,26 @@ private slots:
         m_window->PAsteSBClick();
         QTRY_COMPARE(peer.received(), QByteArray(2500, 'p'));
         QCOMPARE(m_window->terminal().screen().rowText(2), QByteArray(80, 'p'));
+    }
+
+    void contextMenuWordsAndState()
+    {
+        auto *menu = m_window->findChild<QMenu *>("TerminalMenu");
+        QVERIFY(menu);
+        QStringList captions;
+        for (QAction *action : menu->actions())
+            captions << action->text();
+        QCOMPARE(captions, QStringList({"Telnet &Site Manager\tCtrl+S", "&Quick Connection\tCtrl+Q",
+                                        "Log&out\tCtrl+L", "", "&Copy\tCtrl+K", "&Paste\tCtrl+P", "",
+                                        "Save Screen To &File\tCtrl+F", "P&rint Screen\tCtrl+R", "",
+                                        "&Options\tCtrl+O"}));
+        ScriptedTelnetPeer peer;
+        peer.send("hi").expect(8);
+        QVERIFY(m_window->connectWithLogin("127.0.0.1", peer.start(), false, {}, {}));
+        QVERIFY(!menu->actions().at(1)->isEnabled());
+        menu->actions().at(2)->trigger(); // Logout through the context menu
+        QVERIFY(!m_window->isConnected());
+        QVERIFY(menu->actions().at(1)->isEnabled());
     }
 
     void optionsDefaults()
