@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
@@ -92,8 +93,13 @@ void TPingfrm::LlegirConfiguracio()
 
 void TPingfrm::Options1Click()
 {
-    TOptionsPingfrm dialog(this);
-    dialog.exec();
+    // On the heap: the window (its parent) may be destroyed while the dialog is up.
+    QPointer<TPingfrm> self(this);
+    auto *dialog = new TOptionsPingfrm(this);
+    dialog->exec();
+    if (!self)
+        return;
+    delete dialog;
     LlegirConfiguracio();
 }
 

@@ -309,3 +309,16 @@ TEST(TOptionsPingfrm, OkWritesAndCancelLeavesTheFile)
     EXPECT_EQ(trace->findChild<QSpinBox *>("SpinEdit1")->value(), 32) << "Traceroute's maximum hop count";
     delete trace;
 }
+
+// The window can go away (the main window closing) while its options dialog is up.
+TEST(TPingfrm, DestroyedWhileItsOptionsDialogIsUp)
+{
+    ScriptedDesktop desktop;
+    QPointer<TPingfrm> window = openWindow<TPingfrm>();
+    QTimer::singleShot(0, [window] {
+        EXPECT_NE(QApplication::activeModalWidget(), nullptr) << "the options dialog is up";
+        delete window.data();
+    });
+    window->Options1Click();
+    EXPECT_TRUE(window.isNull());
+}
