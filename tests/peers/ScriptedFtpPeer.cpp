@@ -82,16 +82,7 @@ ScriptedFtpPeer &ScriptedFtpPeer::connectData(const QString &fromAddress, const 
 
 quint16 ScriptedFtpPeer::start()
 {
-    m_listening = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const sockaddr_in address = makeAddress(m_address, 0);
-    if (m_listening < 0 || ::bind(m_listening, reinterpret_cast<const sockaddr *>(&address), sizeof address) < 0
-        || ::listen(m_listening, 4) < 0)
-        return 0;
-    sockaddr_in bound {};
-    socklen_t length = sizeof bound;
-    ::getsockname(m_listening, reinterpret_cast<sockaddr *>(&bound), &length);
-    m_thread = std::thread([this] { run(); });
-    return ntohs(bound.sin_port);
+    return m_script.listen(m_address, 4, [this] { run(); });
 }
 
 void ScriptedFtpPeer::openGate()
@@ -101,12 +92,7 @@ void ScriptedFtpPeer::openGate()
 
 void ScriptedFtpPeer::stop()
 {
-    m_stop = true;
-    if (m_thread.joinable())
-        m_thread.join();
-    if (m_listening >= 0)
-        ::close(m_listening);
-    m_listening = -1;
+    m_script.stop();
 }
 
 QStringList ScriptedFtpPeer::received() const
@@ -115,33 +101,11 @@ QStringList ScriptedFtpPeer::received() const
     return m_received;
 }
 
-QString ScriptedFtpPeer::error() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_error;
-}
-
-bool ScriptedFtpPeer::waitFinished(int ms) const
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!m_finished && clock.elapsed() < ms)
-        QThread::msleep(5);
-    return m_finished;
-}
-
-void ScriptedFtpPeer::fail(const QString &message)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_error.isEmpty())
-        m_error = message;
-}
-
 bool ScriptedFtpPeer::waitReadable(int descriptor, int ms) const
 {
     QElapsedTimer clock;
     clock.start();
-    while (!m_stop && clock.elapsed() < ms) {
+    while (!m_script.stopRequested() && clock.elapsed() < ms) {
         pollfd entry {descriptor, POLLIN, 0};
         if (::poll(&entry, 1, 50) > 0)
             return true;
@@ -151,21 +115,21 @@ bool ScriptedFtpPeer::waitReadable(int descriptor, int ms) const
 
 void ScriptedFtpPeer::run()
 {
-    if (!waitReadable(m_listening, 30000)) {
-        m_finished = true;
+    if (!waitReadable(m_script.listeningSocket(), 30000)) {
+        m_script.markFinished();
         return;
     }
-    int client = ::accept4(m_listening, nullptr, nullptr, SOCK_CLOEXEC);
+    int client = ::accept4(m_script.listeningSocket(), nullptr, nullptr, SOCK_CLOEXEC);
     for (const Step &step : m_steps) {
-        if (m_stop || client < 0 || !runStep(step, client))
+        if (m_script.stopRequested() || client < 0 || !runStep(step, client))
             break;
         if (step.kind == Step::Kind::Close) {
             ::close(client);
             client = -1;
         }
     }
-    m_finished = true;
-    while (!m_stop && client >= 0) // hold the connection until the test is done
+    m_script.markFinished();
+    while (!m_script.stopRequested() && client >= 0) // hold the connection until the test is done
         QThread::msleep(10);
     if (client >= 0)
         ::close(client);
@@ -189,7 +153,7 @@ bool ScriptedFtpPeer::runStep(const Step &step, int client)
         QThread::msleep(step.count);
         return true;
     case Step::Kind::Gate:
-        while (!m_gateOpen && !m_stop)
+        while (!m_gateOpen && !m_script.stopRequested())
             QThread::msleep(5);
         return true;
     case Step::Kind::Close:

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "ScriptThread.h"
+
 // A small FTP server that follows a script, for exact transcripts and for faults a real server does
 // not make (a greeting that never comes, a close in the middle of a reply, a data connection from
 // another address). It runs on a thread of its own with plain blocking sockets, so it shares nothing
@@ -40,9 +42,9 @@ public:
     void stop();
 
     QStringList received() const; // the client's lines, without CR LF
-    QString error() const;        // a step that failed, empty when all went well
-    bool finished() const { return m_finished; }
-    bool waitFinished(int ms) const;
+    QString error() const { return m_script.error(); } // a step that failed, empty when all went well
+    bool finished() const { return m_script.finished(); }
+    bool waitFinished(int ms) const { return m_script.waitFinished(ms); }
 
 private:
     struct Step {
@@ -55,17 +57,13 @@ private:
     bool runStep(const Step &step, int client);
     bool readLine(int client, QByteArray *line);
     bool waitReadable(int descriptor, int ms) const;
-    void fail(const QString &message);
+    void fail(const QString &message) { m_script.fail(message); }
 
     QString m_address;
     std::vector<Step> m_steps;
-    int m_listening = -1;
-    std::thread m_thread;
-    std::atomic<bool> m_stop {false};
     std::atomic<bool> m_gateOpen {false};
-    std::atomic<bool> m_finished {false};
     mutable std::mutex m_mutex;
     QStringList m_received;
-    QString m_error;
     QByteArray m_pending;
+    ScriptThread m_script; // last: its thread uses the members above
 };

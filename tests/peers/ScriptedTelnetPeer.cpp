@@ -1,6 +1,7 @@
 #include "ScriptedTelnetPeer.h"
 
 #include <chrono>
+#include <thread>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -49,28 +50,12 @@ ScriptedTelnetPeer &ScriptedTelnetPeer::close()
 
 quint16 ScriptedTelnetPeer::start()
 {
-    m_listening = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_listening < 0)
-        return 0;
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(m_listening, reinterpret_cast<sockaddr *>(&address), length) != 0 || ::listen(m_listening, 1) != 0
-        || ::getsockname(m_listening, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-        return 0;
-    m_thread = std::thread([this] { run(); });
-    return ntohs(address.sin_port);
+    return m_script.listen("127.0.0.1", 1, [this] { run(); });
 }
 
 void ScriptedTelnetPeer::stop()
 {
-    m_stop = true;
-    if (m_thread.joinable())
-        m_thread.join();
-    if (m_listening >= 0)
-        ::close(m_listening);
-    m_listening = -1;
+    m_script.stop();
 }
 
 QByteArray ScriptedTelnetPeer::received() const
@@ -79,32 +64,11 @@ QByteArray ScriptedTelnetPeer::received() const
     return m_received;
 }
 
-QString ScriptedTelnetPeer::error() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_error;
-}
-
-bool ScriptedTelnetPeer::waitFinished(int ms) const
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!m_finished && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return m_finished;
-}
-
-void ScriptedTelnetPeer::fail(const QString &message)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_error.isEmpty())
-        m_error = message;
-}
-
 bool ScriptedTelnetPeer::readSome(int client, int ms)
 {
     pollfd fd {client, POLLIN, 0};
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!m_stop && std::chrono::steady_clock::now() < end) {
+    while (!m_script.stopRequested() && std::chrono::steady_clock::now() < end) {
         if (::poll(&fd, 1, 20) <= 0)
             continue;
         char buffer[4096];
@@ -120,21 +84,21 @@ bool ScriptedTelnetPeer::readSome(int client, int ms)
 
 void ScriptedTelnetPeer::run()
 {
-    pollfd fd {m_listening, POLLIN, 0};
+    pollfd fd {m_script.listeningSocket(), POLLIN, 0};
     int client = -1;
-    for (int waited = 0; !m_stop && waited < STEP_TIMEOUT_MS; waited += 20) {
+    for (int waited = 0; !m_script.stopRequested() && waited < STEP_TIMEOUT_MS; waited += 20) {
         if (::poll(&fd, 1, 20) > 0) {
-            client = ::accept4(m_listening, nullptr, nullptr, SOCK_CLOEXEC);
+            client = ::accept4(m_script.listeningSocket(), nullptr, nullptr, SOCK_CLOEXEC);
             break;
         }
     }
     if (client < 0) {
         fail("no client connected");
-        m_finished = true;
+        m_script.markFinished();
         return;
     }
     for (const Step &step : m_steps) {
-        if (m_stop)
+        if (m_script.stopRequested())
             break;
         bool ok = true;
         switch (step.kind) {
@@ -163,9 +127,9 @@ void ScriptedTelnetPeer::run()
         }
     }
     // Keep reading what the client still sends (a logout), until it closes or we are stopped.
-    while (client >= 0 && !m_stop && readSome(client, 200)) {
+    while (client >= 0 && !m_script.stopRequested() && readSome(client, 200)) {
     }
     if (client >= 0)
         ::close(client);
-    m_finished = true;
+    m_script.markFinished();
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <atomic>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include <QByteArray>
 #include <QString>
+
+#include "ScriptThread.h"
 
 // A Telnet server that follows a script, for exact negotiation transcripts: it sends bytes, waits
 // until the client has sent some bytes, and closes. It runs on a thread of its own with blocking
@@ -31,8 +31,8 @@ public:
     void stop();
 
     QByteArray received() const;
-    QString error() const;
-    bool waitFinished(int ms) const;
+    QString error() const { return m_script.error(); }
+    bool waitFinished(int ms) const { return m_script.waitFinished(ms); }
 
 private:
     struct Step {
@@ -42,14 +42,10 @@ private:
     };
     void run();
     bool readSome(int client, int ms);
-    void fail(const QString &message);
+    void fail(const QString &message) { m_script.fail(message); }
 
     std::vector<Step> m_steps;
-    int m_listening = -1;
-    std::thread m_thread;
-    std::atomic<bool> m_stop {false};
-    std::atomic<bool> m_finished {false};
     mutable std::mutex m_mutex;
     QByteArray m_received;
-    QString m_error;
+    ScriptThread m_script; // last: its thread uses the members above
 };
