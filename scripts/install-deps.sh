@@ -6,10 +6,12 @@ set -euo pipefail
 PACKAGES=(
     # build
     cmake ninja-build g++ make pkg-config
-    qt6-base-dev qt6-multimedia-dev libgl1-mesa-dev
+    qt6-base-dev qt6-multimedia-dev libgl1-mesa-dev qcoro-qt6-dev
     libgtest-dev googletest
     # headless runs and screenshots
-    xvfb xauth x11-utils fonts-dejavu-core
+    xvfb xauth x11-utils fonts-dejavu-core fonts-liberation
+    # opening help pages, the readme and web links through the desktop
+    xdg-utils
     # real peers for the protocol tests
     python3-pyftpdlib vsftpd
     # tftpd-hpa and atftpd conflict (both ship /usr/sbin/in.tftpd): see below
