@@ -6,7 +6,6 @@
 
 #include "BuildInfo.h"
 #include "Desktop.h"
-#include "about.h"
 
 ToolWindow::ToolWindow(QWidget *parent, QString helpFile, QString helpTopic)
     : QMainWindow(parent), m_helpFile(std::move(helpFile)), m_helpTopic(std::move(helpTopic))
@@ -27,33 +26,50 @@ ToolWindow::WaitScope::~WaitScope()
 void ToolWindow::waitEnded()
 {
     --m_waitDepth;
-    if (m_waitDepth == 0 && m_closePending) {
-        m_closePending = false;
-        // Close from the event loop, once the code that ran the wait has returned as well.
-        QTimer::singleShot(0, this, &ToolWindow::Close1Click);
+    if (m_waitDepth == 0 && m_closeAgreed) {
+        // Close from the event loop, once the coroutine that held the scope has returned as well.
+        QTimer::singleShot(0, this, [this] {
+            m_reclosing = true;
+            Close1Click();
+            m_reclosing = false;
+        });
     }
+}
+
+void ToolWindow::closeAgreed()
+{
+    m_closeAgreed = true;
+    Close1Click();
 }
 
 void ToolWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_waitDepth > 0) {
-        event->ignore();
-        if (!m_closePending) {
-            m_closePending = true;
+    event->ignore();
+    if (m_asking)
+        return;
+    if (!m_closeAgreed) {
+        // Ask before anything is cancelled: a No leaves every operation under way as it was.
+        m_asking = true;
+        const bool agreed = askToClose();
+        m_asking = false;
+        if (!agreed)
+            return;
+        m_closeAgreed = true;
+        if (m_waitDepth > 0) {
             cancelWaits();
+            return;
         }
+    } else if (m_waitDepth > 0) {
+        if (m_committed && !m_reclosing)
+            cancelWaits(); // closed again while the commit waits (QUIT): stop waiting
         return;
     }
-    if (m_closing) {
-        event->accept();
-        return;
+    if (!m_committed) {
+        m_committed = true;
+        commitClose();
+        if (m_waitDepth > 0)
+            return; // the commit waits (QUIT); the last WaitScope closes the window
     }
-    if (!askToClose()) {
-        event->ignore();
-        return;
-    }
-    m_closing = true;
-    commitClose();
     event->accept();
 }
 
@@ -106,8 +122,7 @@ void ToolWindow::Contents1Click()
 
 void ToolWindow::About1Click()
 {
-    TAboutfrm about(this);
-    about.exec();
+    emit aboutRequested(this);
 }
 
 void ToolWindow::Close1Click()

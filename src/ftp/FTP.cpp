@@ -30,7 +30,6 @@
 #include "SocketAddress.h"
 #include "TcpSocket.h"
 #include "TempFolder.h"
-#include "main.h"
 #include "quick.h"
 #include "options.h"
 #include "siteman.h"
@@ -878,9 +877,7 @@ void TFTPfrm::beeps()
 
 void TFTPfrm::ListMouseMove()
 {
-    if (!Mainfrm)
-        return;
-    Mainfrm->setStatusText(QString("%1 - [Total Files : %2] - [Selected Files : %3]")
+    emit statusTextChanged(QString("%1 - [Total Files : %2] - [Selected Files : %3]")
                                .arg(FCurrentFolder)
                                .arg(m_ui.List->itemCount())
                                .arg(m_ui.List->selectedCount()));

@@ -1,12 +1,30 @@
 #include "Desktop.h"
 
+#include <cstdio>
+
 #include <QFileInfo>
 #include <QUrl>
 
 #include "ProgramFolder.h"
-#include "QtDesktop.h"
 
 namespace {
+
+// What a program without a display (the command-line front ends) has: notices go to standard error,
+// questions are answered No, nothing is opened.
+class HeadlessDesktop : public Desktop {
+public:
+    void message(QWidget *, const QString &title, const QString &text) override
+    {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+    }
+    bool question(QWidget *, const QString &, const QString &) override { return false; }
+    std::optional<QString> input(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+    void beep() override {}
+    bool openUrl(const QString &) override { return false; }
+};
 
 Desktop *g_installed = nullptr;
 
@@ -14,8 +32,8 @@ Desktop *g_installed = nullptr;
 
 Desktop &Desktop::instance()
 {
-    static QtDesktop real;
-    return g_installed ? *g_installed : real;
+    static HeadlessDesktop headless;
+    return g_installed ? *g_installed : headless;
 }
 
 void Desktop::setInstance(Desktop *desktop)

@@ -7,8 +7,9 @@
 class QWidget;
 
 // Everything that reaches out to the desktop: message, question and input boxes, the beep, the alert
-// sound, opening a URL or a file, and help. The program uses QtDesktop; tests install a scripted one,
-// so no test ever waits on a modal box.
+// sound, opening a URL or a file, and help. The windowed programs install QtDesktop (library
+// `desktop`, the one part of this folder that needs widgets); tests install a scripted one, so no test
+// ever waits on a modal box; without either, notices go to standard error.
 class Desktop {
 public:
     virtual ~Desktop() = default;
@@ -28,7 +29,7 @@ public:
     void help(QWidget *parent, const QString &helpFile, const QString &topic = QString());
 
     static Desktop &instance();
-    static void setInstance(Desktop *desktop); // nullptr restores the real desktop; not owned
+    static void setInstance(Desktop *desktop); // not owned; nullptr: none installed
 
     static QString applicationTitle(); // "CORVANE FTP"
 };

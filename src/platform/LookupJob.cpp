@@ -56,3 +56,11 @@ HostLookup LookupJob::result() const
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_answer;
 }
+
+std::optional<HostLookup> LookupJob::dotted(const QString &host)
+{
+    const QString trimmed = host.trimmed();
+    if (const std::optional<SocketAddress> address = SocketAddress::parse(trimmed))
+        return HostLookup{address, trimmed, 0};
+    return std::nullopt;
+}

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "Resolver.h"
 
@@ -12,6 +13,8 @@
 class LookupJob {
 public:
     static std::shared_ptr<LookupJob> start(std::function<HostLookup()> work);
+    // The answer for a host given as a dotted address, which needs no look-up; nothing otherwise.
+    static std::optional<HostLookup> dotted(const QString &host);
     ~LookupJob();
 
     int readyDescriptor() const { return m_ready; }

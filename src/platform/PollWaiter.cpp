@@ -6,9 +6,48 @@
 
 #include <QDeadlineTimer>
 
+#include "LookupJob.h"
+#include "SocketReadiness.h"
+#include "SocketTable.h"
 #include "WsaError.h"
 
-SocketWaiter::Readiness PollWaiter::waitReady(int descriptor, bool read, bool write, int timeoutMs, int)
+WaitResult PollWaiter::waitFor(int handle, SocketEvents events, int timeoutMs)
+{
+    const SocketReadiness::Target watched = SocketReadiness::target(handle, events);
+    if (watched.error != 0)
+        return WaitResult::ended(WaitOutcome::Failed, watched.error);
+    const QDeadlineTimer deadline = timeoutMs > 0 ? QDeadlineTimer(timeoutMs) : QDeadlineTimer(QDeadlineTimer::Forever);
+    for (;;) {
+        const int remaining = deadline.isForever() ? 0 : int(qMax<qint64>(1, deadline.remainingTime()));
+        const Readiness ready = waitReady(watched.descriptor, watched.read, watched.write, remaining);
+        if (ready.outcome != WaitOutcome::Event)
+            return WaitResult::ended(ready.outcome, ready.error);
+        if (const std::optional<WaitResult> result = SocketReadiness::derive(handle, events, ready.readable, ready.writable))
+            return *result;
+        if (deadline.hasExpired())
+            return WaitResult::ended(WaitOutcome::TimedOut);
+    }
+}
+
+WaitResult PollWaiter::lookUp(const QString &host, int timeoutMs, HostLookup *answer)
+{
+    if (const std::optional<HostLookup> dotted = LookupJob::dotted(host)) {
+        *answer = *dotted;
+        return isCancelled() ? WaitResult::ended(WaitOutcome::Cancelled) : WaitResult::of(SocketEvent::Read);
+    }
+    *answer = HostLookup::failure(WsaError::WSANO_RECOVERY);
+    std::shared_ptr<Resolver> resolver = Resolver::current();
+    const std::shared_ptr<LookupJob> job = LookupJob::start([resolver, host] { return resolver->addressOf(host); });
+    if (!job->isDone()) {
+        const Readiness ready = waitReady(job->readyDescriptor(), true, false, timeoutMs);
+        if (ready.outcome != WaitOutcome::Event)
+            return WaitResult::ended(ready.outcome, ready.error);
+    }
+    *answer = job->result();
+    return WaitResult::of(SocketEvent::Read);
+}
+
+PollWaiter::Readiness PollWaiter::waitReady(int descriptor, bool read, bool write, int timeoutMs)
 {
     const QDeadlineTimer deadline = timeoutMs > 0 ? QDeadlineTimer(timeoutMs)
                                                   : QDeadlineTimer(QDeadlineTimer::Forever);

@@ -1,24 +1,35 @@
 #pragma once
 
-#include "CancelEvent.h"
-#include "SocketWaiter.h"
+#include <functional>
 
-// The waiter of a worker thread: blocks in poll() on the socket and a cancel descriptor, so
+#include <QString>
+
+#include "CancelEvent.h"
+#include "Resolver.h"
+#include "SocketEvent.h"
+
+// The waiter of a worker thread that blocks: poll() on the socket and a cancel descriptor, so
 // cancel() from any thread wakes the worker at once. It never touches an event loop; whatever the
 // worker reports to the user-interface thread goes through queued calls.
-class PollWaiter : public SocketWaiter {
-    Q_OBJECT
-
+class PollWaiter {
 public:
-    explicit PollWaiter(QObject *parent = nullptr) : SocketWaiter(parent) {}
+    // As SocketWaiter::waitFor, blocking.
+    WaitResult waitFor(int handle, SocketEvents events, int timeoutMs);
+    // A look-up on a thread of its own while this blocks; a dotted address needs none.
+    WaitResult lookUp(const QString &host, int timeoutMs, HostLookup *answer);
 
-    void cancel() override { m_cancel.cancel(); } // any thread
-    void clearCancel() override { m_cancel.reset(); }
-    bool isCancelled() const override { return m_cancel.isCancelled(); }
-
-protected:
-    Readiness waitReady(int descriptor, bool read, bool write, int timeoutMs, int handle) override;
+    void cancel() { m_cancel.cancel(); } // any thread
+    void clearCancel() { m_cancel.reset(); }
+    bool isCancelled() const { return m_cancel.isCancelled(); }
 
 private:
+    struct Readiness {
+        WaitOutcome outcome = WaitOutcome::Failed;
+        bool readable = false;
+        bool writable = false;
+        int error = 0;
+    };
+    Readiness waitReady(int descriptor, bool read, bool write, int timeoutMs);
+
     CancelEvent m_cancel;
 };

@@ -18,7 +18,7 @@ struct HostLookup {
 };
 
 // Name look-up behind a small interface, so tests can answer names without asking a name server.
-// The calls block: SocketWaiter::lookUp runs them off the waiting thread, so the user-interface
+// The calls block: the waiters run them off the waiting thread, so the user-interface
 // thread never blocks on a slow name server. A failed look-up is a failure, never the address 0.0.0.0.
 class Resolver {
 public:

@@ -7,7 +7,7 @@
 #include <QSocketNotifier>
 
 #include "SocketTable.h"
-#include "SocketWaiter.h"
+#include "SocketReadiness.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ void SocketWatcher::activated()
 {
     m_notifier->setEnabled(false);
     const std::optional<WaitResult> result =
-        SocketWaiter::derive(m_handle, SocketEvent::Read | SocketEvent::Close, true, false);
+        SocketReadiness::derive(m_handle, SocketEvent::Read | SocketEvent::Close, true, false);
     if (!result) {
         m_notifier->setEnabled(true);
         return;

@@ -8,7 +8,7 @@
 
 // IPv4 TCP sockets behind the handles of SocketTable. Every socket is non-blocking for its whole life
 // and close-on-exec; sends never raise SIGPIPE. Calls never wait: a call that would block fails with
-// WSAEWOULDBLOCK and the caller waits through a SocketWaiter. Every failing call returns -1 (or
+// WSAEWOULDBLOCK and the caller waits through a SocketWaiter or a PollWaiter. Every failing call returns -1 (or
 // false / nothing) and leaves the Windows Sockets number in WsaError::last(); a stale handle fails
 // with WSAENOTSOCK.
 class TcpSocket {

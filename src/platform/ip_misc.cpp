@@ -5,15 +5,17 @@
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <unistd.h>
+
+#include "SocketWaiter.h"
 
 namespace IpMisc {
 
 namespace {
 
 bool g_started = false;
+constexpr int LOOK_UP_MS = 30000;
 
 QString hostName()
 {
@@ -21,21 +23,6 @@ QString hostName()
     if (::gethostname(buffer, 255) != 0 || buffer[0] == '\0')
         return QString();
     return QString::fromLocal8Bit(buffer);
-}
-
-// Looks the host name up for IPv4; nullptr when it fails. The caller frees the list.
-addrinfo *lookUp(const QString &name)
-{
-    if (name.isEmpty())
-        return nullptr;
-    addrinfo hints {};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_CANONNAME;
-    addrinfo *result = nullptr;
-    if (::getaddrinfo(name.toLocal8Bit().constData(), nullptr, &hints, &result) != 0)
-        return nullptr;
-    return result;
 }
 
 } // namespace
@@ -56,24 +43,27 @@ bool started()
     return g_started;
 }
 
-QString LocalHostName()
+QCoro::Task<QString> LocalHostName(SocketWaiter &waiter)
 {
-    addrinfo *entry = lookUp(hostName());
-    if (!entry)
-        return "127.0.0.1";
-    const QString official = entry->ai_canonname ? QString::fromLocal8Bit(entry->ai_canonname) : hostName();
-    ::freeaddrinfo(entry);
-    return official;
+    const QString name = hostName();
+    if (name.isEmpty())
+        co_return QString("127.0.0.1");
+    HostLookup answer;
+    const WaitResult wait = co_await waiter.lookUp(name, LOOK_UP_MS, &answer);
+    if (!wait.ok() || !answer.ok())
+        co_return QString("127.0.0.1");
+    co_return answer.name.isEmpty() ? name : answer.name;
 }
 
-std::uint32_t LocalAddress()
+QCoro::Task<std::uint32_t> LocalAddress(SocketWaiter &waiter)
 {
-    addrinfo *entry = lookUp(hostName());
-    if (!entry)
-        return htonl(INADDR_LOOPBACK);
-    const std::uint32_t address = reinterpret_cast<sockaddr_in *>(entry->ai_addr)->sin_addr.s_addr;
-    ::freeaddrinfo(entry);
-    return address;
+    const QString name = hostName();
+    HostLookup answer;
+    const WaitResult wait = name.isEmpty() ? WaitResult::ended(WaitOutcome::Failed)
+                                           : co_await waiter.lookUp(name, LOOK_UP_MS, &answer);
+    if (!wait.ok() || !answer.ok() || !answer.address)
+        co_return htonl(INADDR_LOOPBACK);
+    co_return htonl(answer.address->address());
 }
 
 QString dottedAddress(std::uint32_t networkOrder)

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <QCoro/QCoroTask>
+
+class SocketWaiter;
+
 // Socket start-up for the whole process and what the Info menu tells about this machine.
 namespace IpMisc {
 
@@ -13,10 +17,11 @@ void StartWinsock();
 void StopWinsock();
 bool started();
 
-// The official name of this host, or "127.0.0.1" when it has none or it cannot be looked up.
-QString LocalHostName();
+// The official name of this host, or "127.0.0.1" when it has none or it cannot be looked up. The
+// look-up goes through the Resolver, off the waiting thread.
+QCoro::Task<QString> LocalHostName(SocketWaiter &waiter);
 // The first IPv4 address of this host's name, in network byte order; 127.0.0.1 when it cannot be had.
-std::uint32_t LocalAddress();
+QCoro::Task<std::uint32_t> LocalAddress(SocketWaiter &waiter);
 QString dottedAddress(std::uint32_t networkOrder);
 
 // One line per interface with an IPv4 address: "eth0: 10.0.0.5 (netmask 255.255.255.0)".

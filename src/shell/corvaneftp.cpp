@@ -5,6 +5,7 @@
 #include "CommandLine.h"
 #include "FtpTool.h"
 #include "IcmpTool.h"
+#include "QtDesktop.h"
 #include "QueryTool.h"
 #include "ip_misc.h"
 #include "main.h"
@@ -21,6 +22,8 @@ int main(int argc, char **argv)
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName("CORVANE FTP");
     QApplication::setWindowIcon(app.style()->standardIcon(QStyle::SP_DriveNetIcon));
+    QtDesktop desktop;
+    Desktop::setInstance(&desktop);
     registerFtpTool();
     registerIcmpTool();
     registerQueryTools();

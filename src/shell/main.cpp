@@ -26,9 +26,10 @@
 #include "StatusHintFilter.h"
 #include "about.h"
 #include "ExitParticipant.h"
+#include "SocketWaiter.h"
+#include "ToolWindow.h"
 #include "ip_misc.h"
 
-QPointer<TMainfrm> Mainfrm;
 
 namespace {
 
@@ -95,8 +96,9 @@ QString webPage()
 
 TMainfrm::TMainfrm(QStringList commandLine, QWidget *parent) : QMainWindow(parent), m_commandLine(std::move(commandLine))
 {
-    Mainfrm = this;
     setObjectName("Mainfrm");
+    m_waiter = new SocketWaiter(this);
+    m_waiter->setTimeoutCancels(false);
     setWindowTitle("Corvane FTP Suite");
     resize(800, 600);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -318,6 +320,13 @@ QMdiSubWindow *TMainfrm::showToolWindow(QWidget *window)
 {
     QMdiSubWindow *sub = m_mdiArea->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    if (auto *tool = qobject_cast<ToolWindow *>(window)) {
+        connect(tool, &ToolWindow::statusTextChanged, this, &TMainfrm::setStatusText);
+        connect(tool, &ToolWindow::aboutRequested, this, [](QWidget *owner) {
+            TAboutfrm about(owner);
+            about.exec();
+        });
+    }
     window->show();
     sub->show();
     // Keys go to the new window, so its own shortcuts work before the user clicks into it.
@@ -483,14 +492,16 @@ void TMainfrm::OpenCorvaneFTP1Click()
     activateWindow();
 }
 
-void TMainfrm::MyIPAddress1Click()
+QCoro::Task<> TMainfrm::MyIPAddress1Click()
 {
-    Desktop::instance().notice(this, IpMisc::dottedAddress(IpMisc::LocalAddress()));
+    const std::uint32_t address = co_await IpMisc::LocalAddress(*m_waiter);
+    Desktop::instance().notice(this, IpMisc::dottedAddress(address));
 }
 
-void TMainfrm::MyHostName1Click()
+QCoro::Task<> TMainfrm::MyHostName1Click()
 {
-    Desktop::instance().notice(this, IpMisc::LocalHostName());
+    const QString name = co_await IpMisc::LocalHostName(*m_waiter);
+    Desktop::instance().notice(this, name);
 }
 
 void TMainfrm::WindowsIPConfiguration1Click()
@@ -524,34 +535,46 @@ void TMainfrm::SendEmailtoauthor1Click()
 void TMainfrm::closeEvent(QCloseEvent *event)
 {
     if (m_exiting) {
+        // Every child has gone, or is still finishing its own close: leave now.
         event->accept();
+        QFile::remove(ProgramFolder::filePath("copy.dat"));
+        QCoreApplication::exit(0);
         return;
     }
-    // First every child only answers; nothing is sent or cleaned up before the user said Yes.
+    event->ignore();
+    // First every child only answers; nothing is sent, cancelled or cleaned up before the user said Yes.
     QList<QPointer<QWidget>> participants;
     for (QMdiSubWindow *sub : childWindows()) {
         auto *participant = dynamic_cast<ExitParticipant *>(sub->widget());
         if (!participant)
             continue;
-        if (!participant->askToClose()) {
-            event->ignore();
+        if (!participant->askToClose())
             return;
-        }
         participants << sub->widget();
     }
-    if (!Desktop::instance().question(this, QUESTION_TITLE, "Are you sure that you want to exit?")) {
-        event->ignore();
+    if (!Desktop::instance().question(this, QUESTION_TITLE, "Are you sure that you want to exit?"))
         return;
-    }
     m_exiting = true;
     for (const QPointer<QWidget> &window : participants) {
         if (auto *participant = dynamic_cast<ExitParticipant *>(window.data()))
-            participant->commitClose();
+            participant->closeAgreed();
     }
-    QFile::remove(ProgramFolder::filePath("copy.dat"));
-    event->accept();
-    // Through the application's exit, so that every wait nested in the event loop ends too.
-    QCoreApplication::exit(0);
+    exitWhenChildrenHaveGone();
+}
+
+// The children close on their own time (a QUIT may be under way); the program leaves once they have,
+// or after a bound, whichever comes first. Always from the event loop: this runs inside closeEvent.
+void TMainfrm::exitWhenChildrenHaveGone()
+{
+    constexpr int EXIT_BOUND_MS = 10000;
+    const auto leaveWhenEmpty = [this] {
+        if (childWindows().isEmpty())
+            close();
+    };
+    QTimer::singleShot(0, this, leaveWhenEmpty);
+    for (QMdiSubWindow *sub : childWindows())
+        connect(sub, &QObject::destroyed, this, [this, leaveWhenEmpty] { QTimer::singleShot(0, this, leaveWhenEmpty); });
+    QTimer::singleShot(EXIT_BOUND_MS, this, &TMainfrm::close);
 }
 
 void TMainfrm::resolveShortcutClashes()

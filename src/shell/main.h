@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <QCoro/QCoroTask>
+
 #include "MdiArranger.h"
 #include "ToolRegistry.h"
 
@@ -19,6 +21,8 @@ class QToolButton;
 // The main window: the frame of every tool window, with the tool buttons, the Sessions, Window, Info
 // and Help menus, the tray menu and the status panel that shows hints and the tools' folder texts.
 // It keeps no list of the windows it opens; it asks its work area for them.
+class SocketWaiter;
+
 class TMainfrm : public QMainWindow {
     Q_OBJECT
 
@@ -48,8 +52,8 @@ public slots:
     void CloseAll1Click();
     void Exit1Click();
     void OpenCorvaneFTP1Click();
-    void MyIPAddress1Click();
-    void MyHostName1Click();
+    QCoro::Task<> MyIPAddress1Click();
+    QCoro::Task<> MyHostName1Click();
     void WindowsIPConfiguration1Click();
     void Contents1Click();
     void About1Click();
@@ -71,6 +75,7 @@ private:
     void tile(MdiArranger::TileMode mode);
     void resolveShortcutClashes();
     QList<QMdiSubWindow *> childWindows() const; // the frame's list: index 0 is the front window
+    void exitWhenChildrenHaveGone();
 
     QStringList m_commandLine;
     bool m_firstActivation = true;
@@ -82,7 +87,5 @@ private:
     QMenu *m_trayMenu = nullptr;
     QSystemTrayIcon *m_trayIcon = nullptr; // only where the desktop has a system tray
     QMap<QAction *, QKeySequence> m_ownShortcuts; // menu shortcuts, put back when no child claims them
+    SocketWaiter *m_waiter = nullptr; // the look-ups of the Info menu
 };
-
-// The one main window, for the tool windows (status panel 0).
-extern QPointer<TMainfrm> Mainfrm;

@@ -5,6 +5,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
+
 #include "BuildInfo.h"
 #include "QTestMain.h"
 #include "ScriptedDesktop.h"
@@ -57,6 +59,45 @@ private slots:
             QVERIFY(probe); // the outer wait is still on the stack
             QCOMPARE(probe->commits, 0);
         }
+        QTRY_VERIFY(!probe);
+    }
+
+    // The question comes before anything is cancelled: a No leaves the wait running.
+    void closeDuringAWaitAsksFirst()
+    {
+        QPointer<Probe> probe = new Probe;
+        probe->agrees = false;
+        {
+            ToolWindow::WaitScope wait(probe);
+            QVERIFY(!probe->close());
+            QCOMPARE(probe->cancels, 0);
+            QVERIFY(!wait.closing());
+            probe->agrees = true;
+            QVERIFY(!probe->close());
+            QCOMPARE(probe->cancels, 1);
+            QVERIFY(wait.closing());
+        }
+        QTRY_VERIFY(!probe);
+    }
+
+    // A commit that waits (QUIT) holds the window until it has returned.
+    void aCommitThatWaitsHoldsTheWindow()
+    {
+        struct Quitting : Probe {
+            std::optional<ToolWindow::WaitScope> quit;
+            void commitClose() override
+            {
+                Probe::commitClose();
+                quit.emplace(this);
+            }
+        };
+        QPointer<Quitting> probe = new Quitting;
+        QVERIFY(!probe->close());
+        QCOMPARE(probe->commits, 1);
+        QCOMPARE(probe->cancels, 0);
+        QCoreApplication::processEvents();
+        QVERIFY(probe);
+        probe->quit.reset();
         QTRY_VERIFY(!probe);
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EventLoopWaiter.h"
+#include "PollWaiter.h"
 #include "SocketAddress.h"
 #include "TcpSocket.h"
 
@@ -16,7 +16,7 @@ struct SocketPair {
         const SocketAddress local = *TcpSocket::localAddress(listening);
         pair.client = TcpSocket::create();
         TcpSocket::startConnect(pair.client, local);
-        EventLoopWaiter waiter;
+        PollWaiter waiter;
         waiter.waitFor(listening, SocketEvent::Accept, 5000);
         pair.server = TcpSocket::accept(listening);
         waiter.waitFor(pair.client, SocketEvent::Connect, 5000);

@@ -36,27 +36,3 @@ TEST(PollWaiter, WaitsOnItsOwnThreadAndCancelsFromAnother)
     TcpSocket::close(pair.client);
 }
 
-TEST(PollWaiter, SendAllSendsEveryByteToASlowReader)
-{
-    SocketPair pair = SocketPair::make();
-    const QByteArray data(2 << 20, 'y');
-    WaitResult sent;
-    std::thread worker([&] {
-        PollWaiter waiter;
-        sent = waiter.sendAll(pair.client, data, 5000);
-        TcpSocket::close(pair.client);
-    });
-    PollWaiter reader;
-    qint64 received = 0;
-    char buffer[65536];
-    for (;;) {
-        const WaitResult ready = reader.waitFor(pair.server, SocketEvent::Read, 5000);
-        if (!ready.is(SocketEvent::Read))
-            break;
-        received += TcpSocket::receive(pair.server, buffer, sizeof buffer);
-    }
-    worker.join();
-    EXPECT_TRUE(sent.ok());
-    EXPECT_EQ(received, data.size());
-    TcpSocket::close(pair.server);
-}

@@ -4,7 +4,7 @@
 
 #include <QThread>
 
-#include "EventLoopWaiter.h"
+#include "PollWaiter.h"
 #include "SocketPair.h"
 #include "SocketTable.h"
 #include "TcpSocket.h"
@@ -53,7 +53,7 @@ TEST(TcpSocket, RefusedConnectReports10061)
     TcpSocket::close(listening); // nobody listens there any more
     const int handle = TcpSocket::create();
     ASSERT_TRUE(TcpSocket::startConnect(handle, unused));
-    EventLoopWaiter waiter;
+    PollWaiter waiter;
     const WaitResult result = waiter.waitFor(handle, SocketEvent::Connect, 5000);
     EXPECT_TRUE(result.is(SocketEvent::Connect));
     EXPECT_EQ(result.error, WsaError::WSAECONNREFUSED);

@@ -5,6 +5,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "FakeResolver.h"
+#include "SocketWaiter.h"
 #include "ip_misc.h"
 
 TEST(IpMisc, SendToAClosedPeerDoesNotEndTheProcess)
@@ -19,12 +21,24 @@ TEST(IpMisc, SendToAClosedPeerDoesNotEndTheProcess)
     ::close(pair[0]);
 }
 
-TEST(IpMisc, LocalNameAndAddressAlwaysAnswer)
+// The machine's own name is looked up through the resolver seam, like every other name.
+TEST(IpMisc, LocalNameAndAddressComeFromTheResolver)
 {
-    EXPECT_FALSE(IpMisc::LocalHostName().isEmpty());
-    const QString dotted = IpMisc::dottedAddress(IpMisc::LocalAddress());
-    in_addr parsed {};
-    EXPECT_EQ(::inet_pton(AF_INET, dotted.toLatin1().constData(), &parsed), 1) << dotted.toStdString();
+    char name[256] = {};
+    ASSERT_EQ(::gethostname(name, 255), 0);
+    auto resolver = std::make_shared<FakeResolver>();
+    resolver->names[QString::fromLocal8Bit(name)] = SocketAddress(0x7F000042, 0);
+    Resolver::setCurrent(resolver);
+    SocketWaiter waiter;
+    EXPECT_EQ(QCoro::waitFor(IpMisc::LocalHostName(waiter)), QString::fromLocal8Bit(name));
+    EXPECT_EQ(IpMisc::dottedAddress(QCoro::waitFor(IpMisc::LocalAddress(waiter))), "127.0.0.66");
+    EXPECT_GE(resolver->asked(), 2);
+
+    // A name the resolver does not know: the loopback address, never 0.0.0.0.
+    Resolver::setCurrent(std::make_shared<FakeResolver>());
+    EXPECT_EQ(QCoro::waitFor(IpMisc::LocalHostName(waiter)), "127.0.0.1");
+    EXPECT_EQ(IpMisc::dottedAddress(QCoro::waitFor(IpMisc::LocalAddress(waiter))), "127.0.0.1");
+    Resolver::setCurrent(nullptr);
 }
 
 TEST(IpMisc, DottedAddressIsInNetworkOrder)

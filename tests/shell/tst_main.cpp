@@ -11,6 +11,7 @@
 #include "ProgramFolder.h"
 #include "QTestMain.h"
 #include "ScriptedDesktop.h"
+#include "FakeResolver.h"
 #include "ToolRegistry.h"
 #include "ToolWindow.h"
 #include "main.h"
@@ -28,6 +29,7 @@ public:
         return agrees;
     }
     void commitClose() override { events << "commit:" + windowTitle(); }
+    void cancelWaits() override { events << "cancel:" + windowTitle(); }
 
     bool agrees = true;
     int asked = 0;
@@ -184,6 +186,28 @@ private slots:
         QVERIFY(!FakeTool::events.join(' ').contains("commit")); // the children were only asked
     }
 
+    // A child busy with a login: the exit asks first, and a No leaves the login under way as it was.
+    void exitAnsweredNoCancelsNothingOfAWaitingChild()
+    {
+        ScriptedDesktop desktop;
+        desktop.answers = {false};
+        TMainfrm main;
+        FakeTool *busy = openFakes(main, 1)[0];
+        {
+            ToolWindow::WaitScope login(busy);
+            QVERIFY(!main.close());
+            QVERIFY(!FakeTool::events.join(' ').contains("cancel"));
+            busy->agrees = false; // Close All: the child asks, and its user says No
+            main.CloseAll1Click();
+            QVERIFY(!FakeTool::events.join(' ').contains("cancel"));
+            busy->agrees = true;
+            main.CloseAll1Click();
+            QCOMPARE(FakeTool::events.filter("cancel").size(), 1); // agreed: now its wait is ended
+        }
+        QTRY_VERIFY(main.workArea()->subWindowList().isEmpty());
+        QCOMPARE(FakeTool::events.last(), QString("commit:Fake 1")); // committed once the wait was gone
+    }
+
     void exitAnsweredYesCommitsEveryChildAndDeletesTheClipboardFile()
     {
         ScriptedDesktop desktop;
@@ -191,9 +215,10 @@ private slots:
         writeCopyDat();
         TMainfrm main;
         openFakes(main, 2);
-        QVERIFY(main.close());
-        QCOMPARE(FakeTool::events, QStringList({"ask:Fake 2", "ask:Fake 1", "commit:Fake 2", "commit:Fake 1"}));
-        QVERIFY(!QFile::exists(ProgramFolder::filePath("copy.dat")));
+        main.close(); // the children close on their own time; the program leaves when they have gone
+        QTRY_COMPARE(FakeTool::events, QStringList({"ask:Fake 2", "ask:Fake 1", "commit:Fake 2", "commit:Fake 1"}));
+        QTRY_VERIFY(!QFile::exists(ProgramFolder::filePath("copy.dat")));
+        QCOMPARE(desktop.boxes.size(), 1); // no child asked twice
     }
 
     void aChildThatRefusesStopsTheExitBeforeTheQuestion()
@@ -319,13 +344,20 @@ private slots:
     void infoMenuAnswers()
     {
         ScriptedDesktop desktop;
+        auto resolver = std::make_shared<FakeResolver>();
+        resolver->names[QSysInfo::machineHostName()] = SocketAddress(0x7F000042, 0);
+        Resolver::setCurrent(resolver);
         TMainfrm main;
         main.MyHostName1Click();
+        QTRY_COMPARE(desktop.boxes.size(), 1);
+        QCOMPARE(desktop.boxes[0].text, QSysInfo::machineHostName());
         main.MyIPAddress1Click();
-        main.WindowsIPConfiguration1Click();
-        QCOMPARE(desktop.boxes.size(), 3);
+        QTRY_COMPARE(desktop.boxes.size(), 2);
         QCOMPARE(desktop.boxes[1].title, QString("CORVANE FTP"));
+        QCOMPARE(desktop.boxes[1].text, QString("127.0.0.66"));
+        main.WindowsIPConfiguration1Click();
         QVERIFY(desktop.boxes[2].text.contains("127.0.0.1"));
+        Resolver::setCurrent(nullptr);
     }
 };
 
