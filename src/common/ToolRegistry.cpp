@@ -46,10 +46,10 @@ bool hasQuickConnect()
     return bool(quickConnectEntry());
 }
 
-void quickConnect(QWidget *ftpWindow, const QString &argument)
+QCoro::Task<> quickConnect(QWidget *ftpWindow, QString argument)
 {
     if (quickConnectEntry())
-        quickConnectEntry()(ftpWindow, argument);
+        co_await quickConnectEntry()(ftpWindow, argument);
 }
 
 } // namespace ToolRegistry

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <QCoro/QCoroTask>
+
 class QWidget;
 
 // The tools the main window opens. Each tool's folder registers a factory at start-up (see main.cpp);
@@ -14,9 +16,9 @@ namespace ToolRegistry {
 
 // Makes a new tool window owned by `owner`, not yet shown; or shows a modal dialog itself and returns nullptr.
 using Factory = std::function<QWidget *(QWidget *owner)>;
-// Brings up an FTP window's quick-connect dialog for one command-line argument; returns when that
-// dialog and its connection attempt are over.
-using QuickConnect = std::function<void(QWidget *ftpWindow, const QString &argument)>;
+// Brings up an FTP window's quick-connect dialog for one command-line argument; the task ends when
+// that dialog and its connection attempt are over.
+using QuickConnect = std::function<QCoro::Task<>(QWidget *ftpWindow, QString argument)>;
 
 void registerTool(Tool tool, Factory factory);
 bool isRegistered(Tool tool);
@@ -24,6 +26,6 @@ QWidget *create(Tool tool, QWidget *owner);
 
 void registerQuickConnect(QuickConnect quickConnect);
 bool hasQuickConnect();
-void quickConnect(QWidget *ftpWindow, const QString &argument);
+QCoro::Task<> quickConnect(QWidget *ftpWindow, QString argument);
 
 } // namespace ToolRegistry

@@ -78,6 +78,9 @@ public:
     Command(const Command &) = delete;
     Command &operator=(const Command &) = delete;
 
+    // The window is closing: the command touches nothing more.
+    bool closing() const { return m_wait.closing(); }
+
 private:
     TFTPfrm *m_window;
     ToolWindow::WaitScope m_wait;
@@ -122,16 +125,21 @@ TFTPfrm::~TFTPfrm()
 void TFTPfrm::connectHandlers()
 {
     using C = FtpCommand;
-    const QList<std::pair<C, void (TFTPfrm::*)()>> handlers = {
+    // Commands that wait on a server run as coroutines, started by the action.
+    const QList<std::pair<C, QCoro::Task<> (TFTPfrm::*)()>> waitingHandlers = {
         {C::SiteManager, &TFTPfrm::ConnectarAServidorSBClick},
         {C::QuickConnection, &TFTPfrm::QuickSBClick},
-        {C::BreakConnection, &TFTPfrm::QuitSBClick},
-        {C::Abort, &TFTPfrm::AbortSBClick},
         {C::SystemProperties, &TFTPfrm::System1Click},
         {C::MoveUp, &TFTPfrm::UpSBClick},
         {C::NewFolder, &TFTPfrm::NovaCarpetaSBClick},
         {C::Refresh, &TFTPfrm::RefreshSBClick},
         {C::Delete, &TFTPfrm::DeleteSBClick},
+    };
+    for (const auto &[command, handler] : waitingHandlers)
+        connect(action(command), &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
+    const QList<std::pair<C, void (TFTPfrm::*)()>> handlers = {
+        {C::BreakConnection, &TFTPfrm::QuitSBClick},
+        {C::Abort, &TFTPfrm::AbortSBClick},
         {C::SelectAll, &TFTPfrm::SelectAllSBClick},
         {C::InvertSelection, &TFTPfrm::InvertSelectionSBClick},
         {C::Grid, &TFTPfrm::ShowGridSBClick},
@@ -174,7 +182,7 @@ void TFTPfrm::connectHandlers()
     connect(m_ui.List->model(), &QAbstractItemModel::rowsInserted, this, &TFTPfrm::HabilitarBotons);
     connect(m_ui.List->model(), &QAbstractItemModel::rowsRemoved, this, &TFTPfrm::HabilitarBotons);
     connect(qApp, &QApplication::focusChanged, this, [this] { HabilitarBotons(); });
-    connect(m_ui.mousetimer, &QTimer::timeout, this, &TFTPfrm::mousetimerTimer);
+    connect(m_ui.mousetimer, &QTimer::timeout, this, [this] { mousetimerTimer(); });
     connect(m_ui.List, &FileListView::mouseMoved, this, &TFTPfrm::ListMouseMove);
     connect(m_ui.Splitter1, &QSplitter::splitterMoved, this, &TFTPfrm::layoutGauges); // Splitter1Moved
 
@@ -297,26 +305,25 @@ void TFTPfrm::TreeChange(const QModelIndex &current)
     HabilitarBotons();
 }
 
-void TFTPfrm::mousetimerTimer()
+QCoro::Task<> TFTPfrm::mousetimerTimer()
 {
     if (m_busy.isBusy())
-        return; // fires again until the command under way has ended
+        co_return; // fires again until the command under way has ended
     m_ui.mousetimer->stop();
     m_engine->clearCancel();
-    if (const std::optional<TNodeInfo> info = FtpFolderTree::info(m_ui.Tree->currentIndex()))
-        showNode(*info, m_ui.Tree->currentIndex());
+    const QPersistentModelIndex current = m_ui.Tree->currentIndex();
+    if (const std::optional<TNodeInfo> info = FtpFolderTree::info(current))
+        co_await showNode(*info, current);
     HabilitarBotons();
 }
 
-// Makes a node's folder the current one. A server folder is entered with CWD; the listing of its
-// entries takes its place later.
-void TFTPfrm::showNode(const TNodeInfo &info, const QModelIndex &node)
+// Makes a node's folder the current one. A server folder is listed and entered with CWD.
+QCoro::Task<> TFTPfrm::showNode(TNodeInfo info, QPersistentModelIndex node)
 {
     const QString folder = info.folderText();
     if (info.isRemote()) {
-        Command command(this);
-        fesLIST(info.Socket, folder, node);
-        return;
+        co_await fesLIST(info.Socket, folder, node);
+        co_return;
     }
     FCurrentFolder = folder;
     FSocket = info.Socket;
@@ -341,21 +348,24 @@ void TFTPfrm::adoptRemoteFolder(int socket, const QString &folder)
 // The entries of a server folder into the list and its folders and links under its node, then CWD
 // into it. A listing that did not finish (refused, cut off, aborted, timed out, the server gone)
 // leaves both views as they were.
-bool TFTPfrm::fesLIST(int socket, const QString &folder, const QModelIndex &node)
+QCoro::Task<bool> TFTPfrm::fesLIST(int socket, QString folder, QPersistentModelIndex node)
 {
     if (FListing)
-        return false;
+        co_return false;
     FListing = true;
     Command command(this);
-    const QPersistentModelIndex listed = node.isValid() ? QPersistentModelIndex(node)
-                                         : QPersistentModelIndex(m_folders->findNode(socket, folder)
-                                                                      ? m_folders->findNode(socket, folder)->index()
-                                                                      : QModelIndex());
-    const FtpListing::Result result = FtpListing(*m_engine).list(socket, folder.toUtf8());
+    QPersistentModelIndex listed = node;
+    if (!listed.isValid()) {
+        if (QStandardItem *found = m_folders->findNode(socket, folder))
+            listed = found->index();
+    }
+    const FtpListing::Result result = co_await FtpListing(*m_engine).list(socket, folder.toUtf8());
     FListing = false;
+    if (command.closing())
+        co_return false;
     QStandardItem *root = m_folders->serverRoot(socket);
     if (result.status != FtpListing::Status::Listed || !root)
-        return false; // the server closed meanwhile: its branch has gone
+        co_return false; // the server closed meanwhile: its branch has gone
     m_ui.List->clear();
     FCurrentFolder = folder;
     FSocket = socket;
@@ -366,36 +376,37 @@ bool TFTPfrm::fesLIST(int socket, const QString &folder, const QModelIndex &node
     if (listed.isValid())
         m_folders->addListedNodes(m_folders->model()->itemFromIndex(listed), result.entries);
     if (!m_engine->isCancelled())
-        m_engine->fesCWD(socket, folder.toUtf8());
-    return true;
+        co_await m_engine->fesCWD(socket, folder.toUtf8());
+    co_return true;
 }
 
 // The server's current folder (PWD) becomes the window's.
-void TFTPfrm::followServerFolder(int socket)
+QCoro::Task<> TFTPfrm::followServerFolder(int socket)
 {
     QByteArray folder;
-    m_engine->fesPWD(socket, &folder);
-    if (!m_engine->isCancelled())
+    co_await m_engine->fesPWD(socket, &folder);
+    if (!m_engine->isCancelled() && !isClosing())
         adoptRemoteFolder(socket, QString::fromUtf8(folder));
 }
 
-void TFTPfrm::ObrirSubdirectoris(int socket, const QString &folder)
+QCoro::Task<> TFTPfrm::ObrirSubdirectoris(int socket, QString folder)
 {
     if (socket < 0) {
         if (QDir(folder).exists())
-            showNode(TNodeInfo{folder, QString(), QString(), -1});
-        return;
+            co_await showNode(TNodeInfo{folder, QString(), QString(), -1});
+        co_return;
     }
-    if (m_engine->fesCWD(socket, folder.toUtf8()))
-        followServerFolder(socket);
+    const bool entered = co_await m_engine->fesCWD(socket, folder.toUtf8());
+    if (entered)
+        co_await followServerFolder(socket);
 }
 
 // --- connections ---------------------------------------------------------------------------------
 
-bool TFTPfrm::connectar(const ConnectRequest &request)
+QCoro::Task<bool> TFTPfrm::connectar(ConnectRequest request)
 {
     if (refuseWhileBusy())
-        return false;
+        co_return false;
     m_engine->clearCancel();
     Command command(this);
     bool portOk = false;
@@ -403,46 +414,52 @@ bool TFTPfrm::connectar(const ConnectRequest &request)
     // A port above 65535 would wrap to another one: refused like any other text that is no port.
     if (!portOk || port < 1 || port > 65535) {
         Desktop::instance().notice(this, QString("'%1' is not a valid port number.").arg(request.port));
-        return false;
+        co_return false;
     }
     bool connected = false;
     for (int attempts = 0;;) {
         if (attempts > 0)
             log(">Trying again...");
-        connected = ConnectarAServidor(request.host, request.login, request.password, port, request.siteName);
+        connected = co_await ConnectarAServidor(request.host, request.login, request.password, port, request.siteName);
         ++attempts;
+        if (command.closing())
+            co_return false;
         if (connected || m_engine->isCancelled() || (m_settings.cxRT > 0 && attempts >= m_settings.cxRT))
             break;
     }
     if (!connected)
-        return false;
+        co_return false;
     pressTransferType(request.transferType);
     if (!request.startFolder.isEmpty())
-        ObrirSubdirectoris(FSocket, request.startFolder);
-    return true;
+        co_await ObrirSubdirectoris(FSocket, request.startFolder);
+    co_return true;
 }
 
-bool TFTPfrm::ConnectarAServidor(const QString &host, const QString &user, const QString &password, int port,
-                                 const QString &siteName)
+QCoro::Task<bool> TFTPfrm::ConnectarAServidor(QString host, QString user, QString password, int port, QString siteName)
 {
     FConnecting = true;
     FtpLogin login(*m_engine, [this](const QString &line) { log(line); });
-    FtpLogin::Outcome outcome = login.logIn(host, port, user, password);
+    FtpLogin::Outcome outcome = co_await login.logIn(host, port, user, password);
+    if (isClosing())
+        co_return false;
     if (!outcome.ok()) {
         FConnecting = false;
         // The connect routine sounds its own alert; a command that could not be sent sounds none.
         if (outcome.status != FtpLogin::Status::ConnectFailed && outcome.status != FtpLogin::Status::NotSent)
             beeps();
-        return false;
+        co_return false;
     }
     RecentHosts(RecentHosts::Tool::FTP).AfegirComAVisitat(host);
     beeps();
     if (m_settings.showWelcome) // the server's words, as plain text
         Desktop::instance().message(this, Desktop::applicationTitle(), outcome.welcome.join('\r'));
-    if (!login.openLoginFolder(outcome)) {
+    const bool opened = co_await login.openLoginFolder(outcome);
+    if (isClosing())
+        co_return false;
+    if (!opened) {
         FConnecting = false;
         beeps();
-        return false;
+        co_return false;
     }
     QStandardItem *root = m_folders->addRoot(host + "[" + siteName + "]",
                                   TNodeInfo{"/", QString(), outcome.serverAddress, outcome.socket});
@@ -450,10 +467,10 @@ bool TFTPfrm::ConnectarAServidor(const QString &host, const QString &user, const
     m_ui.Tree->expand(root->index());
     FConnecting = false;
     if (!m_folders->serverRoot(outcome.socket))
-        return false; // the server closed meanwhile
+        co_return false; // the server closed meanwhile
     startKeepAlive(outcome.socket);
-    FtpLogin::ComprobarREST(*m_engine, outcome.socket, [this](const QString &line) { log(line); });
-    return m_folders->serverRoot(outcome.socket) != nullptr;
+    co_await FtpLogin::ComprobarREST(*m_engine, outcome.socket, [this](const QString &line) { log(line); });
+    co_return !isClosing() && m_folders->serverRoot(outcome.socket) != nullptr;
 }
 
 void TFTPfrm::startKeepAlive(int socket)
@@ -477,18 +494,19 @@ QTimer *TFTPfrm::noopTimer(int socket) const
 
 // A tick while the window is busy, or after the connection has gone, does nothing; the next one
 // tries again. The cancel is left as it is: after an Abort nothing is sent until a command clears it.
-void TFTPfrm::fesNOOP(int socket)
+QCoro::Task<> TFTPfrm::fesNOOP(int socket)
 {
     if (m_busy.isBusy())
-        return;
+        co_return;
     const std::optional<SocketAddress> peer = TcpSocket::peerAddress(socket);
     if (!peer)
-        return;
+        co_return;
     Command command(this);
-    if (!m_engine->EnviarComanda(socket, "NOOP", ">NOOP " + peer->toString()))
-        return;
+    const bool sent = co_await m_engine->EnviarComanda(socket, "NOOP", ">NOOP " + peer->toString());
+    if (!sent)
+        co_return;
     FtpReply reply;
-    m_engine->LlegirResposta(socket, reply);
+    co_await m_engine->LlegirResposta(socket, reply);
 }
 
 void TFTPfrm::pressTransferType(int type)
@@ -498,60 +516,57 @@ void TFTPfrm::pressTransferType(int type)
 }
 
 // The quick-connect entry points: the dialog with `initialHost`, then the connection loop on OK.
-// `settleFirst`: pending events are processed once between the two (not for a command-line address).
-void TFTPfrm::quickConnection(const QString &initialHost, bool settleFirst)
+QCoro::Task<> TFTPfrm::quickConnection(QString initialHost)
 {
     if (refuseWhileBusy())
-        return;
+        co_return;
     ConnectRequest request;
     {
         ToolWindow::WaitScope wait(this); // the dialog runs an event loop: no close under it
         TQuickfrm quick(this);
         quick.setHost(initialHost);
+        m_openDialog = &quick;
         m_runDialog(quick);
-        if (quick.result() != QDialog::Accepted)
-            return;
+        if (quick.result() != QDialog::Accepted || wait.closing())
+            co_return; // a close asked for while the dialog was up ends the command here
         request = ConnectRequest {quick.host(), quick.login(), quick.password(), quick.portText(), "FTP",
                                   quick.transferType(), quick.remoteFolder()};
     }
-    if (settleFirst)
-        QCoreApplication::processEvents();
-    connectar(request);
+    co_await connectar(request);
 }
 
-void TFTPfrm::mostrarQuick(const QString &address)
+QCoro::Task<> TFTPfrm::mostrarQuick(QString address)
 {
-    quickConnection(CommandLine::hostFromArgument(address), false);
+    co_await quickConnection(CommandLine::hostFromArgument(address));
 }
 
-void TFTPfrm::QuickSBClick()
+QCoro::Task<> TFTPfrm::QuickSBClick()
 {
-    quickConnection(QString(), true);
+    co_await quickConnection(QString());
 }
 
-void TFTPfrm::FesConnectar(const QString &host)
+QCoro::Task<> TFTPfrm::FesConnectar(QString host)
 {
-    quickConnection(host, true); // refuses while busy; the connection clears the cancel itself
+    co_await quickConnection(host); // refuses while busy; the connection clears the cancel itself
 }
 
-void TFTPfrm::ConnectarAServidorSBClick()
+QCoro::Task<> TFTPfrm::ConnectarAServidorSBClick()
 {
     if (refuseWhileBusy())
-        return;
+        co_return;
     std::optional<ConnectRequest> request;
     {
         ToolWindow::WaitScope wait(this);
         TSitefrm sites(this);
+        m_openDialog = &sites;
         m_runDialog(sites);
-        if (sites.connectRequested()) {
+        if (sites.connectRequested() && !wait.closing()) {
             request = ConnectRequest {sites.address(), sites.login(), sites.password(), QString::number(sites.port()),
                                       sites.siteName(), sites.transferType(), sites.remoteFolder()};
         }
     }
-    if (!request)
-        return;
-    QCoreApplication::processEvents();
-    connectar(*request);
+    if (request)
+        co_await connectar(*request);
 }
 
 // --- commands ------------------------------------------------------------------------------------
@@ -569,6 +584,8 @@ void TFTPfrm::AbortSBClick()
 void TFTPfrm::cancelWaits()
 {
     m_engine->abort();
+    if (m_openDialog)
+        m_openDialog->reject(); // a close while the quick-connect or site dialog is up ends it
 }
 
 // QuitSBClick and Logout1Click: both ask about one server root and close that root's connection.
@@ -641,10 +658,10 @@ void TFTPfrm::DesConnecta(int socket)
         m_ui.mousetimer->start(50);
 }
 
-void TFTPfrm::System1Click()
+QCoro::Task<> TFTPfrm::System1Click()
 {
     if (refuseWhileBusy())
-        return;
+        co_return;
     m_engine->clearCancel();
     Command command(this);
     int socket = FSocket;
@@ -658,10 +675,13 @@ void TFTPfrm::System1Click()
                                              .arg(drive.rootPath())
                                              .arg(qMax<qint64>(0, drive.bytesTotal()) / 1000)
                                              .arg(qMax<qint64>(0, drive.bytesAvailable()) / 1000));
-        return;
+        co_return;
     }
     QByteArray text;
-    if (m_engine->fesSYST(socket, &text)) {
+    const bool answered = co_await m_engine->fesSYST(socket, &text);
+    if (command.closing())
+        co_return;
+    if (answered) {
         QStringList lines; // the server's words, shown as plain text
         for (const QByteArray &line : text.split('\n'))
             lines << FtpLog::printable(line);
@@ -671,62 +691,66 @@ void TFTPfrm::System1Click()
     }
 }
 
-void TFTPfrm::UpSBClick()
+QCoro::Task<> TFTPfrm::UpSBClick()
 {
     if (refuseWhileBusy())
-        return;
+        co_return;
     m_engine->clearCancel();
     Command command(this);
     const QModelIndex node = m_ui.Tree->currentIndex();
     const std::optional<TNodeInfo> parent = FtpFolderTree::info(node.parent());
     if (!parent) {
         beeps(); // a volume or a server root: nothing above
-        return;
+        co_return;
     }
     if (!parent->isRemote()) {
         selectQuietly(node.parent());
-        showNode(*parent);
-        return;
+        co_await showNode(*parent);
+        co_return;
     }
-    m_engine->fesCDUP(parent->Socket);
-    if (m_engine->isCancelled())
-        return;
-    followServerFolder(parent->Socket);
-    if (!m_engine->isCancelled() && FSocket == parent->Socket)
-        fesLIST(FSocket, FCurrentFolder, m_ui.Tree->currentIndex());
+    co_await m_engine->fesCDUP(parent->Socket);
+    if (m_engine->isCancelled() || command.closing())
+        co_return;
+    co_await followServerFolder(parent->Socket);
+    if (!m_engine->isCancelled() && !command.closing() && FSocket == parent->Socket)
+        co_await fesLIST(FSocket, FCurrentFolder, m_ui.Tree->currentIndex());
 }
 
-void TFTPfrm::RefreshSBClick()
+QCoro::Task<> TFTPfrm::RefreshSBClick()
 {
     if (refuseWhileBusy())
-        return;
+        co_return;
     m_engine->clearCancel();
     Command command(this);
-    if (const std::optional<TNodeInfo> info = FtpFolderTree::info(m_ui.Tree->currentIndex()))
-        showNode(*info, m_ui.Tree->currentIndex());
+    const QPersistentModelIndex current = m_ui.Tree->currentIndex();
+    if (const std::optional<TNodeInfo> info = FtpFolderTree::info(current))
+        co_await showNode(*info, current);
 }
 
-void TFTPfrm::NovaCarpetaSBClick()
+QCoro::Task<> TFTPfrm::NovaCarpetaSBClick()
 {
     if (refuseWhileBusy())
-        return;
+        co_return;
     m_engine->clearCancel();
     Command command(this);
     const QString folder = FCurrentFolder;
     const int socket = FSocket;
     const std::optional<QString> name =
         Desktop::instance().input(this, "New Folder", "Name of the new folder:", QString());
-    if (!name || name->isEmpty() || folder.isEmpty())
-        return;
+    if (!name || name->isEmpty() || folder.isEmpty() || command.closing())
+        co_return;
     if (socket >= 0) {
-        if (!m_engine->fesMKD(socket, name->toUtf8())) {
+        const bool made = co_await m_engine->fesMKD(socket, name->toUtf8());
+        if (command.closing())
+            co_return;
+        if (!made) {
             if (!m_engine->isCancelled())
                 Desktop::instance().notice(this, "Error Creating Folder!");
-            return;
+            co_return;
         }
     } else if (!isValidLocalName(*name) || !QDir(folder).mkdir(*name)) {
         Desktop::instance().notice(this, "Error Creating Folder!");
-        return;
+        co_return;
     }
     if (QStandardItem *parent = m_folders->findNode(socket, folder)) {
         const TNodeInfo parentInfo = *FtpFolderTree::info(parent->index());
@@ -735,36 +759,41 @@ void TFTPfrm::NovaCarpetaSBClick()
     }
 }
 
-void TFTPfrm::DeleteSBClick()
+QCoro::Task<> TFTPfrm::DeleteSBClick()
 {
     if (refuseWhileBusy())
-        return;
+        co_return;
     m_engine->clearCancel();
     Command command(this);
     if (m_ui.Tree->hasFocus() && m_ui.Tree->currentIndex().isValid())
-        deleteTreeNode(m_ui.Tree->currentIndex());
+        co_await deleteTreeNode(m_ui.Tree->currentIndex());
     // Rows of the list are deleted once the list shows a server's entries.
 }
 
 // A folder the user named (volumes, server roots and login-path nodes are never deleted). Local
 // folders go only when empty; a server folder is removed with RMD.
-void TFTPfrm::deleteTreeNode(const QPersistentModelIndex &node)
+QCoro::Task<> TFTPfrm::deleteTreeNode(QPersistentModelIndex node)
 {
     const std::optional<TNodeInfo> info = FtpFolderTree::info(node);
     if (!info || info->Name.isEmpty()) {
         beeps();
-        return;
+        co_return;
     }
     if (!Desktop::instance().question(this, QUESTION_TITLE,
                                       "Do you confirm that you want to delete '" + info->Name + "'?"))
-        return;
+        co_return;
     const QString path = TNodeInfo::ExtreuDirNet(info->folderText());
-    const bool removed =
-        info->isRemote() ? m_engine->fesRMD(info->Socket, path.toUtf8()) : QDir(info->Path).rmdir(info->Name);
+    bool removed = false;
+    if (info->isRemote())
+        removed = co_await m_engine->fesRMD(info->Socket, path.toUtf8());
+    else
+        removed = QDir(info->Path).rmdir(info->Name);
+    if (isClosing())
+        co_return;
     if (!removed || !node.isValid()) {
         if (!removed && !m_engine->isCancelled())
             beeps();
-        return;
+        co_return;
     }
     const QModelIndex parent = node.parent();
     const bool shown = FCurrentFolder.startsWith(info->folderText()) && FSocket == info->Socket;
@@ -774,7 +803,7 @@ void TFTPfrm::deleteTreeNode(const QPersistentModelIndex &node)
     if (shown) {
         selectQuietly(parent);
         if (const std::optional<TNodeInfo> above = FtpFolderTree::info(parent))
-            showNode(*above);
+            co_await showNode(*above);
     }
 }
 
@@ -932,16 +961,17 @@ bool TFTPfrm::askToClose()
 
 void TFTPfrm::commitClose()
 {
-    // The program's exit may commit while a wait of this window is on the stack: that wait is only
-    // cancelled; QUIT would have to wait behind it.
-    if (isWaiting()) {
-        m_engine->abort();
-    } else {
-        m_engine->clearCancel();
-        Command command(this);
-        for (int socket : m_folders->connections())
-            m_engine->fesQUIT(socket); // closes the socket whatever the reply
-    }
+    // The window's own waits have returned by now (the close cancelled them): QUIT goes out on each
+    // connection, and the window closes when that is over.
+    quitConnections();
+}
+
+QCoro::Task<> TFTPfrm::quitConnections()
+{
+    m_engine->clearCancel();
+    Command command(this);
+    for (int socket : m_folders->connections())
+        co_await m_engine->fesQUIT(socket); // closes the socket whatever the reply
     m_engine->abort(); // FCancelled: nothing of this window waits any more
     m_ui.mousetimer->stop();
     TempFolder::empty(ProgramFolder::path());

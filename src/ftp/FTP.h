@@ -6,7 +6,10 @@
 #include <optional>
 
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QString>
+
+#include <QCoro/QCoroTask>
 
 #include "Alert.h"
 #include "BusyState.h"
@@ -30,7 +33,9 @@ class QTimer;
 // Every command is one QAction, offered by its speed button and its menu items. A command that
 // talks to a server runs as a Command: the window is busy for its whole life (only Abort and the
 // view commands stay usable, and every handler refuses with the alert while busy), and the window
-// is never destroyed under it: a close meanwhile cancels the wait and is completed afterwards.
+// is never destroyed under it: a close meanwhile cancels the wait and is completed afterwards. A
+// command that waits is a coroutine; after each wait it checks that the window is not closing and
+// looks up again what it holds (nodes by persistent index, connections by socket).
 class TFTPfrm : public ToolWindow {
     Q_OBJECT
 
@@ -53,11 +58,11 @@ public:
         QString startFolder;
     };
     // The connection loop: up to CxRT attempts, then the transfer type and the start folder.
-    bool connectar(const ConnectRequest &request);
+    QCoro::Task<bool> connectar(ConnectRequest request);
 
     // The shell's entry for an FTP address given on the command line: the quick-connect dialog with
     // the address's host part, then the connection loop; returns when both are over.
-    void mostrarQuick(const QString &address);
+    QCoro::Task<> mostrarQuick(QString address);
 
     // Runs the window's modal dialogs (quick connection, site manager); tests fill them in instead.
     using DialogRunner = std::function<void(QDialog &dialog)>;
@@ -85,19 +90,19 @@ public slots:
     void FormatejarColors();
     void DesConnecta(int socket);
     void beeps();
-    void fesNOOP(int socket);
+    QCoro::Task<> fesNOOP(int socket);
 
-    void ConnectarAServidorSBClick();
-    void QuickSBClick();
-    void FesConnectar(const QString &host);
+    QCoro::Task<> ConnectarAServidorSBClick();
+    QCoro::Task<> QuickSBClick();
+    QCoro::Task<> FesConnectar(QString host);
     void QuitSBClick();
     void Logout1Click();
     void AbortSBClick();
-    void System1Click();
-    void UpSBClick();
-    void NovaCarpetaSBClick();
-    void RefreshSBClick();
-    void DeleteSBClick();
+    QCoro::Task<> System1Click();
+    QCoro::Task<> UpSBClick();
+    QCoro::Task<> NovaCarpetaSBClick();
+    QCoro::Task<> RefreshSBClick();
+    QCoro::Task<> DeleteSBClick();
     void SelectAllSBClick();
     void InvertSelectionSBClick();
     void ShowGridSBClick();
@@ -129,18 +134,18 @@ private:
     // Tree
     void selectQuietly(const QModelIndex &index);
     void TreeChange(const QModelIndex &current);
-    void mousetimerTimer();
-    void showNode(const TNodeInfo &info, const QModelIndex &node = QModelIndex());
-    bool fesLIST(int socket, const QString &folder, const QModelIndex &node);
+    QCoro::Task<> mousetimerTimer();
+    QCoro::Task<> showNode(TNodeInfo info, QPersistentModelIndex node = QPersistentModelIndex());
+    QCoro::Task<bool> fesLIST(int socket, QString folder, QPersistentModelIndex node);
     void adoptRemoteFolder(int socket, const QString &folder);
-    void followServerFolder(int socket);
-    void ObrirSubdirectoris(int socket, const QString &folder);
-    void deleteTreeNode(const QPersistentModelIndex &node);
+    QCoro::Task<> followServerFolder(int socket);
+    QCoro::Task<> ObrirSubdirectoris(int socket, QString folder);
+    QCoro::Task<> deleteTreeNode(QPersistentModelIndex node);
 
     // Connections
-    bool ConnectarAServidor(const QString &host, const QString &user, const QString &password, int port,
-                            const QString &siteName);
-    void quickConnection(const QString &initialHost, bool settleFirst);
+    QCoro::Task<bool> ConnectarAServidor(QString host, QString user, QString password, int port, QString siteName);
+    QCoro::Task<> quickConnection(QString initialHost);
+    QCoro::Task<> quitConnections();
     void startKeepAlive(int socket);
     void pressTransferType(int type);
 
@@ -167,6 +172,7 @@ private:
     std::unique_ptr<FtpEngine> m_engine;
     SaveFileChooser m_saveFileChooser;
     DialogRunner m_runDialog;
+    QPointer<QDialog> m_openDialog; // the quick-connect or site dialog while it is up
     std::map<int, QTimer *> FNoopTimers; // keep-alive timers by control socket
 
     FtpFolderTree *m_folders = nullptr;

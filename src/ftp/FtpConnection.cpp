@@ -32,37 +32,35 @@ void FtpConnection::forget(int socket)
     g_connections.erase(socket);
 }
 
-bool FtpConnection::takeLine(QByteArray *line)
+FtpConnection::Line FtpConnection::takeLine(QByteArray *line)
 {
     int end = m_buffer.indexOf('\n');
     if (m_skipping) {
         if (end < 0) {
             m_buffer.clear();
-            return false;
+            return Line::None;
         }
         m_buffer.remove(0, end + 1);
         m_skipping = false;
         end = m_buffer.indexOf('\n');
     }
-    if (end < 0 && m_buffer.size() < MAX_LINE)
-        return false;
-    QByteArray taken;
-    if (end >= 0 && end <= MAX_LINE) {
-        taken = m_buffer.left(end);
-        m_buffer.remove(0, end + 1);
-    } else {
-        taken = m_buffer.left(MAX_LINE);
+    if (end < 0 && m_buffer.size() <= MAX_LINE)
+        return Line::None;
+    if (end < 0 || end > MAX_LINE) {
         if (end >= 0) {
             m_buffer.remove(0, end + 1);
         } else {
             m_buffer.clear();
             m_skipping = true;
         }
+        return Line::TooLong;
     }
+    QByteArray taken = m_buffer.left(end);
+    m_buffer.remove(0, end + 1);
     taken.replace('\r', QByteArray());
     *line = taken;
     lineRead(taken);
-    return true;
+    return Line::Taken;
 }
 
 void FtpConnection::lineRead(const QByteArray &line)

@@ -16,11 +16,12 @@ public:
     static std::shared_ptr<FtpConnection> of(int socket);
     static void forget(int socket);
 
-    // The next line without its CR and LF (both dropped wherever they stand); false while no LF has
-    // come. A line longer than MAX_LINE is cut there, so a hostile peer cannot grow it without end;
-    // the rest of it, up to its LF, is dropped, so it never reads as a reply of its own.
+    // The next line without its CR and LF (both dropped wherever they stand); None while no LF has
+    // come. A line longer than MAX_LINE is no reply line: TooLong, and the rest of it, up to its LF,
+    // is dropped, so a hostile peer cannot grow it without end.
     // Every line taken is counted against the replies owed, by the multi-line rule, whoever reads it.
-    bool takeLine(QByteArray *line);
+    enum class Line { None, Taken, TooLong };
+    Line takeLine(QByteArray *line);
     void received(const char *data, qint64 size) { m_buffer.append(data, int(size)); }
     void discardReceived()
     {

@@ -2,10 +2,10 @@
 
 #include <QDeadlineTimer>
 
-#include "EventLoopWaiter.h"
 #include "FtpConnection.h"
 #include "FtpLog.h"
 #include "SocketTable.h"
+#include "SocketWaiter.h"
 #include "TcpSocket.h"
 #include "WsaError.h"
 
@@ -28,12 +28,7 @@ QDeadlineTimer deadlineAfter(int ms)
 
 } // namespace
 
-FtpEngine::FtpEngine(QObject *parent) : FtpEngine(std::make_unique<EventLoopWaiter>(), parent) {}
-
-FtpEngine::FtpEngine(std::unique_ptr<SocketWaiter> waiter, QObject *parent)
-    : QObject(parent), m_waiter(std::move(waiter))
-{
-}
+FtpEngine::FtpEngine(QObject *parent) : QObject(parent), m_waiter(std::make_unique<SocketWaiter>()) {}
 
 FtpEngine::~FtpEngine()
 {
@@ -93,13 +88,13 @@ void FtpEngine::closeSocket(int socket)
 
 // --- waits ---------------------------------------------------------------------------------------
 
-WaitResult FtpEngine::waitEvent(int socket, SocketEvents events, int timeoutMs)
+QCoro::Task<WaitResult> FtpEngine::waitEvent(int socket, SocketEvents events, int timeoutMs)
 {
-    const WaitResult result = m_waiter->waitFor(socket, events, timeoutMs);
+    const WaitResult result = co_await m_waiter->waitFor(socket, events, timeoutMs);
     m_timedOut = result.outcome == WaitOutcome::TimedOut;
     if (m_timedOut)
         log(">ERROR: Timeout");
-    return result;
+    co_return result;
 }
 
 // The server closed or reset the connection: as Windows Sockets' FD_CLOSE, this ends the window's
@@ -113,26 +108,26 @@ void FtpEngine::closePath(int socket, int error)
     emit connectionClosed(socket);
 }
 
-int FtpEngine::EsperaWSA(int socket, SocketEvents events)
+QCoro::Task<int> FtpEngine::EsperaWSA(int socket, SocketEvents events)
 {
-    const WaitResult result = waitEvent(socket, events, timeoutMs(events));
+    const WaitResult result = co_await waitEvent(socket, events, timeoutMs(events));
     if (result.outcome == WaitOutcome::Failed)
-        return -1;
+        co_return -1;
     if (!result.ok())
-        return 0;
+        co_return 0;
     if (result.event == SocketEvent::Close)
         closePath(socket, result.error);
     else if (result.error != 0)
         log(QString::number(result.error));
-    return 1;
+    co_return 1;
 }
 
-int FtpEngine::EsperaWSAList(int socket, SocketEvents events)
+QCoro::Task<int> FtpEngine::EsperaWSAList(int socket, SocketEvents events)
 {
-    const WaitResult result = waitEvent(socket, events | SocketEvent::Close, timeoutMs(events));
+    const WaitResult result = co_await waitEvent(socket, events | SocketEvent::Close, timeoutMs(events));
     if (result.outcome == WaitOutcome::Failed)
-        return -1;
-    return result.ok() ? 1 : 0;
+        co_return -1;
+    co_return result.ok() ? 1 : 0;
 }
 
 bool FtpEngine::RessetejaWSA(int socket)
@@ -142,74 +137,79 @@ bool FtpEngine::RessetejaWSA(int socket)
 
 // --- connect -------------------------------------------------------------------------------------
 
-FtpEngine::Connection FtpEngine::ConnectarAServidor(const QString &host, int port)
+QCoro::Task<FtpEngine::Connection> FtpEngine::ConnectarAServidor(QString host, int port)
 {
     log(">Connecting socket to " + FtpLog::printable(host.toUtf8()));
-    auto fail = [this](int socket, const QString &line) {
-        if (socket >= 0)
-            closeSocket(socket);
-        if (!line.isEmpty())
-            log(line);
-        emit alert();
-        return Connection();
-    };
     // A port above 65535 would wrap to another one; Windows Sockets calls port 0 unavailable too.
     if (port < 1 || port > 65535)
-        return fail(-1, notConnected(WsaError::WSAEADDRNOTAVAIL));
+        co_return connectFailed(-1, notConnected(WsaError::WSAEADDRNOTAVAIL));
     const int socket = adopt(TcpSocket::create());
     if (socket < 0)
-        return fail(-1, notConnected(WsaError::last()));
+        co_return connectFailed(-1, notConnected(WsaError::last()));
 
     // One time-out covers the look-up and the connect.
     const QDeadlineTimer deadline = deadlineAfter(m_connectMs);
     HostLookup answer;
-    const WaitResult looked = m_waiter->lookUp(host, remaining(deadline), &answer);
+    const WaitResult looked = co_await m_waiter->lookUp(host, remaining(deadline), &answer);
     if (!looked.ok()) {
         if (looked.outcome == WaitOutcome::TimedOut)
             log(">ERROR: Timeout");
-        return fail(socket, "--CANCELED--");
+        co_return connectFailed(socket, "--CANCELED--");
     }
     // A name that does not resolve fails here; it never becomes 0.0.0.0 (this machine, on Linux).
     if (!answer.ok() || !answer.address)
-        return fail(socket, notConnected(answer.ok() ? WsaError::WSANO_DATA : answer.error));
+        co_return connectFailed(socket, notConnected(answer.ok() ? WsaError::WSANO_DATA : answer.error));
     SocketAddress server = *answer.address;
     server.setPort(quint16(port));
 
     if (!TcpSocket::startConnect(socket, server))
-        return fail(socket, notConnected(WsaError::last()));
-    const WaitResult connected = waitEvent(socket, SocketEvent::Connect, remaining(deadline));
+        co_return connectFailed(socket, notConnected(WsaError::last()));
+    const WaitResult connected = co_await waitEvent(socket, SocketEvent::Connect, remaining(deadline));
     if (!connected.ok())
-        return fail(socket, "--CANCELED--");
+        co_return connectFailed(socket, "--CANCELED--");
     // A refused connect logs its number alone, then the failed peer check (10057), as Windows did.
     if (connected.error != 0)
         log(QString::number(connected.error));
     if (!TcpSocket::finishConnect(socket))
-        return fail(socket, notConnected(connected.error ? WsaError::WSAENOTCONN : WsaError::last()));
+        co_return connectFailed(socket, notConnected(connected.error ? WsaError::WSAENOTCONN : WsaError::last()));
     log(">Socket connected.");
     FtpConnection::of(socket)->expectReply(); // the greeting
-    return Connection{socket, server.toString()};
+    co_return Connection{socket, server.toString()};
+}
+
+FtpEngine::Connection FtpEngine::connectFailed(int socket, const QString &line)
+{
+    if (socket >= 0)
+        closeSocket(socket);
+    if (!line.isEmpty())
+        log(line);
+    emit alert();
+    return Connection();
 }
 
 // --- command exchange ----------------------------------------------------------------------------
 
-bool FtpEngine::EnviarComanda(int socket, const QByteArray &command, const QString &logText)
+QCoro::Task<bool> FtpEngine::EnviarComanda(int socket, QByteArray command, QString logText)
 {
     if (!isSafe(command))
-        return false;
+        co_return false;
     if (m_waiter->isCancelled())
-        return false;
+        co_return false;
     const std::shared_ptr<FtpConnection> connection = FtpConnection::of(socket);
     if (connection->cutShort()) {
         log("--The connection lost a command half sent; log in again to go on--");
-        return false;
+        co_return false;
     }
-    if (connection->outOfStep() && !readOwedReplies(socket))
-        return false;
+    if (connection->outOfStep()) {
+        const bool caughtUp = co_await readOwedReplies(socket);
+        if (!caughtUp)
+            co_return false;
+    }
 
     log(logText.isEmpty() ? ">" + FtpLog::command(command) : logText);
     const QByteArray line = command + "\r\n";
     qint64 sent = 0;
-    const WaitResult result = m_waiter->sendAll(socket, line, m_sendMs, &sent);
+    const WaitResult result = co_await m_waiter->sendAll(socket, line, m_sendMs, &sent);
     if (sent == line.size())
         connection->commandSent();
     else if (sent > 0)
@@ -219,7 +219,7 @@ bool FtpEngine::EnviarComanda(int socket, const QByteArray &command, const QStri
         log(">ERROR: Timeout");
     if (result.outcome == WaitOutcome::Failed && result.error != WsaError::WSAENOTSOCK)
         closePath(socket, result.error);
-    return result.ok();
+    co_return result.ok();
 }
 
 // A name from a server or a dialog must not smuggle a second command onto the connection.
@@ -233,73 +233,86 @@ bool FtpEngine::isSafe(const QByteArray &command)
 }
 
 // The connection is out of step after an Abort: read the replies still owed before a new command.
-bool FtpEngine::readOwedReplies(int socket)
+QCoro::Task<bool> FtpEngine::readOwedReplies(int socket)
 {
     const std::shared_ptr<FtpConnection> connection = FtpConnection::of(socket);
     log(">Reading the late reply of the interrupted command");
     while (connection->outOfStep()) {
         QByteArray line;
-        if (!LlegirLinia(socket, line))
-            return false;
+        const bool lineRead = co_await LlegirLinia(socket, line);
+        if (!lineRead)
+            co_return false;
         log(FtpLog::reply(line));
     }
-    return true;
+    co_return true;
 }
 
 // Waits for more reply bytes and takes them; false (after the close path where it applies) when
 // none can come.
-bool FtpEngine::receiveMore(int socket)
+QCoro::Task<bool> FtpEngine::receiveMore(int socket)
 {
-    const WaitResult ready = waitEvent(socket, SocketEvent::Read | SocketEvent::Close, m_receiveMs);
+    const WaitResult ready = co_await waitEvent(socket, SocketEvent::Read | SocketEvent::Close, m_receiveMs);
     if (!ready.ok()) {
         if (ready.outcome == WaitOutcome::Cancelled)
             log("--CANCELED--");
-        return false;
+        co_return false;
     }
     if (ready.event == SocketEvent::Close) {
         closePath(socket, ready.error);
-        return false;
+        co_return false;
     }
     char buffer[4096];
     const qint64 count = TcpSocket::receive(socket, buffer, sizeof buffer);
     if (count > 0) {
         FtpConnection::of(socket)->received(buffer, count);
-        return true;
+        co_return true;
     }
     if (count < 0 && WsaError::last() == WsaError::WSAEWOULDBLOCK)
-        return true;
+        co_return true;
     // A zero-byte receive is the end of the connection: the close path at once.
     closePath(socket, count < 0 ? WsaError::last() : 0);
-    return false;
+    co_return false;
 }
 
-bool FtpEngine::LlegirLinia(int socket, QByteArray &line)
+QCoro::Task<bool> FtpEngine::LlegirLinia(int socket, QByteArray &line)
 {
     if (m_waiter->isCancelled())
-        return false;
+        co_return false;
     const std::shared_ptr<FtpConnection> connection = FtpConnection::of(socket);
-    while (!connection->takeLine(&line)) {
-        if (!receiveMore(socket))
-            return false;
+    for (;;) {
+        const FtpConnection::Line taken = connection->takeLine(&line);
+        if (taken == FtpConnection::Line::Taken)
+            co_return true;
+        if (taken == FtpConnection::Line::TooLong) {
+            // No reply runs to this length: whatever the server is sending, it is no reply.
+            log(QString("--The server sent a reply line longer than %1 bytes; the connection is closed--")
+                    .arg(FtpConnection::MAX_LINE));
+            closePath(socket, 0);
+            co_return false;
+        }
+        const bool more = co_await receiveMore(socket);
+        if (!more)
+            co_return false;
     }
-    return true;
 }
 
-bool FtpEngine::LlegirResposta(int socket, FtpReply &reply, bool log)
+QCoro::Task<bool> FtpEngine::LlegirResposta(int socket, FtpReply &reply, bool log)
 {
     static constexpr int MAX_LINES = 1000; // a reply without end still ends by time-out or Abort
     reply = FtpReply();
     QByteArray line;
-    if (!LlegirLinia(socket, line))
-        return false;
+    const bool lineRead = co_await LlegirLinia(socket, line);
+    if (!lineRead)
+        co_return false;
     const QByteArray first = line;
     reply.append(line);
     if (log)
         this->log(FtpLog::reply(line));
     if (FtpReply::opensMultiLine(first)) {
         do {
-            if (!LlegirLinia(socket, line))
-                return false;
+            const bool lineRead = co_await LlegirLinia(socket, line);
+            if (!lineRead)
+                co_return false;
             if (reply.lines().size() < MAX_LINES) {
                 reply.append(line);
                 if (log)
@@ -307,13 +320,17 @@ bool FtpEngine::LlegirResposta(int socket, FtpReply &reply, bool log)
             }
         } while (!FtpReply::endsMultiLine(first, line));
     }
-    return true;
+    co_return true;
 }
 
-bool FtpEngine::exchange(int socket, const QByteArray &command, FtpReply &reply, const QString &logText)
+QCoro::Task<bool> FtpEngine::exchange(int socket, QByteArray command, FtpReply &reply, QString logText)
 {
     reply = FtpReply();
-    return EnviarComanda(socket, command, logText) && LlegirResposta(socket, reply);
+    const bool sent = co_await EnviarComanda(socket, command, logText);
+    if (!sent)
+        co_return false;
+    const bool read = co_await LlegirResposta(socket, reply);
+    co_return read;
 }
 
 void FtpEngine::drain(int socket)
@@ -337,111 +354,128 @@ void FtpEngine::drain(int socket)
 
 // --- single commands -----------------------------------------------------------------------------
 
-bool FtpEngine::simpleCommand(int socket, const QByteArray &command, const char *errorLine)
+QCoro::Task<bool> FtpEngine::simpleCommand(int socket, QByteArray command, const char *errorLine)
 {
     FtpReply reply;
-    if (!exchange(socket, command, reply))
-        return false;
+    const bool answered = co_await exchange(socket, command, reply);
+    if (!answered)
+        co_return false;
     if (reply.is('2'))
-        return true;
+        co_return true;
     if (errorLine)
         log(QString::fromLatin1(errorLine));
-    return false;
+    co_return false;
 }
 
-bool FtpEngine::fesTYPE(int socket, char letter)
+QCoro::Task<bool> FtpEngine::fesTYPE(int socket, char letter)
 {
     drain(socket);
-    return simpleCommand(socket, QByteArray("TYPE ") + letter, nullptr);
+    const auto result = co_await simpleCommand(socket, QByteArray("TYPE ") + letter, nullptr);
+    co_return result;
 }
 
-bool FtpEngine::fesCWD(int socket, const QByteArray &folder)
+QCoro::Task<bool> FtpEngine::fesCWD(int socket, QByteArray folder)
 {
     drain(socket);
-    return simpleCommand(socket, "CWD " + folder, ">Error changing Working Directory");
+    const auto result = co_await simpleCommand(socket, "CWD " + folder, ">Error changing Working Directory");
+    co_return result;
 }
 
-bool FtpEngine::fesCDUP(int socket)
+QCoro::Task<bool> FtpEngine::fesCDUP(int socket)
 {
-    return simpleCommand(socket, "CDUP", ">Error changing to Parent Directory");
+    const auto result = co_await simpleCommand(socket, "CDUP", ">Error changing to Parent Directory");
+    co_return result;
 }
 
-bool FtpEngine::fesMKD(int socket, const QByteArray &name)
+QCoro::Task<bool> FtpEngine::fesMKD(int socket, QByteArray name)
 {
-    return simpleCommand(socket, "MKD " + name, ">Error creating Directory");
+    const auto result = co_await simpleCommand(socket, "MKD " + name, ">Error creating Directory");
+    co_return result;
 }
 
-bool FtpEngine::fesRMD(int socket, const QByteArray &name)
+QCoro::Task<bool> FtpEngine::fesRMD(int socket, QByteArray name)
 {
-    return simpleCommand(socket, "RMD " + name, nullptr);
+    const auto result = co_await simpleCommand(socket, "RMD " + name, nullptr);
+    co_return result;
 }
 
-bool FtpEngine::fesDELETEFILE(int socket, const QByteArray &name)
+QCoro::Task<bool> FtpEngine::fesDELETEFILE(int socket, QByteArray name)
 {
-    return simpleCommand(socket, "DELE " + name, ">Error deleting file");
+    const auto result = co_await simpleCommand(socket, "DELE " + name, ">Error deleting file");
+    co_return result;
 }
 
-bool FtpEngine::fesRENAME(int socket, const QByteArray &from, const QByteArray &to)
+QCoro::Task<bool> FtpEngine::fesRENAME(int socket, QByteArray from, QByteArray to)
 {
     // Both names are checked before RNFR goes out, so a refused new name leaves nothing half done.
     if (!isSafe("RNFR " + from) || !isSafe("RNTO " + to))
-        return false;
+        co_return false;
     FtpReply reply;
-    if (!exchange(socket, "RNFR " + from, reply) || !reply.is('3'))
-        return false;
-    return exchange(socket, "RNTO " + to, reply) && reply.is('2');
+    const bool answered = co_await exchange(socket, "RNFR " + from, reply);
+    if (!answered || !reply.is('3'))
+        co_return false;
+    const bool renamed = co_await exchange(socket, "RNTO " + to, reply);
+    co_return renamed && reply.is('2');
 }
 
-bool FtpEngine::fesSYST(int socket, QByteArray *text)
+QCoro::Task<bool> FtpEngine::fesSYST(int socket, QByteArray *text)
 {
     text->clear();
     FtpReply reply;
-    if (!exchange(socket, "SYST", reply) || !reply.is('2'))
-        return false;
+    const bool answered = co_await exchange(socket, "SYST", reply);
+    if (!answered || !reply.is('2'))
+        co_return false;
     *text = reply.joined('\n');
-    return true;
+    co_return true;
 }
 
-bool FtpEngine::fesPWD(int socket, QByteArray *folder)
+QCoro::Task<bool> FtpEngine::fesPWD(int socket, QByteArray *folder)
 {
     folder->clear();
     FtpReply reply;
-    if (!exchange(socket, "PWD", reply) || !reply.is('2'))
-        return false;
-    // 257 "<path>" remark; RFC 959 doubles a quote inside the path.
-    const QByteArray line = reply.firstLine();
+    const bool answered = co_await exchange(socket, "PWD", reply);
+    if (!answered || !reply.is('2'))
+        co_return false;
+    *folder = quotedPath(reply.firstLine());
+    co_return true;
+}
+
+// 257 "<path>" remark; RFC 959 doubles a quote inside the path. Empty without a quote.
+QByteArray FtpEngine::quotedPath(const QByteArray &line)
+{
+    QByteArray folder;
     const int open = line.indexOf('"');
     if (open < 0)
-        return true;
+        return folder;
     for (int i = open + 1; i < line.size(); ++i) {
         if (line[i] != '"') {
-            folder->append(line[i]);
+            folder.append(line[i]);
         } else if (i + 1 < line.size() && line[i + 1] == '"') {
-            folder->append('"');
+            folder.append('"');
             ++i;
         } else {
             break;
         }
     }
-    return true;
+    return folder;
 }
 
-bool FtpEngine::fesQUIT(int socket)
+QCoro::Task<bool> FtpEngine::fesQUIT(int socket)
 {
     FtpReply reply;
-    bool ok = exchange(socket, "QUIT", reply);
+    bool ok = co_await exchange(socket, "QUIT", reply);
     if (ok && reply.firstLine().size() >= 2 && !reply.is('2')) {
         log(">Error Logging Out");
         ok = false;
     }
     // Nothing more goes over a connection that was told to quit, so it is closed on every outcome.
     closeSocket(socket);
-    return ok;
+    co_return ok;
 }
 
 // --- data connection -----------------------------------------------------------------------------
 
-int FtpEngine::getListenSocket(int controlSocket)
+QCoro::Task<int> FtpEngine::getListenSocket(int controlSocket)
 {
     const std::optional<SocketAddress> local = TcpSocket::localAddress(controlSocket);
     const std::optional<SocketAddress> server = TcpSocket::recordedPeer(controlSocket);
@@ -452,11 +486,12 @@ int FtpEngine::getListenSocket(int controlSocket)
             // The only peer this socket may accept: the server of the control connection.
             SocketTable::instance().setPeer(listening, SocketAddress(server->address(), 0));
             const std::optional<SocketAddress> bound = TcpSocket::localAddress(listening);
-            if (bound
-                && fesPORT(controlSocket, local->byte(0), local->byte(1), local->byte(2), local->byte(3),
-                           bound->port() >> 8, bound->port() & 0xFF)
-                       == 1)
-                return listening;
+            if (bound) {
+                const int announced = co_await fesPORT(controlSocket, local->byte(0), local->byte(1), local->byte(2),
+                                                       local->byte(3), bound->port() >> 8, bound->port() & 0xFF);
+                if (announced == 1)
+                    co_return listening;
+            }
         }
     } else if (!server) {
         WsaError::setLast(WsaError::WSAENOTCONN);
@@ -466,31 +501,32 @@ int FtpEngine::getListenSocket(int controlSocket)
         closeSocket(listening);
     log(QString(">ERROR %1 : data socket not connected.").arg(error));
     emit alert();
-    return -1;
+    co_return -1;
 }
 
-int FtpEngine::fesPORT(int controlSocket, int a, int b, int c, int d, int p1, int p2)
+QCoro::Task<int> FtpEngine::fesPORT(int controlSocket, int a, int b, int c, int d, int p1, int p2)
 {
     drain(controlSocket);
     const QByteArray command = QString("PORT %1,%2,%3,%4,%5,%6").arg(a).arg(b).arg(c).arg(d).arg(p1).arg(p2).toLatin1();
     FtpReply reply;
-    if (!exchange(controlSocket, command, reply))
-        return -1;
+    const bool answered = co_await exchange(controlSocket, command, reply);
+    if (!answered)
+        co_return -1;
     if (reply.is('2'))
-        return 1;
+        co_return 1;
     WsaError::setLast(0); // the server said no: no socket error to report
-    return -1;
+    co_return -1;
 }
 
-int FtpEngine::AcceptaSocket(int listenSocket)
+QCoro::Task<int> FtpEngine::AcceptaSocket(int listenSocket)
 {
     const std::optional<SocketAddress> server = TcpSocket::recordedPeer(listenSocket);
     const QDeadlineTimer deadline = deadlineAfter(m_connectMs);
     for (;;) {
-        const WaitResult ready = waitEvent(listenSocket, SocketEvent::Accept, remaining(deadline));
+        const WaitResult ready = co_await waitEvent(listenSocket, SocketEvent::Accept, remaining(deadline));
         if (!ready.ok()) {
             closeSocket(listenSocket);
-            return -1;
+            co_return -1;
         }
         SocketAddress peer;
         const int data = TcpSocket::accept(listenSocket, &peer);
@@ -500,7 +536,7 @@ int FtpEngine::AcceptaSocket(int listenSocket)
             log(QString(">Error %1 sending").arg(WsaError::last()));
             emit alert();
             closeSocket(listenSocket);
-            return -1;
+            co_return -1;
         }
         // Only the server may open the data connection; anyone else could feed or steal the data.
         if (server && peer.address() != server->address()) {
@@ -510,6 +546,6 @@ int FtpEngine::AcceptaSocket(int listenSocket)
             continue;
         }
         closeSocket(listenSocket);
-        return adopt(data);
+        co_return adopt(data);
     }
 }

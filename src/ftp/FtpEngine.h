@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <QCoro/QCoroTask>
+
 #include "FtpReply.h"
 #include "SocketEvent.h"
 
@@ -18,11 +20,13 @@ class SocketWaiter;
 // through signals: log lines with the window's prefixes, the alert sound, a connection the server
 // closed. It never opens a box.
 //
-// Every wait goes through the engine's SocketWaiter: an EventLoopWaiter on the user-interface thread
-// (the default; the program keeps running during a wait), a PollWaiter in a worker thread. abort()
+// Every routine that waits is a coroutine: its waits go through the engine's SocketWaiter, on the
+// thread whose event loop runs the engine (the user-interface thread for a window, a worker's own
+// loop for an upload worker), so the program keeps running and no wait holds another. abort()
 // cancels the wait under way and every later one until clearCancel() (the window's FCancelled); a
 // time-out does the same after logging ">ERROR: Timeout". The engine never clears the cancel itself:
-// the operation that starts new user work does.
+// the operation that starts new user work does. One exchange per connection at a time: the caller
+// starts the next only after the last one has returned.
 //
 // Replies are always read whole (FtpReply), and every line of them is logged. Abort sends no ABOR:
 // the server may still answer the interrupted command, so the connection is marked out of step and
@@ -34,8 +38,7 @@ class FtpEngine : public QObject {
     Q_OBJECT
 
 public:
-    explicit FtpEngine(QObject *parent = nullptr); // waits in the event loop
-    explicit FtpEngine(std::unique_ptr<SocketWaiter> waiter, QObject *parent = nullptr);
+    explicit FtpEngine(QObject *parent = nullptr);
     ~FtpEngine() override; // closes every socket this engine opened that is still open
 
     SocketWaiter &waiter() const { return *m_waiter; }
@@ -61,13 +64,13 @@ public:
     // The connect routine: socket, look-up (a dotted address needs none; a failed look-up fails the
     // attempt with ">ERROR 11001 : socket not connected."), connect, peer check. Logs
     // ">Connecting socket to " + host ... ">Socket connected.". The server's greeting is still owed.
-    Connection ConnectarAServidor(const QString &host, int port);
+    QCoro::Task<Connection> ConnectarAServidor(QString host, int port);
 
     // Waits for an event on a socket with the event's time-out: 1 it came, 0 cancelled or timed out,
     // -1 the wait could not be made. A close seen on the way takes the close path (connectionClosed).
-    int EsperaWSA(int socket, SocketEvents events);
+    QCoro::Task<int> EsperaWSA(int socket, SocketEvents events);
     // The same for data connections (LIST, RETR): a close only ends the wait, with 1.
-    int EsperaWSAList(int socket, SocketEvents events);
+    QCoro::Task<int> EsperaWSAList(int socket, SocketEvents events);
     // Sockets stay non-blocking and waits arm nothing that outlives them, so there is nothing to undo;
     // kept for the routines that call it. True when the socket is open.
     bool RessetejaWSA(int socket);
@@ -77,34 +80,37 @@ public:
     // Sends one command line; the engine adds CR LF. Refused (not sent, "--" log line) when the text
     // holds CR, LF or NUL. Logs ">" + command first, or `logText` when given. False when the send
     // failed, was cancelled or timed out.
-    bool EnviarComanda(int socket, const QByteArray &command, const QString &logText = QString());
+    QCoro::Task<bool> EnviarComanda(int socket, QByteArray command, QString logText = QString());
     // One reply line without CR and LF; false (line untouched) on cancel, time-out or close.
-    bool LlegirLinia(int socket, QByteArray &line);
+    QCoro::Task<bool> LlegirLinia(int socket, QByteArray &line);
     // One whole reply, each line logged as "--->" + line (unless `log` is false).
-    bool LlegirResposta(int socket, FtpReply &reply, bool log = true);
+    QCoro::Task<bool> LlegirResposta(int socket, FtpReply &reply, bool log = true);
     // EnviarComanda then LlegirResposta.
-    bool exchange(int socket, const QByteArray &command, FtpReply &reply, const QString &logText = QString());
+    QCoro::Task<bool> exchange(int socket, QByteArray command, FtpReply &reply, QString logText = QString());
     // Discards reply text nobody asked for (before TYPE, CWD, LIST, PORT, REST, STOR, RETR). A
     // connection that is out of step keeps its owed replies for the next command to read.
     void drain(int socket);
 
     // --- single commands (each false when the send fails, is aborted, or the reply says no) -----
 
-    bool fesTYPE(int socket, char letter); // drain, "TYPE " + letter; true on '2'
-    bool fesCWD(int socket, const QByteArray &folder); // drain first; ">Error changing Working Directory"
-    bool fesCDUP(int socket); // ">Error changing to Parent Directory"
-    bool fesMKD(int socket, const QByteArray &name); // ">Error creating Directory"
-    bool fesRMD(int socket, const QByteArray &name);
-    bool fesDELETEFILE(int socket, const QByteArray &name); // DELE; ">Error deleting file"
-    bool fesRENAME(int socket, const QByteArray &from, const QByteArray &to); // RNFR '3', then RNTO '2'
+    QCoro::Task<bool> fesTYPE(int socket, char letter); // drain, "TYPE " + letter; true on '2'
+    QCoro::Task<bool> fesCWD(int socket, QByteArray folder); // drain first; ">Error changing Working Directory"
+    QCoro::Task<bool> fesCDUP(int socket); // ">Error changing to Parent Directory"
+    QCoro::Task<bool> fesMKD(int socket, QByteArray name); // ">Error creating Directory"
+    QCoro::Task<bool> fesRMD(int socket, QByteArray name);
+    QCoro::Task<bool> fesDELETEFILE(int socket, QByteArray name); // DELE; ">Error deleting file"
+    QCoro::Task<bool> fesRENAME(int socket, QByteArray from, QByteArray to); // RNFR '3', then RNTO '2'
     // SYST: true on '2', with the reply's lines joined by '\n' in `text` (empty otherwise).
-    bool fesSYST(int socket, QByteArray *text);
+    QCoro::Task<bool> fesSYST(int socket, QByteArray *text);
     // PWD: true on '2'; `folder` is the quoted path of a 257 reply ("" inside it is one quote), or
     // empty.
-    bool fesPWD(int socket, QByteArray *folder);
+    QCoro::Task<bool> fesPWD(int socket, QByteArray *folder);
     // QUIT, then closes the socket whatever happened. False when not sent or answered with two or
     // more characters not beginning with '2' (">Error Logging Out").
-    bool fesQUIT(int socket);
+    QCoro::Task<bool> fesQUIT(int socket);
+
+    // The path of a 257 reply line: what stands between its first quotes, a doubled quote as one.
+    static QByteArray quotedPath(const QByteArray &line);
 
     // Closes a socket and forgets its connection (the engine's part of DesConnecta).
     void closeSocket(int socket);
@@ -114,12 +120,12 @@ public:
     // A listening socket on the control connection's local address and a port the system picks,
     // announced with PORT; it accepts only the control connection's peer. -1 on failure (logged:
     // ">ERROR " + number + " : data socket not connected.").
-    int getListenSocket(int controlSocket);
+    QCoro::Task<int> getListenSocket(int controlSocket);
     // "PORT a,b,c,d,p1,p2" (drain first): 1 on a '2' reply, else -1.
-    int fesPORT(int controlSocket, int a, int b, int c, int d, int p1, int p2);
+    QCoro::Task<int> fesPORT(int controlSocket, int a, int b, int c, int d, int p1, int p2);
     // Waits (CxTOut) for the server's data connection, refusing and logging any other peer, and
     // closes the listening socket. The data socket (non-blocking), or -1.
-    int AcceptaSocket(int listenSocket);
+    QCoro::Task<int> AcceptaSocket(int listenSocket);
 
 signals:
     void logLine(const QString &line);
@@ -129,12 +135,13 @@ signals:
     void connectionClosed(int socket);
 
 private:
-    WaitResult waitEvent(int socket, SocketEvents events, int timeoutMs);
+    QCoro::Task<WaitResult> waitEvent(int socket, SocketEvents events, int timeoutMs);
     void closePath(int socket, int error);
+    Connection connectFailed(int socket, const QString &line);
     bool isSafe(const QByteArray &command);
-    bool readOwedReplies(int socket);
-    bool receiveMore(int socket);
-    bool simpleCommand(int socket, const QByteArray &command, const char *errorLine);
+    QCoro::Task<bool> readOwedReplies(int socket);
+    QCoro::Task<bool> receiveMore(int socket);
+    QCoro::Task<bool> simpleCommand(int socket, QByteArray command, const char *errorLine);
     void log(const QString &line) { emit logLine(line); }
     int adopt(int socket);
 

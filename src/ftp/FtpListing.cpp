@@ -9,26 +9,31 @@
 
 namespace {
 
-constexpr qint64 CHUNK = 1024;
+constexpr qint64 CHUNK = 64 * 1024; // a 100,000-entry listing in a few hundred waits
 
 } // namespace
 
-FtpListing::Result FtpListing::list(int socket, const QByteArray &folder)
+QCoro::Task<FtpListing::Result> FtpListing::list(int socket, QByteArray folder)
 {
     Result result;
     m_engine.drain(socket);
-    const int listening = m_engine.getListenSocket(socket);
+    const int listening = co_await m_engine.getListenSocket(socket);
     if (listening < 0) {
         result.status = ended(m_engine.isCancelled() ? Status::Cancelled : Status::Failed, folder);
-        return result;
+        co_return result;
     }
-    m_engine.fesTYPE(socket, 'A'); // a server that refuses TYPE A still lists
+    co_await m_engine.fesTYPE(socket, 'A'); // a server that refuses TYPE A still lists
     FtpReply reply;
-    if (m_engine.isCancelled() || !m_engine.EnviarComanda(socket, "LIST " + folder)
-        || !m_engine.LlegirResposta(socket, reply)) {
+    bool answered = false;
+    if (!m_engine.isCancelled()) {
+        const bool sent = co_await m_engine.EnviarComanda(socket, "LIST " + folder);
+        if (sent)
+            answered = co_await m_engine.LlegirResposta(socket, reply);
+    }
+    if (!answered) {
         m_engine.closeSocket(listening);
         result.status = ended(m_engine.isCancelled() ? Status::Cancelled : Status::Failed, folder);
-        return result;
+        co_return result;
     }
     if (!reply.is('1')) {
         // A final reply: the server will not connect, so waiting for it would only run into the
@@ -37,56 +42,58 @@ FtpListing::Result FtpListing::list(int socket, const QByteArray &folder)
         if (reply.firstLine().startsWith("55"))
             emit m_engine.alert();
         result.status = ended(Status::Refused, folder);
-        return result;
+        co_return result;
     }
-    const int data = m_engine.AcceptaSocket(listening);
+    const int data = co_await m_engine.AcceptaSocket(listening);
     if (data < 0) {
         result.status = ended(m_engine.isCancelled() ? Status::Cancelled : Status::Failed, folder);
-        return result;
+        co_return result;
     }
-    Status status = receive(data, result.raw);
+    Status status = co_await receive(data, result.raw);
     m_engine.closeSocket(data);
     if (status == Status::Cancelled) {
         result.status = ended(status, folder);
-        return result;
+        co_return result;
     }
     // The closing reply is read even after a receive error, so the connection stays in step.
     FtpReply closing;
-    if (!m_engine.LlegirResposta(socket, closing))
+    const bool replied = co_await m_engine.LlegirResposta(socket, closing);
+    if (!replied)
         status = m_engine.isCancelled() ? Status::Cancelled : Status::Failed;
     else if (!closing.is('2'))
         status = Status::Failed;
     if (status != Status::Listed) {
         result.status = ended(status, folder);
-        return result;
+        co_return result;
     }
     const ListingParser::Result parsed = ListingParser::parse(result.raw);
     for (const QByteArray &line : parsed.rejected)
         emit m_engine.logLine("-Skipped listing line: " + FtpLog::printable(line));
     result.entries = parsed.entries;
     result.status = Status::Listed;
-    return result;
+    co_return result;
 }
 
 // Everything the server sends until it closes the data connection, in whole chunks: a NUL byte in a
 // chunk is data like any other.
-FtpListing::Status FtpListing::receive(int data, QByteArray &listing)
+QCoro::Task<FtpListing::Status> FtpListing::receive(int data, QByteArray &listing)
 {
-    char buffer[CHUNK];
+    QByteArray buffer(CHUNK, Qt::Uninitialized);
     for (;;) {
-        if (m_engine.EsperaWSAList(data, SocketEvent::Read) < 1)
-            return Status::Cancelled;
-        const qint64 count = TcpSocket::receive(data, buffer, CHUNK);
+        const int ready = co_await m_engine.EsperaWSAList(data, SocketEvent::Read);
+        if (ready < 1)
+            co_return Status::Cancelled;
+        const qint64 count = TcpSocket::receive(data, buffer.data(), CHUNK);
         if (count == 0)
-            return Status::Listed;
+            co_return Status::Listed;
         if (count < 0 && WsaError::last() == WsaError::WSAEWOULDBLOCK)
             continue;
         if (count < 0) {
             emit m_engine.alert();
             emit m_engine.logLine("Error receiving LIST");
-            return Status::Failed;
+            co_return Status::Failed;
         }
-        listing.append(buffer, int(count));
+        listing.append(buffer.constData(), int(count));
     }
 }
 

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <QCoro/QCoroTask>
+
 #include "ListingEntry.h"
 
 class FtpEngine;
@@ -30,10 +32,10 @@ public:
 
     explicit FtpListing(FtpEngine &engine) : m_engine(engine) {}
 
-    Result list(int socket, const QByteArray &folder);
+    QCoro::Task<Result> list(int socket, QByteArray folder);
 
 private:
-    Status receive(int data, QByteArray &listing);
+    QCoro::Task<Status> receive(int data, QByteArray &listing);
     Status ended(Status status, const QByteArray &folder);
 
     FtpEngine &m_engine;

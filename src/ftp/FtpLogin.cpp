@@ -59,69 +59,73 @@ FtpLogin::Outcome FtpLogin::abandon(Outcome outcome)
     return fail(std::move(outcome), Status::Cancelled, said ? QString() : QString("--CANCELED--"));
 }
 
-FtpLogin::Outcome FtpLogin::logIn(const QString &host, int port, const QString &user, const QString &password)
+QCoro::Task<FtpLogin::Outcome> FtpLogin::logIn(QString host, int port, QString user, QString password)
 {
     Outcome outcome;
-    const FtpEngine::Connection connection = m_engine.ConnectarAServidor(host, port);
+    const FtpEngine::Connection connection = co_await m_engine.ConnectarAServidor(host, port);
     if (!connection.ok())
-        return outcome;
+        co_return outcome;
     outcome.socket = connection.socket;
     m_socket = connection.socket;
     m_closedByServer = false;
     outcome.serverAddress = connection.serverAddress;
 
     FtpReply greeting;
-    if (!m_engine.LlegirResposta(outcome.socket, greeting, false))
-        return abandon(outcome);
+    const bool replied = co_await m_engine.LlegirResposta(outcome.socket, greeting, false);
+    if (!replied)
+        co_return abandon(outcome);
     const QStringList greetingLines = printableLines(greeting);
     if (!greeting.is('2'))
-        return fail(outcome, Status::Refused, "--->" + greetingLines.join(' ') + " Service Unavailable");
+        co_return fail(outcome, Status::Refused, "--->" + greetingLines.join(' ') + " Service Unavailable");
     for (const QString &line : greetingLines)
         m_log("--->" + line);
     outcome.welcome = greetingLines;
 
     FtpReply reply;
-    if (!m_engine.exchange(outcome.socket, "USER " + user.toUtf8(), reply))
-        return interrupted() ? abandon(outcome) : fail(outcome, Status::NotSent);
+    const bool userAnswered = co_await m_engine.exchange(outcome.socket, "USER " + user.toUtf8(), reply);
+    if (!userAnswered)
+        co_return interrupted() ? abandon(outcome) : fail(outcome, Status::NotSent);
     bool loggedIn = !refused(reply);
     if (!loggedIn) {
         m_log(">ERROR with USER");
     } else if (reply.is('3')) {
-        if (!m_engine.exchange(outcome.socket, "PASS " + password.toUtf8(), reply))
-            return interrupted() ? abandon(outcome) : fail(outcome, Status::NotSent);
+        const bool passAnswered = co_await m_engine.exchange(outcome.socket, "PASS " + password.toUtf8(), reply);
+        if (!passAnswered)
+            co_return interrupted() ? abandon(outcome) : fail(outcome, Status::NotSent);
         outcome.welcome << printableLines(reply);
         loggedIn = !refused(reply) && !reply.is('3'); // 3xx: an account would be needed
         if (refused(reply))
             m_log(">ERROR with password");
     }
     if (!loggedIn)
-        return fail(outcome, Status::Refused, "--NOT CONNECTED-- ");
+        co_return fail(outcome, Status::Refused, "--NOT CONNECTED-- ");
     outcome.status = Status::LoggedIn;
-    return outcome;
+    co_return outcome;
 }
 
-bool FtpLogin::openLoginFolder(Outcome &outcome)
+QCoro::Task<bool> FtpLogin::openLoginFolder(Outcome &outcome)
 {
     QByteArray folder;
-    m_engine.fesPWD(outcome.socket, &folder);
+    co_await m_engine.fesPWD(outcome.socket, &folder);
     if (!interrupted()) {
         outcome.folder = QString::fromUtf8(folder);
-        m_engine.fesTYPE(outcome.socket, 'A'); // its refusal does not stop the session
+        co_await m_engine.fesTYPE(outcome.socket, 'A'); // its refusal does not stop the session
     }
     if (interrupted()) {
         outcome = abandon(outcome);
-        return false;
+        co_return false;
     }
-    return true;
+    co_return true;
 }
 
-bool FtpLogin::ComprobarREST(FtpEngine &engine, int socket, const LogFn &log)
+QCoro::Task<bool> FtpLogin::ComprobarREST(FtpEngine &engine, int socket, LogFn log)
 {
     engine.drain(socket);
     FtpReply reply;
-    if (!engine.exchange(socket, "REST 0", reply))
-        return false; // not sent, or cancelled: nothing said about the server
+    const bool answered = co_await engine.exchange(socket, "REST 0", reply);
+    if (!answered)
+        co_return false; // not sent, or cancelled: nothing said about the server
     const bool resumes = reply.is('3');
     log(resumes ? "-This Server can resume broken downloads." : "-This Server can not resume broken downloads.");
-    return resumes;
+    co_return resumes;
 }

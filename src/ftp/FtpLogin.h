@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <QCoro/QCoroTask>
+
 class FtpEngine;
 
 // Opens one FTP session on an engine far enough to send commands: logIn() runs the connect routine,
@@ -40,12 +42,12 @@ public:
     FtpLogin(const FtpLogin &) = delete;
     FtpLogin &operator=(const FtpLogin &) = delete;
 
-    Outcome logIn(const QString &host, int port, const QString &user, const QString &password);
+    QCoro::Task<Outcome> logIn(QString host, int port, QString user, QString password);
     // PWD and TYPE A after a successful logIn(); false (socket closed, outcome Cancelled) when aborted.
-    bool openLoginFolder(Outcome &outcome);
+    QCoro::Task<bool> openLoginFolder(Outcome &outcome);
 
     // ComprobarREST: "REST 0" tells whether the server can resume broken transfers; logged either way.
-    static bool ComprobarREST(FtpEngine &engine, int socket, const LogFn &log);
+    static QCoro::Task<bool> ComprobarREST(FtpEngine &engine, int socket, LogFn log);
 
 private:
     Outcome fail(Outcome outcome, Status status, const QString &line = QString());

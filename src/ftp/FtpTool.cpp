@@ -6,8 +6,8 @@
 void registerFtpTool()
 {
     ToolRegistry::registerTool(Tool::FTP, [](QWidget *owner) -> QWidget * { return new TFTPfrm(owner); });
-    ToolRegistry::registerQuickConnect([](QWidget *window, const QString &argument) {
+    ToolRegistry::registerQuickConnect([](QWidget *window, QString argument) -> QCoro::Task<> {
         if (auto *ftp = qobject_cast<TFTPfrm *>(window))
-            ftp->mostrarQuick(argument);
+            co_await ftp->mostrarQuick(argument);
     });
 }

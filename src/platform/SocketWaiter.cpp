@@ -251,7 +251,8 @@ QCoro::Task<SocketWaiter::Readiness> SocketWaiter::waitReady(int descriptor, boo
     if (isCancelled())
         co_return Readiness{WaitOutcome::Cancelled};
     PendingWait wait(this, descriptor, read, write, timeoutMs, handle);
-    co_return co_await wait.ended();
+    const auto result = co_await wait.ended();
+    co_return result;
 }
 
 QCoro::Task<WaitResult> SocketWaiter::waitFor(int handle, SocketEvents events, int timeoutMs)
@@ -313,12 +314,14 @@ QCoro::Task<WaitResult> SocketWaiter::lookUp(QString host, int timeoutMs, HostLo
         *answer = *dotted;
         co_return isCancelled() ? WaitResult::ended(WaitOutcome::Cancelled) : WaitResult::of(SocketEvent::Read);
     }
-    co_return co_await runLookUp(addressLookUp(host), timeoutMs, answer);
+    const auto result = co_await runLookUp(addressLookUp(host), timeoutMs, answer);
+    co_return result;
 }
 
 QCoro::Task<WaitResult> SocketWaiter::lookUpName(SocketAddress address, int timeoutMs, HostLookup *answer)
 {
-    co_return co_await runLookUp(nameLookUp(address), timeoutMs, answer);
+    const auto result = co_await runLookUp(nameLookUp(address), timeoutMs, answer);
+    co_return result;
 }
 
 QCoro::Task<WaitResult> SocketWaiter::runLookUp(std::function<HostLookup()> work, int timeoutMs, HostLookup *answer)

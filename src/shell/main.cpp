@@ -351,17 +351,17 @@ bool TMainfrm::event(QEvent *event)
         FormActivate();
     // A desktop without a window manager never activates the window: showing it counts then.
     if (event->type() == QEvent::Show)
-        QTimer::singleShot(0, this, &TMainfrm::FormActivate);
+        QTimer::singleShot(0, this, [this] { FormActivate(); });
     return QMainWindow::event(event);
 }
 
-void TMainfrm::FormActivate()
+QCoro::Task<> TMainfrm::FormActivate()
 {
     if (!m_firstActivation)
-        return;
+        co_return;
     m_firstActivation = false;
     if (!ToolRegistry::isRegistered(Tool::FTP))
-        return;
+        co_return;
     // One window per argument, in order; each quick connect returns when its dialog and its
     // connection attempt are over, so the next window opens only then.
     for (const QString &argument : m_commandLine) {
@@ -371,7 +371,7 @@ void TMainfrm::FormActivate()
         if (!window)
             continue;
         showToolWindow(window);
-        ToolRegistry::quickConnect(window, argument);
+        co_await ToolRegistry::quickConnect(window, argument);
     }
 }
 

@@ -39,7 +39,7 @@ public:
     QMdiSubWindow *showToolWindow(QWidget *window);
 
 public slots:
-    void FormActivate();
+    QCoro::Task<> FormActivate();
     void FormResize();
     void openTool(Tool tool);
     void MFTPSBClick();

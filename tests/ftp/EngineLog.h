@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <QCoro/QCoroTask>
+
 #include "FtpEngine.h"
 #include "TcpSocket.h"
 
@@ -34,7 +36,7 @@ inline QByteArray readUntilClosed(FtpEngine &engine, int data)
 {
     QByteArray bytes;
     char buffer[4096];
-    while (engine.EsperaWSAList(data, SocketEvent::Read) == 1) {
+    while (QCoro::waitFor(engine.EsperaWSAList(data, SocketEvent::Read)) == 1) {
         const qint64 count = TcpSocket::receive(data, buffer, sizeof buffer);
         if (count <= 0)
             break;

@@ -19,6 +19,7 @@
 #include <QTreeView>
 
 #include "FTP.h"
+#include "FtpWindowRun.h"
 #include "FileListView.h"
 #include "FtpCommandTable.h"
 #include "FtpLogBox.h"
@@ -124,7 +125,7 @@ private:
     {
         const quint16 port = peer.start();
         window->setDialogRunner(quickAnswer(address, QString::number(port)));
-        window->action(C::QuickConnection)->trigger();
+        runToEnd(window, C::QuickConnection);
         return window->currentSocket() >= 0;
     }
 
@@ -352,7 +353,7 @@ private slots:
         for (C command : {C::BreakConnection, C::AsciiMode, C::BinaryMode, C::AutoMode})
             QVERIFY(window->action(command)->isEnabled());
 
-        window->action(C::SystemProperties)->trigger();
+        runToEnd(window, C::SystemProperties);
         QCOMPARE(desktop->messages().last(), QString("215 UNIX Type: L8"));
         const QStringList lines = window->logBox()->lines();
         QVERIFY(lines.contains(">SYST"));
@@ -373,17 +374,17 @@ private slots:
         open();
         QVERIFY(connectTo(peer));
         auto *list = child<FileListView>(window, "List");
-        window->action(C::Refresh)->trigger();
+        runToEnd(window, C::Refresh);
         QCOMPARE(list->itemCount(), 2);
         QCOMPARE(list->model()->index(1, FileListView::NameColumn).data().toString(), QString("two"));
         QCOMPARE(list->model()->index(1, FileListView::TypeColumn).data().toString(), QString());
 
-        window->action(C::Refresh)->trigger(); // cut off mid-way
+        runToEnd(window, C::Refresh); // cut off mid-way
         QCOMPARE(window->logBox()->lines().last(), QString("--Listing of /pub/ not completed"));
         QCOMPARE(list->itemCount(), 2);
         QVERIFY(!window->isBusy());
 
-        window->action(C::Refresh)->trigger(); // refused: nothing awaited
+        runToEnd(window, C::Refresh); // refused: nothing awaited
         QVERIFY(window->logBox()->lines().contains("--->550 Gone"));
         QCOMPARE(list->itemCount(), 2);
         QCOMPARE(window->currentFolder(), QString("/pub/"));
@@ -396,7 +397,7 @@ private slots:
     {
         open();
         window->setDialogRunner(quickAnswer("127.0.0.1", "70000"));
-        window->action(C::QuickConnection)->trigger();
+        runToEnd(window, C::QuickConnection);
         QCOMPARE(window->currentSocket(), -1);
         // Refused before any attempt, like a port that is no number: no connection, no retries.
         QCOMPARE(desktop->messages().last(), QString("'70000' is not a valid port number."));
@@ -431,8 +432,8 @@ private slots:
             checked = true;
         });
         window->action(C::SystemProperties)->trigger();
-        QVERIFY(checked);
         QVERIFY(window); // not destroyed under its own command
+        QTRY_VERIFY(checked);
         QTRY_VERIFY(!window);
         int questions = 0;
         for (const ScriptedDesktop::Box &box : desktop->boxes)
@@ -454,7 +455,7 @@ private slots:
             window->action(C::Abort)->trigger();
             aborted = true;
         });
-        window->action(C::SystemProperties)->trigger();
+        runToEnd(window, C::SystemProperties);
         QVERIFY(aborted);
         QVERIFY(!window->isBusy());
         QCOMPARE(window->logBox()->lines().last(), QString("--CANCELED--"));
@@ -462,7 +463,7 @@ private slots:
         QCOMPARE(peer.received(), QStringList({"USER anonymous", "PWD", "TYPE A", "REST 0", "SYST"}));
 
         peer.openGate();
-        window->action(C::SystemProperties)->trigger();
+        runToEnd(window, C::SystemProperties);
         QCOMPARE(desktop->messages().last(), QString("215 again"));
     }
 
@@ -475,7 +476,7 @@ private slots:
         login(peer).expect(); // SYST is read and never answered
         open();
         QVERIFY(connectTo(peer));
-        window->action(C::SystemProperties)->trigger();
+        runToEnd(window, C::SystemProperties);
         QVERIFY(window->logBox()->lines().contains(">ERROR: Timeout"));
         QVERIFY(!window->isBusy());
         QVERIFY(window->action(C::SystemProperties)->isEnabled());
@@ -532,7 +533,7 @@ private slots:
         open();
         QVERIFY(connectTo(peer));
         QVERIFY(peer.waitFinished(5000));
-        window->action(C::Refresh)->trigger(); // CWD meets the closed connection
+        runToEnd(window, C::Refresh); // CWD meets the closed connection
         QTRY_COMPARE(rootCaptions(window).size(), 1);
         QVERIFY(window->logBox()->lines().contains(">CONNECTION with 127.0.0.1[FTP] has been CLOSED"));
         QCOMPARE(window->currentSocket(), -1);
@@ -551,7 +552,7 @@ private slots:
         QVERIFY(connectTo(first, "127.0.0.1"));
         QVERIFY(connectTo(second, "127.0.0.2"));
         desktop->answers.push_back(true);
-        QVERIFY(window->close());
+        QVERIFY(!window->close()); // QUIT goes out on both first; the window goes when it has
         QTRY_VERIFY(!window);
         int questions = 0;
         for (const ScriptedDesktop::Box &box : desktop->boxes) {

@@ -13,6 +13,7 @@
 #include <QTreeView>
 
 #include "FTP.h"
+#include "FtpWindowRun.h"
 #include "FileListView.h"
 #include "FtpFolderTree.h"
 #include "FtpEngine.h"
@@ -73,7 +74,7 @@ private slots:
             dialog.findChild<QLineEdit *>("PasswordEdit")->setText("guest@example.com");
             dialog.findChild<QPushButton *>("Button1")->click();
         });
-        window->mostrarQuick(QString("ftp://127.0.0.1:%1").arg(port));
+        QCoro::waitFor(window->mostrarQuick(QString("ftp://127.0.0.1:%1").arg(port)));
         QCOMPARE(offered, QString("127.0.0.1:%1").arg(port));
         QCOMPARE(window->currentSocket() >= 0, true);
         QCOMPARE(window->currentFolder(), QString("/"));
@@ -83,7 +84,7 @@ private slots:
         const QModelIndex root = tree->model()->index(tree->model()->rowCount() - 1, 0);
         QCOMPARE(root.data().toString(), QString("127.0.0.1[FTP]"));
 
-        window->action(C::SystemProperties)->trigger();
+        runToEnd(window, C::SystemProperties);
         QCOMPARE(desktop.messages().last(), QString("215 UNIX Type: L8"));
 
         // Refresh lists the folder: its entries as rows, its folders under its node, then CWD.
@@ -92,7 +93,7 @@ private slots:
         QVERIFY(readme.open(QIODevice::WriteOnly) && readme.write("hello") == 5);
         readme.close();
         tree->setFocus();
-        window->action(C::Refresh)->trigger();
+        runToEnd(window, C::Refresh);
         log = window->logBox()->lines();
         QVERIFY(log.contains(">LIST /"));
         QCOMPARE(log.last(), QString("--->250 \"/\" is the current directory."));
@@ -116,7 +117,7 @@ private slots:
         window->grab().save(QDir::temp().filePath("corvane-ftp-listing.png"));
 
         desktop.inputs.push_back(QString("docs"));
-        window->action(C::NewFolder)->trigger();
+        runToEnd(window, C::NewFolder);
         QVERIFY(QDir(served.filePath("docs")).exists());
         QVERIFY(window->logBox()->lines().contains(">MKD docs"));
         const QPersistentModelIndex docs = childNamed(root, "docs");
@@ -127,7 +128,7 @@ private slots:
         QTRY_COMPARE(window->currentFolder(), QString("/docs/"));
         QCOMPARE(window->logBox()->lines().last(), QString("--->250 \"/docs\" is the current directory."));
 
-        window->action(C::MoveUp)->trigger(); // CDUP, PWD names the folder, then its listing
+        runToEnd(window, C::MoveUp); // CDUP, PWD names the folder, then its listing
         QCOMPARE(window->currentFolder(), QString("/"));
         log = window->logBox()->lines();
         QVERIFY(log.contains(">CDUP"));
@@ -139,7 +140,7 @@ private slots:
         tree->setCurrentIndex(docs);
         QTRY_COMPARE(window->currentFolder(), QString("/docs/"));
         desktop.answers.push_back(true);
-        window->action(C::Delete)->trigger();
+        runToEnd(window, C::Delete);
         QCOMPARE(desktop.boxes.last().text, QString("Do you confirm that you want to delete 'docs'?"));
         QVERIFY(!QDir(served.filePath("docs")).exists());
         QVERIFY(!docs.isValid());
@@ -156,7 +157,7 @@ private slots:
         QStringList closingLog;
         connect(&window->engine(), &FtpEngine::logLine, this, [&](const QString &line) { closingLog << line; });
         desktop.answers.push_back(true); // "There are still open connections ..."
-        window->action(C::Refresh)->trigger();
+        runToEnd(window, C::Refresh);
         QVERIFY(closedWhileBusy);
         QVERIFY(window);
         QTRY_VERIFY(!window);

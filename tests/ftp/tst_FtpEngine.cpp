@@ -9,6 +9,8 @@
 #include "EngineLog.h"
 #include "FakeResolver.h"
 #include "FtpConnection.h"
+#include <QCoro/QCoroTask>
+
 #include "FtpEngine.h"
 #include "ScriptedFtpPeer.h"
 #include "SocketWaiter.h"
@@ -22,9 +24,9 @@ const QByteArray GREETING = "220 Scripted peer\r\n";
 int connectAndGreet(FtpEngine &engine, ScriptedFtpPeer &peer)
 {
     const quint16 port = peer.start();
-    const FtpEngine::Connection connection = engine.ConnectarAServidor("127.0.0.1", port);
+    const FtpEngine::Connection connection = QCoro::waitFor(engine.ConnectarAServidor("127.0.0.1", port));
     FtpReply greeting;
-    if (!connection.ok() || !engine.LlegirResposta(connection.socket, greeting))
+    if (!connection.ok() || !QCoro::waitFor(engine.LlegirResposta(connection.socket, greeting)))
         return -1;
     return connection.socket;
 }
@@ -40,18 +42,18 @@ TEST(FtpEngine, MultiLineRepliesAreReadWholeInEveryExchange)
         .expect().send("250 deleted\r\n");
     FtpEngine engine;
     EngineLog log(engine);
-    const FtpEngine::Connection connection = engine.ConnectarAServidor("127.0.0.1", peer.start());
+    const FtpEngine::Connection connection = QCoro::waitFor(engine.ConnectarAServidor("127.0.0.1", peer.start()));
     ASSERT_TRUE(connection.ok());
     EXPECT_EQ(connection.serverAddress, "127.0.0.1");
     FtpReply greeting;
-    ASSERT_TRUE(engine.LlegirResposta(connection.socket, greeting));
+    ASSERT_TRUE(QCoro::waitFor(engine.LlegirResposta(connection.socket, greeting)));
     EXPECT_EQ(greeting.lines().size(), 3);
     QByteArray system;
-    EXPECT_TRUE(engine.fesSYST(connection.socket, &system));
+    EXPECT_TRUE(QCoro::waitFor(engine.fesSYST(connection.socket, &system)));
     EXPECT_EQ(system, "215-UNIX\n215 Type: L8");
-    EXPECT_TRUE(engine.fesMKD(connection.socket, "a"));
+    EXPECT_TRUE(QCoro::waitFor(engine.fesMKD(connection.socket, "a")));
     // Had MKD's reply been read by its first line only, DELE would now get "226-inner ...".
-    EXPECT_TRUE(engine.fesDELETEFILE(connection.socket, "b"));
+    EXPECT_TRUE(QCoro::waitFor(engine.fesDELETEFILE(connection.socket, "b")));
     EXPECT_EQ(peer.received(), QStringList({"SYST", "MKD a", "DELE b"}));
     EXPECT_EQ(log.lines, QStringList({">Connecting socket to 127.0.0.1", ">Socket connected.",
                                       "--->220-Welcome", "--->220-second line", "--->220 Ready", ">SYST",
@@ -68,17 +70,17 @@ TEST(FtpEngine, RepliesReadLineByLineKeepTheConnectionInStep)
     peer.send("220-a\r\n220 b\r\n").expect().send("230-one\r\n230 two\r\n").expect().send("200 ok\r\n");
     FtpEngine engine;
     EngineLog log(engine);
-    const FtpEngine::Connection connection = engine.ConnectarAServidor("127.0.0.1", peer.start());
+    const FtpEngine::Connection connection = QCoro::waitFor(engine.ConnectarAServidor("127.0.0.1", peer.start()));
     ASSERT_TRUE(connection.ok());
     QByteArray line;
-    ASSERT_TRUE(engine.LlegirLinia(connection.socket, line));
-    ASSERT_TRUE(engine.LlegirLinia(connection.socket, line));
+    ASSERT_TRUE(QCoro::waitFor(engine.LlegirLinia(connection.socket, line)));
+    ASSERT_TRUE(QCoro::waitFor(engine.LlegirLinia(connection.socket, line)));
     EXPECT_EQ(line, "220 b");
     log.take();
-    ASSERT_TRUE(engine.EnviarComanda(connection.socket, "USER x"));
-    ASSERT_TRUE(engine.LlegirLinia(connection.socket, line)); // "230-one" only
+    ASSERT_TRUE(QCoro::waitFor(engine.EnviarComanda(connection.socket, "USER x")));
+    ASSERT_TRUE(QCoro::waitFor(engine.LlegirLinia(connection.socket, line))); // "230-one" only
     FtpReply reply;
-    EXPECT_TRUE(engine.exchange(connection.socket, "NOOP", reply));
+    EXPECT_TRUE(QCoro::waitFor(engine.exchange(connection.socket, "NOOP", reply)));
     EXPECT_EQ(reply.firstLine(), "200 ok");
     EXPECT_EQ(log.lines, QStringList({">USER x", ">Reading the late reply of the interrupted command",
                                       "--->230 two", ">NOOP", "--->200 ok"}));
@@ -90,14 +92,14 @@ TEST(FtpEngine, GreetingThatNeverComesTimesOut)
     FtpEngine engine;
     engine.setTimeouts(5, 5, 1);
     EngineLog log(engine);
-    const FtpEngine::Connection connection = engine.ConnectarAServidor("127.0.0.1", peer.start());
+    const FtpEngine::Connection connection = QCoro::waitFor(engine.ConnectarAServidor("127.0.0.1", peer.start()));
     ASSERT_TRUE(connection.ok());
     FtpReply greeting;
-    EXPECT_FALSE(engine.LlegirResposta(connection.socket, greeting));
+    EXPECT_FALSE(QCoro::waitFor(engine.LlegirResposta(connection.socket, greeting)));
     EXPECT_TRUE(engine.timedOut());
     EXPECT_TRUE(engine.isCancelled()); // a time-out cancels the window's work
     EXPECT_EQ(log.lines.last(), ">ERROR: Timeout");
-    EXPECT_FALSE(engine.EnviarComanda(connection.socket, "NOOP")); // cancelled until cleared
+    EXPECT_FALSE(QCoro::waitFor(engine.EnviarComanda(connection.socket, "NOOP"))); // cancelled until cleared
 }
 
 TEST(FtpEngine, PeerClosingMidReplyTakesTheClosePathAtOnce)
@@ -109,7 +111,7 @@ TEST(FtpEngine, PeerClosingMidReplyTakesTheClosePathAtOnce)
     EngineLog log(engine);
     const int socket = connectAndGreet(engine, peer);
     ASSERT_GE(socket, 0);
-    EXPECT_FALSE(engine.fesCWD(socket, "/pub"));
+    EXPECT_FALSE(QCoro::waitFor(engine.fesCWD(socket, "/pub")));
     EXPECT_FALSE(engine.timedOut());
     EXPECT_EQ(log.closed, QList<int>({socket}));
     EXPECT_EQ(log.alerts, 1);
@@ -129,7 +131,7 @@ TEST(FtpEngine, DrainThatFindsTheServerGoneTakesTheClosePath)
     ASSERT_GE(socket, 0);
     ASSERT_TRUE(peer.waitFinished(5000));
     log.take();
-    EXPECT_FALSE(engine.fesTYPE(socket, 'I'));
+    EXPECT_FALSE(QCoro::waitFor(engine.fesTYPE(socket, 'I')));
     EXPECT_EQ(log.closed, QList<int>({socket}));
     EXPECT_TRUE(log.lines.isEmpty()); // nothing was sent
 }
@@ -143,12 +145,12 @@ TEST(FtpEngine, ArgumentsWithLineBreaksOrNulAreNeverSent)
     const int socket = connectAndGreet(engine, peer);
     ASSERT_GE(socket, 0);
     log.take();
-    EXPECT_FALSE(engine.fesCWD(socket, "a\r\nDELE precious"));
-    EXPECT_FALSE(engine.fesMKD(socket, "b\nc"));
-    EXPECT_FALSE(engine.fesRENAME(socket, "ok", QByteArray("d\0e", 3)));
-    EXPECT_FALSE(engine.EnviarComanda(socket, "PASS se\rcret"));
+    EXPECT_FALSE(QCoro::waitFor(engine.fesCWD(socket, "a\r\nDELE precious")));
+    EXPECT_FALSE(QCoro::waitFor(engine.fesMKD(socket, "b\nc")));
+    EXPECT_FALSE(QCoro::waitFor(engine.fesRENAME(socket, "ok", QByteArray("d\0e", 3))));
+    EXPECT_FALSE(QCoro::waitFor(engine.EnviarComanda(socket, "PASS se\rcret")));
     FtpReply reply;
-    EXPECT_TRUE(engine.exchange(socket, "NOOP", reply));
+    EXPECT_TRUE(QCoro::waitFor(engine.exchange(socket, "NOOP", reply)));
     EXPECT_EQ(peer.received(), QStringList({"NOOP"})); // nothing of the refused commands got through
     const QStringList refused = log.lines.filter("--REFUSED");
     ASSERT_EQ(refused.size(), 4);
@@ -158,20 +160,23 @@ TEST(FtpEngine, ArgumentsWithLineBreaksOrNulAreNeverSent)
     EXPECT_FALSE(log.lines.contains(">RNTO d"));
 }
 
-// A reply line past the length limit is cut; its rest must not become the next command's reply.
-TEST(FtpEngine, AnOverlongReplyLineStaysOneReply)
+// A reply line past the length limit is no reply: the exchange fails and the connection is dropped,
+// so neither the line nor its rest is ever taken as an answer (a 4 MiB greeting is no good 220).
+TEST(FtpEngine, AnOverlongReplyLineFailsTheExchange)
 {
-    ScriptedFtpPeer peer;
-    peer.send(GREETING).expect().send("550 " + QByteArray(3 * FtpConnection::MAX_LINE, 'x') + "\r\n")
-        .expect().send("257 made\r\n");
-    FtpEngine engine;
-    EngineLog log(engine);
-    const int socket = connectAndGreet(engine, peer);
-    ASSERT_GE(socket, 0);
-    EXPECT_FALSE(engine.fesDELETEFILE(socket, "f"));
-    log.take();
-    EXPECT_TRUE(engine.fesMKD(socket, "d"));
-    EXPECT_EQ(log.lines, QStringList({">MKD d", "--->257 made"}));
+    for (const QByteArray &tail : {QByteArray("\r\n"), QByteArray()}) {
+        ScriptedFtpPeer peer;
+        peer.send(GREETING).expect().send("250 " + QByteArray(3 * FtpConnection::MAX_LINE, 'x') + tail)
+            .expect().send("257 made\r\n");
+        FtpEngine engine;
+        EngineLog log(engine);
+        const int socket = connectAndGreet(engine, peer);
+        ASSERT_GE(socket, 0);
+        EXPECT_FALSE(QCoro::waitFor(engine.fesDELETEFILE(socket, "f")));
+        EXPECT_TRUE(log.lines.last().contains("longer than 8192 bytes")) << log.lines.last().toStdString();
+        EXPECT_EQ(log.closed, QList<int>({socket}));
+        EXPECT_TRUE(engine.isCancelled());
+    }
 }
 
 // Abort sends no ABOR; the server's late answer to the aborted command must not become the answer to
@@ -185,14 +190,14 @@ TEST(FtpEngine, AbortLeavesTheConnectionOutOfStepUntilTheLateReplyIsRead)
     const int socket = connectAndGreet(engine, peer);
     ASSERT_GE(socket, 0);
     QTimer::singleShot(50, [&] { engine.abort(); });
-    EXPECT_FALSE(engine.fesCWD(socket, "/slow"));
+    EXPECT_FALSE(QCoro::waitFor(engine.fesCWD(socket, "/slow")));
     EXPECT_EQ(log.lines.last(), "--CANCELED--");
     EXPECT_FALSE(engine.timedOut());
 
     engine.clearCancel();
     peer.openGate();
     log.take();
-    EXPECT_TRUE(engine.fesMKD(socket, "y"));
+    EXPECT_TRUE(QCoro::waitFor(engine.fesMKD(socket, "y")));
     EXPECT_EQ(log.lines, QStringList({">Reading the late reply of the interrupted command",
                                       "--->550 late refusal", ">MKD y", "--->257 made"}));
     EXPECT_EQ(peer.received(), QStringList({"CWD /slow", "MKD y"}));
@@ -212,34 +217,34 @@ struct CommandCase {
 QByteArray g_text;
 
 const CommandCase COMMAND_CASES[] = {
-    {"CWD done", {"250 ok"}, [](FtpEngine &e, int s) { return e.fesCWD(s, "/pub"); }, true, {"CWD /pub"}, "--->250 ok"},
-    {"CWD refused", {"550 no"}, [](FtpEngine &e, int s) { return e.fesCWD(s, "/x"); }, false, {"CWD /x"},
+    {"CWD done", {"250 ok"}, [](FtpEngine &e, int s) { return QCoro::waitFor(e.fesCWD(s, "/pub")); }, true, {"CWD /pub"}, "--->250 ok"},
+    {"CWD refused", {"550 no"}, [](FtpEngine &e, int s) { return QCoro::waitFor(e.fesCWD(s, "/x")); }, false, {"CWD /x"},
      ">Error changing Working Directory"},
-    {"CDUP refused", {"550 no"}, [](FtpEngine &e, int s) { return e.fesCDUP(s); }, false, {"CDUP"},
+    {"CDUP refused", {"550 no"}, [](FtpEngine &e, int s) { return QCoro::waitFor(e.fesCDUP(s)); }, false, {"CDUP"},
      ">Error changing to Parent Directory"},
-    {"MKD refused", {"550 no"}, [](FtpEngine &e, int s) { return e.fesMKD(s, "d"); }, false, {"MKD d"},
+    {"MKD refused", {"550 no"}, [](FtpEngine &e, int s) { return QCoro::waitFor(e.fesMKD(s, "d")); }, false, {"MKD d"},
      ">Error creating Directory"},
-    {"RMD refused, no extra line", {"550 no"}, [](FtpEngine &e, int s) { return e.fesRMD(s, "d"); }, false,
+    {"RMD refused, no extra line", {"550 no"}, [](FtpEngine &e, int s) { return QCoro::waitFor(e.fesRMD(s, "d")); }, false,
      {"RMD d"}, "--->550 no"},
-    {"DELE refused", {"550 no"}, [](FtpEngine &e, int s) { return e.fesDELETEFILE(s, "f"); }, false, {"DELE f"},
+    {"DELE refused", {"550 no"}, [](FtpEngine &e, int s) { return QCoro::waitFor(e.fesDELETEFILE(s, "f")); }, false, {"DELE f"},
      ">Error deleting file"},
-    {"RNFR refused: no RNTO", {"550 no such file"}, [](FtpEngine &e, int s) { return e.fesRENAME(s, "a", "b"); },
+    {"RNFR refused: no RNTO", {"550 no such file"}, [](FtpEngine &e, int s) { return QCoro::waitFor(e.fesRENAME(s, "a", "b")); },
      false, {"RNFR a"}, "--->550 no such file"},
-    {"rename done", {"350 ready", "250 renamed"}, [](FtpEngine &e, int s) { return e.fesRENAME(s, "a", "b"); },
+    {"rename done", {"350 ready", "250 renamed"}, [](FtpEngine &e, int s) { return QCoro::waitFor(e.fesRENAME(s, "a", "b")); },
      true, {"RNFR a", "RNTO b"}, "--->250 renamed"},
-    {"RNTO refused", {"350 ready", "553 bad name"}, [](FtpEngine &e, int s) { return e.fesRENAME(s, "a", "b"); },
+    {"RNTO refused", {"350 ready", "553 bad name"}, [](FtpEngine &e, int s) { return QCoro::waitFor(e.fesRENAME(s, "a", "b")); },
      false, {"RNFR a", "RNTO b"}, "--->553 bad name"},
-    {"TYPE", {"200 Type set to I"}, [](FtpEngine &e, int s) { return e.fesTYPE(s, 'I'); }, true, {"TYPE I"},
+    {"TYPE", {"200 Type set to I"}, [](FtpEngine &e, int s) { return QCoro::waitFor(e.fesTYPE(s, 'I')); }, true, {"TYPE I"},
      "--->200 Type set to I"},
-    {"SYST refused", {"502 not here"}, [](FtpEngine &e, int s) { return e.fesSYST(s, &g_text) || !g_text.isEmpty(); },
+    {"SYST refused", {"502 not here"}, [](FtpEngine &e, int s) { return QCoro::waitFor(e.fesSYST(s, &g_text)) || !g_text.isEmpty(); },
      false, {"SYST"}, "--->502 not here"},
     {"PWD with quotes inside", {"257 \"/a \"\"q\"\" b\" is current"},
-     [](FtpEngine &e, int s) { return e.fesPWD(s, &g_text) && g_text == "/a \"q\" b"; }, true, {"PWD"},
+     [](FtpEngine &e, int s) { return QCoro::waitFor(e.fesPWD(s, &g_text)) && g_text == "/a \"q\" b"; }, true, {"PWD"},
      "--->257 \"/a \"\"q\"\" b\" is current"},
     {"QUIT with a one-character reply", {"2"},
-     [](FtpEngine &e, int s) { return e.fesQUIT(s) && !TcpSocket::isOpen(s); }, true, {"QUIT"}, "--->2"},
+     [](FtpEngine &e, int s) { return QCoro::waitFor(e.fesQUIT(s)) && !TcpSocket::isOpen(s); }, true, {"QUIT"}, "--->2"},
     {"QUIT refused still closes", {"500 what"},
-     [](FtpEngine &e, int s) { return e.fesQUIT(s) || TcpSocket::isOpen(s); }, false, {"QUIT"}, ">Error Logging Out"},
+     [](FtpEngine &e, int s) { return QCoro::waitFor(e.fesQUIT(s)) || TcpSocket::isOpen(s); }, false, {"QUIT"}, ">Error Logging Out"},
 };
 
 } // namespace
@@ -272,13 +277,13 @@ TEST(FtpEngine, DataConnectionAcceptsOnlyTheServer)
     EngineLog log(engine);
     const int control = connectAndGreet(engine, peer);
     ASSERT_GE(control, 0);
-    const int listening = engine.getListenSocket(control);
+    const int listening = QCoro::waitFor(engine.getListenSocket(control));
     ASSERT_GE(listening, 0);
     const quint16 port = TcpSocket::localAddress(listening)->port();
     EXPECT_EQ(peer.received().value(0), QString("PORT 127,0,0,1,%1,%2").arg(port >> 8).arg(port & 0xFF));
     EXPECT_EQ(TcpSocket::localAddress(listening)->toString(), "127.0.0.1"); // the control's local address
 
-    const int data = engine.AcceptaSocket(listening);
+    const int data = QCoro::waitFor(engine.AcceptaSocket(listening));
     ASSERT_GE(data, 0);
     EXPECT_FALSE(TcpSocket::isOpen(listening));
     EXPECT_EQ(TcpSocket::recordedPeer(data)->toString(), "127.0.0.1");
@@ -295,9 +300,9 @@ TEST(FtpEngine, DataConnectionThatNeverComesTimesOut)
     engine.setTimeouts(1, 5, 5);
     EngineLog log(engine);
     const int control = connectAndGreet(engine, peer);
-    const int listening = engine.getListenSocket(control);
+    const int listening = QCoro::waitFor(engine.getListenSocket(control));
     ASSERT_GE(listening, 0);
-    EXPECT_EQ(engine.AcceptaSocket(listening), -1);
+    EXPECT_EQ(QCoro::waitFor(engine.AcceptaSocket(listening)), -1);
     EXPECT_EQ(log.lines.last(), ">ERROR: Timeout");
     EXPECT_FALSE(TcpSocket::isOpen(listening));
 }
@@ -311,7 +316,7 @@ TEST(FtpEngine, RefusedPortClosesTheListeningSocket)
     const int control = connectAndGreet(engine, peer);
     ASSERT_GE(control, 0);
     log.take();
-    EXPECT_EQ(engine.getListenSocket(control), -1);
+    EXPECT_EQ(QCoro::waitFor(engine.getListenSocket(control)), -1);
     ASSERT_EQ(log.lines.size(), 3);
     EXPECT_EQ(log.lines[1], "--->500 PORT not understood");
     EXPECT_EQ(log.lines[2], ">ERROR 0 : data socket not connected.");
@@ -341,7 +346,7 @@ TEST(FtpEngine, ConnectFailures)
     for (const Case &c : cases) {
         FtpEngine engine;
         EngineLog log(engine);
-        EXPECT_FALSE(engine.ConnectarAServidor(c.host, c.port).ok()) << c.host.toStdString();
+        EXPECT_FALSE(QCoro::waitFor(engine.ConnectarAServidor(c.host, c.port)).ok()) << c.host.toStdString();
         EXPECT_EQ(log.lines, c.lines) << c.host.toStdString();
         EXPECT_EQ(log.alerts, 1);
     }
@@ -356,7 +361,7 @@ TEST(FtpEngine, NamesAreLookedUpThroughTheResolver)
     ScriptedFtpPeer peer;
     peer.send(GREETING);
     FtpEngine engine;
-    const FtpEngine::Connection connection = engine.ConnectarAServidor("ftp.example", peer.start());
+    const FtpEngine::Connection connection = QCoro::waitFor(engine.ConnectarAServidor("ftp.example", peer.start()));
     EXPECT_TRUE(connection.ok());
     EXPECT_EQ(connection.serverAddress, "127.0.0.1");
     EXPECT_EQ(resolver->asked(), 1);
@@ -371,7 +376,7 @@ TEST(FtpEngine, CancelDuringTheLookUpFailsTheAttempt)
     FtpEngine engine;
     EngineLog log(engine);
     QTimer::singleShot(30, [&] { engine.abort(); });
-    EXPECT_FALSE(engine.ConnectarAServidor("slow.example", 21).ok());
+    EXPECT_FALSE(QCoro::waitFor(engine.ConnectarAServidor("slow.example", 21)).ok());
     EXPECT_EQ(log.lines, QStringList({">Connecting socket to slow.example", "--CANCELED--"}));
     resolver->release();
     Resolver::setCurrent(nullptr);
@@ -396,11 +401,11 @@ TEST(FtpEngine, NestedWaitsOfTwoWindowsKeepTheirOwnReplies)
     FtpReply innerReply;
     QTimer::singleShot(10, [&] {
         QTimer::singleShot(100, [&] { second.openGate(); }); // the first server has answered by then
-        innerWindow.exchange(innerSocket, "NOOP", innerReply);
+        QCoro::waitFor(innerWindow.exchange(innerSocket, "NOOP", innerReply));
         order << "inner";
     });
     FtpReply outerReply;
-    EXPECT_TRUE(outerWindow.exchange(outerSocket, "NOOP", outerReply));
+    EXPECT_TRUE(QCoro::waitFor(outerWindow.exchange(outerSocket, "NOOP", outerReply)));
     order << "outer";
     EXPECT_EQ(order, QStringList({"inner", "outer"}));
     EXPECT_EQ(outerReply.firstLine(), "200 first server");

@@ -12,9 +12,10 @@
 #include <QTimer>
 
 #include "EngineLog.h"
+#include <QCoro/QCoroTask>
+
 #include "FtpEngine.h"
 #include "FtpPeers.h"
-#include "PollWaiter.h"
 #include "TcpSocket.h"
 
 namespace {
@@ -29,13 +30,13 @@ void writeFile(const QString &path, const QByteArray &bytes)
 // Logs in with USER and PASS; the socket, or -1.
 int logIn(FtpEngine &engine, quint16 port, const QString &host, const QByteArray &user, const QByteArray &password)
 {
-    const FtpEngine::Connection connection = engine.ConnectarAServidor(host, port);
+    const FtpEngine::Connection connection = QCoro::waitFor(engine.ConnectarAServidor(host, port));
     FtpReply reply;
-    if (!connection.ok() || !engine.LlegirResposta(connection.socket, reply) || !reply.is('2'))
+    if (!connection.ok() || !QCoro::waitFor(engine.LlegirResposta(connection.socket, reply)) || !reply.is('2'))
         return -1;
-    if (!engine.exchange(connection.socket, "USER " + user, reply))
+    if (!QCoro::waitFor(engine.exchange(connection.socket, "USER " + user, reply)))
         return -1;
-    if (reply.is('3') && !engine.exchange(connection.socket, "PASS " + password, reply))
+    if (reply.is('3') && !QCoro::waitFor(engine.exchange(connection.socket, "PASS " + password, reply)))
         return -1;
     return reply.is('2') ? connection.socket : -1;
 }
@@ -44,18 +45,18 @@ int logIn(FtpEngine &engine, quint16 port, const QString &host, const QByteArray
 // closing reply. Returns the listing, or nothing when a step failed.
 std::optional<QByteArray> list(FtpEngine &engine, int control, const QByteArray &folder)
 {
-    const int listening = engine.getListenSocket(control);
+    const int listening = QCoro::waitFor(engine.getListenSocket(control));
     if (listening < 0)
         return std::nullopt;
     FtpReply reply;
-    if (!engine.fesTYPE(control, 'A') || !engine.exchange(control, "LIST " + folder, reply) || !reply.is('1'))
+    if (!QCoro::waitFor(engine.fesTYPE(control, 'A')) || !QCoro::waitFor(engine.exchange(control, "LIST " + folder, reply)) || !reply.is('1'))
         return std::nullopt;
-    const int data = engine.AcceptaSocket(listening);
+    const int data = QCoro::waitFor(engine.AcceptaSocket(listening));
     if (data < 0)
         return std::nullopt;
     const QByteArray listing = readUntilClosed(engine, data);
     engine.closeSocket(data);
-    if (!engine.LlegirResposta(control, reply) || !reply.is('2'))
+    if (!QCoro::waitFor(engine.LlegirResposta(control, reply)) || !reply.is('2'))
         return std::nullopt;
     return listing;
 }
@@ -87,18 +88,18 @@ TEST_F(PyftpdlibServer, CommandsAndDataConnection)
     EXPECT_FALSE(log.lines.join('\n').contains("s3cret"));
 
     QByteArray text;
-    EXPECT_TRUE(engine.fesSYST(socket, &text));
+    EXPECT_TRUE(QCoro::waitFor(engine.fesSYST(socket, &text)));
     EXPECT_TRUE(text.startsWith("215"));
-    EXPECT_TRUE(engine.fesPWD(socket, &text));
+    EXPECT_TRUE(QCoro::waitFor(engine.fesPWD(socket, &text)));
     EXPECT_EQ(text, "/");
-    EXPECT_TRUE(engine.fesMKD(socket, "made"));
-    EXPECT_TRUE(engine.fesCWD(socket, "/made"));
-    EXPECT_TRUE(engine.fesPWD(socket, &text));
+    EXPECT_TRUE(QCoro::waitFor(engine.fesMKD(socket, "made")));
+    EXPECT_TRUE(QCoro::waitFor(engine.fesCWD(socket, "/made")));
+    EXPECT_TRUE(QCoro::waitFor(engine.fesPWD(socket, &text)));
     EXPECT_EQ(text, "/made");
-    EXPECT_TRUE(engine.fesCDUP(socket));
-    EXPECT_FALSE(engine.fesCWD(socket, "/missing"));
-    EXPECT_TRUE(engine.fesRENAME(socket, "old.txt", "renamed.txt"));
-    EXPECT_FALSE(engine.fesRENAME(socket, "old.txt", "again.txt"));
+    EXPECT_TRUE(QCoro::waitFor(engine.fesCDUP(socket)));
+    EXPECT_FALSE(QCoro::waitFor(engine.fesCWD(socket, "/missing")));
+    EXPECT_TRUE(QCoro::waitFor(engine.fesRENAME(socket, "old.txt", "renamed.txt")));
+    EXPECT_FALSE(QCoro::waitFor(engine.fesRENAME(socket, "old.txt", "again.txt")));
     EXPECT_TRUE(QFile::exists(m_folder.filePath("renamed.txt")));
 
     const std::optional<QByteArray> listing = list(engine, socket, "/");
@@ -106,11 +107,11 @@ TEST_F(PyftpdlibServer, CommandsAndDataConnection)
     EXPECT_TRUE(listing->contains("renamed.txt"));
     EXPECT_TRUE(listing->contains("made"));
 
-    EXPECT_TRUE(engine.fesDELETEFILE(socket, "renamed.txt"));
-    EXPECT_TRUE(engine.fesRMD(socket, "made"));
+    EXPECT_TRUE(QCoro::waitFor(engine.fesDELETEFILE(socket, "renamed.txt")));
+    EXPECT_TRUE(QCoro::waitFor(engine.fesRMD(socket, "made")));
     EXPECT_FALSE(QFile::exists(m_folder.filePath("renamed.txt")));
-    EXPECT_FALSE(engine.fesRMD(socket, "made"));
-    EXPECT_TRUE(engine.fesQUIT(socket));
+    EXPECT_FALSE(QCoro::waitFor(engine.fesRMD(socket, "made")));
+    EXPECT_TRUE(QCoro::waitFor(engine.fesQUIT(socket)));
     EXPECT_FALSE(TcpSocket::isOpen(socket));
     EXPECT_EQ(log.closed.size(), 0);
 }
@@ -123,24 +124,24 @@ TEST_F(PyftpdlibServer, TimeOutAndAbort)
     const int socket = logIn(engine, m_port, "127.0.0.1", "tester", "s3cret!");
     ASSERT_GE(socket, 0);
     FtpReply reply;
-    EXPECT_FALSE(engine.LlegirResposta(socket, reply)); // nothing more is coming
+    EXPECT_FALSE(QCoro::waitFor(engine.LlegirResposta(socket, reply))); // nothing more is coming
     EXPECT_TRUE(engine.timedOut());
     EXPECT_EQ(log.lines.last(), ">ERROR: Timeout");
 
     engine.clearCancel();
     QTimer::singleShot(50, [&] { engine.abort(); });
-    EXPECT_EQ(engine.EsperaWSA(socket, SocketEvent::Read), 0);
+    EXPECT_EQ(QCoro::waitFor(engine.EsperaWSA(socket, SocketEvent::Read)), 0);
     EXPECT_FALSE(engine.timedOut());
-    EXPECT_FALSE(engine.fesCDUP(socket)); // cancelled until the next piece of work clears it
+    EXPECT_FALSE(QCoro::waitFor(engine.fesCDUP(socket))); // cancelled until the next piece of work clears it
 
     engine.clearCancel();
-    EXPECT_TRUE(engine.exchange(socket, "NOOP", reply));
+    EXPECT_TRUE(QCoro::waitFor(engine.exchange(socket, "NOOP", reply)));
     EXPECT_TRUE(reply.is('2'));
-    EXPECT_TRUE(engine.fesQUIT(socket));
+    EXPECT_TRUE(QCoro::waitFor(engine.fesQUIT(socket)));
 }
 
-// The upload workers' engine: the same routines, waiting in poll() on a thread of its own, and
-// cancelled from the user-interface thread.
+// The upload workers' engine: the same routines, waiting in the event loop of a thread of its own,
+// and cancelled from the user-interface thread.
 TEST_F(PyftpdlibServer, EngineInAWorkerThread)
 {
     std::mutex mutex;
@@ -148,27 +149,28 @@ TEST_F(PyftpdlibServer, EngineInAWorkerThread)
     bool loggedIn = false;
     bool waitCancelled = false;
     std::atomic<FtpEngine *> running {nullptr};
-    std::thread worker([&] {
-        FtpEngine engine(std::make_unique<PollWaiter>());
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        FtpEngine engine;
         QObject::connect(&engine, &FtpEngine::logLine, [&](const QString &line) {
             std::lock_guard<std::mutex> lock(mutex);
             lines << line;
         });
         const int socket = logIn(engine, m_port, "127.0.0.1", "tester", "s3cret!");
         QByteArray folder;
-        loggedIn = socket >= 0 && engine.fesPWD(socket, &folder) && folder == "/";
+        loggedIn = socket >= 0 && QCoro::waitFor(engine.fesPWD(socket, &folder)) && folder == "/";
         running = &engine;
         FtpReply reply;
         engine.setTimeouts(0, 0, 0);
-        waitCancelled = !engine.LlegirResposta(socket, reply) && engine.isCancelled();
+        waitCancelled = !QCoro::waitFor(engine.LlegirResposta(socket, reply)) && engine.isCancelled();
         running = nullptr;
-    });
+    }));
+    worker->start();
     for (int i = 0; i < 1000 && !running; ++i)
         QThread::msleep(10);
     QThread::msleep(50); // the worker is now blocked in its wait
     if (FtpEngine *engine = running.load())
         engine->abort();
-    worker.join();
+    worker->wait();
     EXPECT_TRUE(loggedIn) << lines.join('\n').toStdString();
     EXPECT_TRUE(waitCancelled);
 }
@@ -194,15 +196,15 @@ TEST(VsftpdServer, AnonymousSessionWithDataConnection)
     const int socket = logIn(engine, port, "127.0.0.3", "anonymous", "tester@example.com");
     ASSERT_GE(socket, 0) << log.lines.join('\n').toStdString();
     QByteArray text;
-    EXPECT_TRUE(engine.fesSYST(socket, &text));
-    EXPECT_TRUE(engine.fesCWD(socket, "/pub"));
-    EXPECT_TRUE(engine.fesPWD(socket, &text));
+    EXPECT_TRUE(QCoro::waitFor(engine.fesSYST(socket, &text)));
+    EXPECT_TRUE(QCoro::waitFor(engine.fesCWD(socket, "/pub")));
+    EXPECT_TRUE(QCoro::waitFor(engine.fesPWD(socket, &text)));
     EXPECT_EQ(text, "/pub");
-    EXPECT_FALSE(engine.fesMKD(socket, "nope")); // a read-only server
+    EXPECT_FALSE(QCoro::waitFor(engine.fesMKD(socket, "nope"))); // a read-only server
     // The data connection comes from the server's own address, 127.0.0.3, and is accepted.
     const std::optional<QByteArray> listing = list(engine, socket, "");
     ASSERT_TRUE(listing.has_value()) << log.lines.join('\n').toStdString();
     EXPECT_TRUE(listing->contains("readme.txt"));
     EXPECT_TRUE(log.lines.filter("Refused a data connection").isEmpty());
-    EXPECT_TRUE(engine.fesQUIT(socket));
+    EXPECT_TRUE(QCoro::waitFor(engine.fesQUIT(socket)));
 }

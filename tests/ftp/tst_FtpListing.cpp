@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "EngineLog.h"
+#include <QCoro/QCoroTask>
+
 #include "FtpEngine.h"
 #include "FtpListing.h"
 #include "ScriptedFtpPeer.h"
@@ -18,9 +20,9 @@ const QByteArray LISTING(LISTING_TEXT, sizeof LISTING_TEXT - 1); // the NUL incl
 int connectAndGreet(FtpEngine &engine, ScriptedFtpPeer &peer)
 {
     const quint16 port = peer.start();
-    const FtpEngine::Connection connection = engine.ConnectarAServidor("127.0.0.1", port);
+    const FtpEngine::Connection connection = QCoro::waitFor(engine.ConnectarAServidor("127.0.0.1", port));
     FtpReply greeting;
-    if (!connection.ok() || !engine.LlegirResposta(connection.socket, greeting))
+    if (!connection.ok() || !QCoro::waitFor(engine.LlegirResposta(connection.socket, greeting)))
         return -1;
     return connection.socket;
 }
@@ -45,7 +47,7 @@ TEST(FtpListing, ExactExchangeWithDataConnection)
     ASSERT_GE(control, 0);
     log.take();
 
-    const FtpListing::Result result = FtpListing(engine).list(control, "/pub/");
+    const FtpListing::Result result = QCoro::waitFor(FtpListing(engine).list(control, "/pub/"));
     ASSERT_EQ(result.status, FtpListing::Status::Listed);
     ASSERT_TRUE(peer.waitFinished(5000));
     const QStringList sent = peer.received();
@@ -104,7 +106,7 @@ TEST(FtpListing, UnfinishedListingsGiveNoEntries)
         EngineLog log(engine);
         const int control = connectAndGreet(engine, peer);
         ASSERT_GE(control, 0);
-        const FtpListing::Result result = FtpListing(engine).list(control, "/pub/");
+        const FtpListing::Result result = QCoro::waitFor(FtpListing(engine).list(control, "/pub/"));
         EXPECT_EQ(result.status, c.status);
         EXPECT_TRUE(result.entries.isEmpty());
         EXPECT_EQ(result.raw, c.payload);

@@ -1,6 +1,8 @@
 // The session opening against a scripted peer: exact transcripts of the login and its refusals.
 #include <gtest/gtest.h>
 
+#include <QCoro/QCoroTask>
+
 #include "FtpEngine.h"
 #include "FtpLogin.h"
 #include "ScriptedFtpPeer.h"
@@ -20,9 +22,9 @@ struct Session {
     // The whole opening: the login, then PWD and TYPE A.
     FtpLogin::Outcome logIn(ScriptedFtpPeer &peer, const QString &user, const QString &password)
     {
-        FtpLogin::Outcome outcome = login.logIn("127.0.0.1", peer.start(), user, password);
+        FtpLogin::Outcome outcome = QCoro::waitFor(login.logIn("127.0.0.1", peer.start(), user, password));
         if (outcome.ok())
-            login.openLoginFolder(outcome);
+            QCoro::waitFor(login.openLoginFolder(outcome));
         return outcome;
     }
 };
@@ -113,7 +115,7 @@ TEST(FtpLogin, ARefusedConnectionFailsInTheConnectRoutine)
     const quint16 port = peer.start();
     peer.stop();
     Session session;
-    const FtpLogin::Outcome outcome = session.login.logIn("127.0.0.1", port, "ana", "pw");
+    const FtpLogin::Outcome outcome = QCoro::waitFor(session.login.logIn("127.0.0.1", port, "ana", "pw"));
     EXPECT_EQ(outcome.status, FtpLogin::Status::ConnectFailed);
     EXPECT_TRUE(session.log.contains(">ERROR 10057 : socket not connected.")) << session.log.join('\n').toStdString();
 }
@@ -125,7 +127,7 @@ TEST(FtpLogin, AStrayLineInsideAMultiLineGreetingStaysPartOfIt)
     ScriptedFtpPeer peer;
     peer.send("220-Welcome\r\nplain text\r\n220 Ready\r\n").expect().send("230 In\r\n");
     Session session;
-    const FtpLogin::Outcome outcome = session.login.logIn("127.0.0.1", peer.start(), "ana", "pw");
+    const FtpLogin::Outcome outcome = QCoro::waitFor(session.login.logIn("127.0.0.1", peer.start(), "ana", "pw"));
     ASSERT_TRUE(outcome.ok());
     EXPECT_EQ(outcome.welcome, QStringList({"220-Welcome", "plain text", "220 Ready"}));
     EXPECT_EQ(session.log.mid(2), QStringList({"--->220-Welcome", "--->plain text", "--->220 Ready", ">USER ana",
@@ -137,7 +139,7 @@ TEST(FtpLogin, AUserThatCannotBeSentFailsWithoutAnotherLine)
     ScriptedFtpPeer peer;
     peer.send("220 Ready\r\n");
     Session session;
-    const FtpLogin::Outcome outcome = session.login.logIn("127.0.0.1", peer.start(), "ana\r\nDELE x", "pw");
+    const FtpLogin::Outcome outcome = QCoro::waitFor(session.login.logIn("127.0.0.1", peer.start(), "ana\r\nDELE x", "pw"));
     EXPECT_EQ(outcome.status, FtpLogin::Status::NotSent);
     EXPECT_EQ(outcome.socket, -1);
     EXPECT_TRUE(session.log.filter("DELE").filter(">USER").isEmpty()) << session.log.join('\n').toStdString();
@@ -149,10 +151,10 @@ TEST(FtpLogin, AServerThatClosesDuringPwdIsCancelledAndClosed)
     ScriptedFtpPeer peer;
     peer.send("220 Ready\r\n").expect().send("230 In\r\n").expect().close();
     Session session;
-    FtpLogin::Outcome outcome = session.login.logIn("127.0.0.1", peer.start(), "ana", "pw");
+    FtpLogin::Outcome outcome = QCoro::waitFor(session.login.logIn("127.0.0.1", peer.start(), "ana", "pw"));
     ASSERT_TRUE(outcome.ok());
     const int socket = outcome.socket;
-    EXPECT_FALSE(session.login.openLoginFolder(outcome));
+    EXPECT_FALSE(QCoro::waitFor(session.login.openLoginFolder(outcome)));
     EXPECT_EQ(outcome.status, FtpLogin::Status::Cancelled);
     EXPECT_FALSE(TcpSocket::isOpen(socket));
     EXPECT_EQ(session.log.last(), "--CANCELED--");
@@ -174,10 +176,10 @@ TEST(FtpLogin, RestZeroTellsWhetherTheServerResumes)
         ScriptedFtpPeer peer;
         peer.send("220 Ready\r\n").expect().send("230 In\r\n").expect().send(c.reply);
         Session session;
-        const FtpLogin::Outcome outcome = session.login.logIn("127.0.0.1", peer.start(), "ana", "pw");
+        const FtpLogin::Outcome outcome = QCoro::waitFor(session.login.logIn("127.0.0.1", peer.start(), "ana", "pw"));
         ASSERT_TRUE(outcome.ok()) << c.name;
-        const bool resumes = FtpLogin::ComprobarREST(session.engine, outcome.socket,
-                                                     [&](const QString &line) { session.log << line; });
+        const bool resumes = QCoro::waitFor(FtpLogin::ComprobarREST(session.engine, outcome.socket,
+                                                     [&](const QString &line) { session.log << line; }));
         EXPECT_EQ(resumes, c.resumes) << c.name;
         EXPECT_EQ(session.log.mid(session.log.size() - 3),
                   QStringList({">REST 0", "--->" + QString::fromLatin1(c.reply.trimmed()), c.line}))

@@ -24,6 +24,7 @@
 #include <QTreeWidget>
 
 #include "FTP.h"
+#include "FtpWindowRun.h"
 #include "FtpEngine.h"
 #include "FtpLogBox.h"
 #include "FtpPeers.h"
@@ -164,7 +165,7 @@ private:
         const quint16 port = peer.start();
         open();
         window->setDialogRunner(answer(Entries {"127.0.0.1", QString::number(port)}));
-        window->action(C::QuickConnection)->trigger();
+        runToEnd(window, C::QuickConnection);
     }
 
     QStringList logSince(int from) const { return window->logBox()->lines().mid(from); }
@@ -316,7 +317,7 @@ private slots:
             offered = edit(&dialog, "HostEdit")->text();
             dialog.reject();
         });
-        window->mostrarQuick(argument);
+        QCoro::waitFor(window->mostrarQuick(argument));
         QCOMPARE(offered, host);
         // Cancelled: no attempt, no log line, the transfer type as it was.
         QCOMPARE(window->logBox()->lines().size(), lines);
@@ -328,7 +329,7 @@ private slots:
     {
         open();
         window->setDialogRunner([](QDialog &dialog) { dialog.findChild<QPushButton *>("Button1")->click(); });
-        window->mostrarQuick("ftp://");
+        QCoro::waitFor(window->mostrarQuick("ftp://"));
         QCOMPARE(desktop->messages(), QStringList({"Where do I have to connect me to?"}));
         QCOMPARE(window->connections().size(), 0);
     }
@@ -341,7 +342,7 @@ private slots:
         open();
         const int from = window->logBox()->lines().size();
         window->setDialogRunner(answer(Entries {"127.0.0.1", QString::number(port), "ana", "seven77", "/pub", 1}));
-        window->action(C::QuickConnection)->trigger();
+        runToEnd(window, C::QuickConnection);
         QCOMPARE(window->connections().size(), 1);
         const QStringList log = logSince(from);
         const int greeting = log.indexOf("--->220-Corvane test");
@@ -373,7 +374,7 @@ private slots:
         QVERIFY(settings.save());
         open();
         window->setDialogRunner(answer(Entries {"127.0.0.1", QString::number(port), "ana", "pw", "/pub", 0}));
-        window->action(C::QuickConnection)->trigger();
+        runToEnd(window, C::QuickConnection);
         QCOMPARE(window->connections().size(), 0);
         const QStringList log = window->logBox()->lines();
         QCOMPARE(log.mid(log.size() - 2), QStringList({">ERROR with USER", "--NOT CONNECTED-- "}));
@@ -392,7 +393,7 @@ private slots:
         open();
         window->setDialogRunner(answer(Entries {"127.0.0.1", QString::number(refusing.port()), "ana", "pw",
                                                 "/pub", 1}));
-        window->action(C::QuickConnection)->trigger();
+        runToEnd(window, C::QuickConnection);
         QCOMPARE(refusing.accepted(), 3); // CxRT's default
         const QStringList log = window->logBox()->lines();
         QCOMPARE(log.filter("Trying again").size(), 2);
@@ -421,7 +422,7 @@ private slots:
             tree->setCurrentItem(tree->topLevelItem(0));
             dialog.findChild<QPushButton *>("ConnectB")->click();
         });
-        window->action(C::SiteManager)->trigger();
+        runToEnd(window, C::SiteManager);
         QCOMPARE(window->connections().size(), 1);
         QCOMPARE(peer.received().mid(0, 2), QStringList({"USER ana", "PASS "}));
         QCOMPARE(window->findChild<QTreeView *>("Tree")->model()->index(1, 0).data().toString(),
@@ -469,7 +470,7 @@ private slots:
         QVERIFY(socket >= 0);
         window->engine().abort(); // the cancel an Abort leaves behind, which the keep-alive does not clear
         const int from = window->logBox()->lines().size();
-        window->fesNOOP(socket);
+        QCoro::waitFor(window->fesNOOP(socket));
         QVERIFY(logSince(from).filter(">NOOP").isEmpty());
         QVERIFY(!window->isBusy());
         QVERIFY(window->action(C::QuickConnection)->isEnabled());
@@ -485,7 +486,7 @@ private slots:
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         open();
         window->setDialogRunner(answer(Entries {"127.0.0.1", QString::number(port), "tester", "s3cret!", "", 0}));
-        window->action(C::QuickConnection)->trigger();
+        runToEnd(window, C::QuickConnection);
         const int socket = window->currentSocket();
         QVERIFY2(socket >= 0, qPrintable(window->logBox()->lines().join('\n')));
         QStringList log = window->logBox()->lines();
@@ -501,7 +502,7 @@ private slots:
         QVERIFY(desktop->messages().first().endsWith("\r230 Login successful."));
 
         const int from = log.size();
-        window->fesNOOP(socket);
+        QCoro::waitFor(window->fesNOOP(socket));
         QCOMPARE(logSince(from).value(0), QString(">NOOP 127.0.0.1"));
         QVERIFY(logSince(from).value(1).startsWith("--->200"));
     }

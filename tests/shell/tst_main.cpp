@@ -92,8 +92,9 @@ private slots:
         g_quickConnects.clear();
         FakeTool::events.clear();
         ToolRegistry::registerTool(Tool::FTP, [](QWidget *owner) { return makeFake(owner); });
-        ToolRegistry::registerQuickConnect([](QWidget *window, const QString &argument) {
+        ToolRegistry::registerQuickConnect([](QWidget *window, QString argument) -> QCoro::Task<> {
             g_quickConnects << QString("%1 windows, %2 for %3").arg(g_created).arg(argument, window->windowTitle());
+            co_return;
         });
     }
 
@@ -321,7 +322,10 @@ private slots:
         ScriptedDesktop desktop;
         desktop.answers = {true};
         TMainfrm main({"ftp://one.example", "ftp://two.example"});
-        ToolRegistry::registerQuickConnect([&main](QWidget *, const QString &) { main.close(); });
+        ToolRegistry::registerQuickConnect([&main](QWidget *, QString) -> QCoro::Task<> {
+            main.close();
+            co_return;
+        });
         main.FormActivate();
         QCOMPARE(g_created, 1);
     }
