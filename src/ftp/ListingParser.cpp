@@ -5,6 +5,7 @@
 #include <limits>
 
 #include <QByteArrayView>
+#include <QVarLengthArray>
 
 #include "FtpLog.h"
 
@@ -83,6 +84,7 @@ qsizetype skipBlanks(View line, qsizetype pos)
 QList<Field> fields(View line, qsizetype pos)
 {
     QList<Field> result;
+    result.reserve(16);
     for (pos = skipBlanks(line, pos); pos < line.size(); pos = skipBlanks(line, pos)) {
         Field f{pos, pos, {}};
         while (f.end < line.size() && !isBlank(line.at(f.end)))
@@ -94,9 +96,11 @@ QList<Field> fields(View line, qsizetype pos)
     return result;
 }
 
-QList<View> split(View t, char separator)
+using Parts = QVarLengthArray<View, 4>;
+
+Parts split(View t, char separator)
 {
-    QList<View> parts;
+    Parts parts;
     qsizetype from = 0;
     for (qsizetype i = 0; i <= t.size(); ++i) {
         if (i == t.size() || t.at(i) == separator) {
@@ -147,7 +151,7 @@ std::optional<qint64> dosSize(View t)
         return decimal(t);
     if (*mark != ',' && *mark != '.')
         return std::nullopt;
-    const QList<View> groups = split(t, *mark);
+    const Parts groups = split(t, *mark);
     QByteArray digits;
     for (qsizetype i = 0; i < groups.size(); ++i) {
         const qsizetype size = groups[i].size();
@@ -163,12 +167,12 @@ bool isTime(View t)
 {
     bool twelveHour = false;
     if (t.size() > 2) {
-        const QByteArray suffix = t.last(2).toByteArray().toUpper();
-        twelveHour = suffix == "AM" || suffix == "PM";
+        const char half = t.at(t.size() - 2) | 0x20;
+        twelveHour = (half == 'a' || half == 'p') && (t.back() | 0x20) == 'm';
         if (twelveHour)
             t.chop(2);
     }
-    QList<View> parts = split(t, ':');
+    Parts parts = split(t, ':');
     if (parts.size() < 2 || parts.size() > 3)
         return false;
     const int hour = smallNumber(parts[0], 2);
@@ -219,9 +223,8 @@ bool isMonth(View t)
     }
     if (!ascii)
         return t.isValidUtf8();
-    const QByteArray lower = t.toByteArray().toLower();
     return std::any_of(std::begin(ASCII_MONTHS), std::end(ASCII_MONTHS),
-                       [&](const char *month) { return lower == month; });
+                       [&](const char *month) { return qstrnicmp(t.data(), t.size(), month) == 0; });
 }
 
 struct Day {
@@ -250,7 +253,7 @@ bool isNumericDate(View t)
     const auto mark = std::find_if(t.begin(), t.end(), [](char c) { return !isDigit(c); });
     if (mark == t.end() || !oneOf("-/.", *mark))
         return false;
-    const QList<View> p = split(t, *mark);
+    const Parts p = split(t, *mark);
     if (p.size() != 3 || !allDigits(p[2]))
         return false;
     if (p[0].size() == 4)
@@ -266,7 +269,7 @@ bool isNumericDate(View t)
 // "09-26" in "09-26 2000".
 bool isMonthAndDay(View t)
 {
-    const QList<View> p = split(t, t.contains('/') ? '/' : '-');
+    const Parts p = split(t, t.contains('/') ? '/' : '-');
     return p.size() == 2 && inRange(smallNumber(p[0], 2), 1, 12) && inRange(smallNumber(p[1], 2), 1, 31);
 }
 
