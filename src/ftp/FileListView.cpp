@@ -194,7 +194,7 @@ void FileListView::clear()
 void FileListView::addRemoteRow(const ListingEntry &entry, const QString &folder)
 {
     // Peer text is shown as text; a name that is no UTF-8 still shows, its bytes kept apart.
-    auto *name = new QStandardItem(QString::fromUtf8(entry.name));
+    auto *name = new QStandardItem(entry.displayName);
     name->setData(entry.name, NAME_BYTES_ROLE);
     const int image = entry.image();
     name->setData(image, IMAGE_ROLE);

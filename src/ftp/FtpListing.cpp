@@ -67,8 +67,8 @@ QCoro::Task<FtpListing::Result> FtpListing::list(int socket, QByteArray folder)
         co_return result;
     }
     const ListingParser::Result parsed = ListingParser::parse(result.raw);
-    for (const QByteArray &line : parsed.rejected)
-        emit m_engine.logLine("-Skipped listing line: " + FtpLog::printable(line));
+    for (const ListingParser::Rejection &rejected : parsed.rejected)
+        emit m_engine.logLine("-Skipped listing line: " + FtpLog::printable(rejected.line));
     result.entries = parsed.entries;
     result.status = Status::Listed;
     co_return result;

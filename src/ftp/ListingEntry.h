@@ -1,17 +1,19 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 // One entry of a remote folder, as ListingParser read it from one LIST line. Every text is kept as
 // the bytes the server sent, so a name can be sent back (CWD, RETR, DELE) exactly as listed.
 struct ListingEntry {
     enum class Kind { Folder, File, Link };
 
-    QByteArray name;
-    QByteArray sizeText;   // the size field as received; empty for a DOS folder ("<DIR>")
-    qint64 size = -1;      // its value, -1 when it is no number or does not fit in 63 bits
-    QByteArray modified;   // date and time text with its inner blanks, as received
-    QByteArray attributes; // UNIX: the ten attribute characters; DOS: "d" for a folder, " " else
+    QByteArray name;       // every byte, leading and trailing blanks and tabs too
+    QString displayName;   // the name as shown, made by FtpLog::printable (UTF-8 or windows-1252)
+    QByteArray sizeText;   // the size field as received; empty for a DOS folder and a device
+    qint64 size = -1;      // its value, -1 when there is none or it does not fit in 63 bits
+    QByteArray modified;   // date and time text with its inner blanks, as received; may be empty
+    QByteArray attributes; // UNIX: the attribute text with its ACL mark; DOS: "d" folder, " " else
     Kind kind = Kind::File;
     QByteArray linkTarget; // what a link points to; empty for folders and files
 

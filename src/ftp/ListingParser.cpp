@@ -1,12 +1,52 @@
 #include "ListingParser.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
+
+#include <QByteArrayView>
+#include <QVarLengthArray>
+
+#include "FtpLog.h"
 
 namespace {
 
+using View = QByteArrayView;
+
+// A blank-separated field of a line.
 struct Field {
-    int begin = 0;
-    int end = 0;
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    View text;
+};
+
+// The size in front of the date: its text as received and its value (-1: none, or too big).
+struct Size {
+    QByteArray text;
+    qint64 value = -1;
+};
+
+// Where the parts of a UNIX line lie, once its date has been found.
+struct Layout {
+    qsizetype dateAt = 0; // first field of the date
+    int dateLength = 0;   // fields it spans; 0 for a line without a date
+    Size size;
+    qsizetype nameAt = 0; // the name runs from here to the end of the line
+};
+
+// IIS pads "<DIR>" to the column where a size would end and then writes one blank: the name
+// starts ten blanks after it, and any further blank is the name's own.
+constexpr qsizetype DIR_PADDING = 10;
+
+// Month names as servers running in other languages write them; UTF-8 ones are taken by shape.
+const char *const ASCII_MONTHS[] = {
+    "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "sept", "oct", "nov", "dec",
+    "january", "february", "march", "april", "june", "july", "august", "september", "october",
+    "november", "december",
+    "mai", "okt", "dez", "mrz", "mrt", "mei", "maj",                      // de, nl, sv
+    "janv", "fevr", "mars", "avr", "juin", "juil", "aout",                // fr
+    "ene", "abr", "ago", "dic", "gen", "mag", "giu", "lug", "set", "ott", // es, it
+    "fev", "out",                                                         // pt
 };
 
 bool isBlank(char c)
@@ -14,63 +54,432 @@ bool isBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-int skipBlanks(const QByteArray &line, int pos)
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool oneOf(const char *set, char c)
+{
+    return c != '\0' && std::strchr(set, c) != nullptr;
+}
+
+bool allDigits(View t)
+{
+    return !t.isEmpty() && std::all_of(t.begin(), t.end(), isDigit);
+}
+
+qsizetype skipBlanks(View line, qsizetype pos)
 {
     while (pos < line.size() && isBlank(line.at(pos)))
         ++pos;
     return pos;
 }
 
-// Up to `count` blank-separated fields from `pos`; `rest` is where the text after them starts.
-QList<Field> takeFields(const QByteArray &line, int pos, int count, int &rest)
+QList<Field> fields(View line, qsizetype pos)
 {
-    QList<Field> fields;
-    pos = skipBlanks(line, pos);
-    while (fields.size() < count && pos < line.size()) {
-        Field f{pos, pos};
+    QList<Field> result;
+    result.reserve(16);
+    for (pos = skipBlanks(line, pos); pos < line.size(); pos = skipBlanks(line, pos)) {
+        Field f{pos, pos, {}};
         while (f.end < line.size() && !isBlank(line.at(f.end)))
             ++f.end;
-        fields.append(f);
-        pos = skipBlanks(line, f.end);
+        f.text = line.sliced(f.begin, f.end - f.begin);
+        result.append(f);
+        pos = f.end;
     }
-    rest = pos;
-    return fields;
+    return result;
 }
 
-QByteArray text(const QByteArray &line, Field from, Field to)
+using Parts = QVarLengthArray<View, 4>;
+
+Parts split(View t, char separator)
 {
-    return line.mid(from.begin, to.end - from.begin);
+    Parts parts;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= t.size(); ++i) {
+        if (i == t.size() || t.at(i) == separator) {
+            parts.append(t.sliced(from, i - from));
+            from = i + 1;
+        }
+    }
+    return parts;
 }
 
-// The value of a decimal field, -1 when it is none. Sizes past 4 GiB are common; a field too long
-// for 63 bits keeps its text and gets no value rather than a wrapped one.
-std::optional<qint64> number(const QByteArray &field, bool allowCommas)
+// One to `maxDigits` digits as a number; -1 for anything else.
+int smallNumber(View t, int maxDigits)
 {
-    if (field.isEmpty())
+    if (t.size() > maxDigits || !allDigits(t))
+        return -1;
+    int value = 0;
+    for (char c : t)
+        value = value * 10 + (c - '0');
+    return value;
+}
+
+bool inRange(int value, int low, int high)
+{
+    return value >= low && value <= high;
+}
+
+// A size field. Sizes past 4 GiB are common; one too long for 63 bits keeps its text and gets -1
+// rather than a wrapped value.
+std::optional<qint64> decimal(View t)
+{
+    if (!allDigits(t))
         return std::nullopt;
     qint64 value = 0;
-    bool fits = true;
-    bool digits = false;
-    for (char c : field) {
-        if (allowCommas && c == ',')
-            continue;
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        digits = true;
+    for (char c : t) {
         const int d = c - '0';
         if (value > (std::numeric_limits<qint64>::max() - d) / 10)
-            fits = false;
-        else
-            value = value * 10 + d;
+            return -1;
+        value = value * 10 + d;
     }
-    if (!digits)
-        return std::nullopt;
-    return fits ? value : -1;
+    return value;
 }
 
-bool isNumber(const QByteArray &field)
+// A DOS size may group its thousands: "1,234,567" or "1.234.567".
+std::optional<qint64> dosSize(View t)
 {
-    return number(field, false).has_value();
+    const auto mark = std::find_if(t.begin(), t.end(), [](char c) { return !isDigit(c); });
+    if (mark == t.end())
+        return decimal(t);
+    if (*mark != ',' && *mark != '.')
+        return std::nullopt;
+    const Parts groups = split(t, *mark);
+    QByteArray digits;
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        const qsizetype size = groups[i].size();
+        if (!allDigits(groups[i]) || (i == 0 ? size > 3 : size != 3))
+            return std::nullopt;
+        digits += groups[i].toByteArray();
+    }
+    return decimal(digits);
+}
+
+// "13:55", "9:05", "13:55:07", "13:55:07.250000000" (ls --full-time), "01:55PM".
+bool isTime(View t)
+{
+    bool twelveHour = false;
+    if (t.size() > 2) {
+        const char half = t.at(t.size() - 2) | 0x20;
+        twelveHour = (half == 'a' || half == 'p') && (t.back() | 0x20) == 'm';
+        if (twelveHour)
+            t.chop(2);
+    }
+    Parts parts = split(t, ':');
+    if (parts.size() < 2 || parts.size() > 3)
+        return false;
+    const int hour = smallNumber(parts[0], 2);
+    const bool hourOk = twelveHour ? inRange(hour, 1, 12) : inRange(hour, 0, 23);
+    if (parts.size() == 3 && parts[2].size() > 3 && parts[2].at(2) == '.' && allDigits(parts[2].sliced(3)))
+        parts[2].truncate(2);
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        if (parts[i].size() != 2 || !inRange(smallNumber(parts[i], 2), 0, 59))
+            return false;
+    }
+    return hourOk;
+}
+
+bool hasSeconds(View t)
+{
+    return isTime(t) && t.count(':') == 2;
+}
+
+// "+0100" after a time of ls --full-time.
+bool isZone(View t)
+{
+    return t.size() == 5 && oneOf("+-", t.at(0)) && allDigits(t.sliced(1));
+}
+
+bool isYear(View t)
+{
+    return t.size() == 4 && allDigits(t);
+}
+
+// "Mar", "mar.", "März", "févr.", "окт", "3月", "3월". A UTF-8 word counts as a month by its shape:
+// letters only, no digits; where it stands (after a size, before a day) tells the rest.
+bool isMonth(View t)
+{
+    if (t.endsWith('.'))
+        t.chop(1);
+    for (const View suffix : {View("\xe6\x9c\x88"), View("\xec\x9b\x94")}) {
+        if (t.endsWith(suffix))
+            return inRange(smallNumber(t.chopped(suffix.size()), 2), 1, 12);
+    }
+    if (t.isEmpty() || t.size() > 24)
+        return false;
+    bool ascii = true;
+    for (char c : t) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            ascii = false;
+        else if (!isLetter(c))
+            return false;
+    }
+    if (!ascii)
+        return t.isValidUtf8();
+    return std::any_of(std::begin(ASCII_MONTHS), std::end(ASCII_MONTHS),
+                       [&](const char *month) { return qstrnicmp(t.data(), t.size(), month) == 0; });
+}
+
+struct Day {
+    bool ok = false;
+    bool comma = false; // "Oct 08, 2002 09:47"
+};
+
+// "3", "03", "3.", "08,", "10日", "10일".
+Day readDay(View t)
+{
+    Day day;
+    for (const View suffix : {View(","), View("."), View("\xe6\x97\xa5"), View("\xec\x9d\xbc")}) {
+        if (t.endsWith(suffix)) {
+            day.comma = suffix == View(",");
+            t.chop(suffix.size());
+            break;
+        }
+    }
+    day.ok = inRange(smallNumber(t, 2), 1, 31);
+    return day;
+}
+
+// "2002-10-08", "10-08-02", "26-09-2000", "1999/10/12", "2002.10.08": three numbers, one separator.
+bool isNumericDate(View t)
+{
+    const auto mark = std::find_if(t.begin(), t.end(), [](char c) { return !isDigit(c); });
+    if (mark == t.end() || !oneOf("-/.", *mark))
+        return false;
+    const Parts p = split(t, *mark);
+    if (p.size() != 3 || !allDigits(p[2]))
+        return false;
+    if (p[0].size() == 4)
+        return allDigits(p[0]) && inRange(smallNumber(p[1], 2), 1, 12)
+            && inRange(smallNumber(p[2], 2), 1, 31);
+    if (p[2].size() != 2 && p[2].size() != 4)
+        return false;
+    const int a = smallNumber(p[0], 2);
+    const int b = smallNumber(p[1], 2);
+    return (inRange(a, 1, 12) && inRange(b, 1, 31)) || (inRange(a, 1, 31) && inRange(b, 1, 12));
+}
+
+// "09-26" in "09-26 2000".
+bool isMonthAndDay(View t)
+{
+    const Parts p = split(t, t.contains('/') ? '/' : '-');
+    return p.size() == 2 && inRange(smallNumber(p[0], 2), 1, 12) && inRange(smallNumber(p[1], 2), 1, 31);
+}
+
+// How many fields from `i` make a date; 0 when they make none.
+int dateLength(const QList<Field> &f, qsizetype i)
+{
+    auto at = [&](qsizetype k) { return k < f.size() ? f[k].text : View(); };
+    const View first = at(i);
+    const View second = at(i + 1);
+    const View third = at(i + 2);
+    if (isNumericDate(first))
+        return !isTime(second) ? 1 : isZone(third) ? 3 : 2;
+    if (isMonthAndDay(first))
+        return isYear(second) || isTime(second) ? 2 : 0;
+    const bool timeOrYear = isTime(third) || isYear(third);
+    if (isMonth(first)) {
+        const Day day = readDay(second);
+        if (day.ok && day.comma)
+            return !isYear(third) ? 0 : isTime(at(i + 3)) ? 4 : 3;
+        if (day.ok && hasSeconds(third) && isYear(at(i + 3)))
+            return 4; // "Mar  3 10:00:07 2019" of ls -T
+        return day.ok && timeOrYear ? 3 : 0;
+    }
+    const Day day = readDay(first); // "3 Mar 2019", "3. Mär 10:00"
+    return day.ok && !day.comma && isMonth(second) && timeOrYear ? 3 : 0;
+}
+
+bool isDeviceMajor(View t)
+{
+    return t.endsWith(',') && allDigits(t.chopped(1));
+}
+
+// The size in front of the date at field `i`: a number; a device's "major, minor", which is no
+// size; or digits glued to a group that fills its column ("-rw-r--r-- 1 ftp ftpusers123456789").
+std::optional<Size> sizeBefore(const QList<Field> &f, qsizetype i)
+{
+    const View t = f[i - 1].text;
+    if (const std::optional<qint64> value = decimal(t)) {
+        if (i >= 2 && isDeviceMajor(f[i - 2].text))
+            return Size{};
+        return Size{t.toByteArray(), *value};
+    }
+    const qsizetype comma = t.indexOf(',');
+    if (comma > 0 && isDeviceMajor(t.first(comma + 1)) && allDigits(t.sliced(comma + 1)))
+        return Size{};
+    qsizetype digits = t.size();
+    while (digits > 0 && isDigit(t.at(digits - 1)))
+        --digits;
+    if (digits == t.size() || digits == 0 || !isLetter(t.at(digits - 1)))
+        return std::nullopt;
+    const View glued = t.sliced(digits);
+    return Size{glued.toByteArray(), *decimal(glued)};
+}
+
+std::optional<Layout> datedAt(View line, const QList<Field> &f, qsizetype i)
+{
+    const int length = dateLength(f, i);
+    if (length == 0)
+        return std::nullopt;
+    const std::optional<Size> size = sizeBefore(f, i);
+    const qsizetype nameAt = f[i + length - 1].end + 1; // one blank, then the name
+    if (!size || nameAt >= line.size())
+        return std::nullopt;
+    return Layout{i, length, *size, nameAt};
+}
+
+// Some servers write no date: "-rw-r--r-- 1 owner group 1234 name". Taken only in that plain
+// shape, and only when the name does not begin like a date of a shape not known here, so such a
+// date never becomes part of a name.
+std::optional<Layout> undated(View line, const QList<Field> &f, bool countGlued)
+{
+    const qsizetype sizeAt = countGlued ? 2 : 3;
+    if (f.size() <= sizeAt + 1 || (!countGlued && !decimal(f[0].text)))
+        return std::nullopt;
+    const std::optional<qint64> value = decimal(f[sizeAt].text);
+    if (!value)
+        return std::nullopt;
+    for (qsizetype k = sizeAt + 1; k < std::min(f.size(), sizeAt + 4); ++k) {
+        if (isDigit(f[k].text.at(0)) || isMonth(f[k].text))
+            return std::nullopt;
+    }
+    return Layout{0, 0, Size{f[sizeAt].text.toByteArray(), *value}, f[sizeAt].end + 1};
+}
+
+// The date anchors the line: owner and group may be missing, numeric or hold blanks, so the fields
+// are told apart by the size and the date that end them. The first date found is the one, except
+// that a date with nothing but a size before it yields to a later one: in
+// "-rw-r--r-- 1 jan 12 2019 Mar 3 10:00 a" the owner is "jan", the group 12, the size 2019.
+std::optional<Layout> findLayout(View line, const QList<Field> &f, bool countGlued)
+{
+    std::optional<Layout> afterSizeOnly;
+    for (qsizetype i = 1; i < f.size(); ++i) {
+        const std::optional<Layout> layout = datedAt(line, f, i);
+        if (layout && i >= 2)
+            return layout;
+        if (layout && !afterSizeOnly)
+            afterSizeOnly = layout;
+    }
+    return afterSizeOnly ? afterSizeOnly : undated(line, f, countGlued);
+}
+
+struct Attributes {
+    QByteArray text;
+    qsizetype end = 0;
+    bool countGlued = false;
+};
+
+// "drwxr-xr-x", "-rw-r--r--+" (ACL), "-rw-r--r--." (SELinux), "-rw-r--r--@" (macOS), with a link
+// count some servers glue on ("drwxr-xr-x+12"). The first character is the kind: unknown ones
+// are files.
+std::optional<Attributes> readAttributes(View line, qsizetype start)
+{
+    const char kind = line.at(start);
+    if (kind != '-' && kind != '?' && !isLetter(kind))
+        return std::nullopt;
+    qsizetype pos = start + 1;
+    while (pos < line.size() && oneOf("-rwxsStTlL?", line.at(pos)))
+        ++pos;
+    if (!inRange(int(pos - start - 1), 3, 12))
+        return std::nullopt;
+    if (pos < line.size() && oneOf("+.@", line.at(pos)))
+        ++pos;
+    Attributes attributes{line.sliced(start, pos - start).toByteArray(), 0, false};
+    for (; pos < line.size() && isDigit(line.at(pos)); ++pos)
+        attributes.countGlued = true;
+    if (pos >= line.size() || !isBlank(line.at(pos)))
+        return std::nullopt;
+    attributes.end = pos;
+    return attributes;
+}
+
+ListingEntry::Kind kindOf(char letter)
+{
+    switch (letter) {
+    case 'd': case 'D': return ListingEntry::Kind::Folder;
+    case 'l': case 'L': return ListingEntry::Kind::Link;
+    default: return ListingEntry::Kind::File;
+    }
+}
+
+// vsftpd:    "drwxr-xr-x    2 1000     1000         4096 Dec 21 13:55 pub"
+// pyftpdlib: "-rw-r--r--   1 root     root            0 Jan 05  2020 old.tar.gz"
+bool readUnix(const QByteArray &line, qsizetype start, ListingEntry &entry)
+{
+    const std::optional<Attributes> attributes = readAttributes(line, start);
+    if (!attributes)
+        return false;
+    const QList<Field> f = fields(line, attributes->end);
+    const std::optional<Layout> layout = findLayout(line, f, attributes->countGlued);
+    if (!layout)
+        return false;
+    entry.attributes = attributes->text;
+    entry.kind = kindOf(attributes->text.at(0));
+    entry.sizeText = layout->size.text;
+    entry.size = layout->size.value;
+    if (layout->dateLength > 0) {
+        const Field &first = f[layout->dateAt];
+        const Field &last = f[layout->dateAt + layout->dateLength - 1];
+        entry.modified = line.mid(first.begin, last.end - first.begin);
+    }
+    entry.name = line.mid(layout->nameAt);
+    // ls writes "name -> target"; only on a link line, and a bare "->" may be part of a name.
+    const qsizetype arrow = entry.kind == ListingEntry::Kind::Link ? entry.name.indexOf(" -> ") : -1;
+    if (arrow >= 0) {
+        entry.linkTarget = entry.name.mid(arrow + 4);
+        entry.name.truncate(arrow);
+    }
+    return true;
+}
+
+// IIS: "12-21-26  01:55PM       <DIR>          Old Reports"
+//      "12-21-26  01:55PM             1234567 setup.exe"
+bool readDos(const QByteArray &line, qsizetype start, ListingEntry &entry)
+{
+    const QList<Field> f = fields(line, start);
+    if (f.size() < 3 || !isNumericDate(f[0].text) || !isTime(f[1].text))
+        return false;
+    const Field &third = f[2];
+    qsizetype nameAt = third.end + 1;
+    if (third.text.toByteArray().toUpper() == "<DIR>") {
+        entry.kind = ListingEntry::Kind::Folder;
+        entry.attributes = "d";
+        nameAt = third.end + std::min(DIR_PADDING, skipBlanks(line, third.end) - third.end);
+    } else {
+        const std::optional<qint64> size = dosSize(third.text);
+        if (!size)
+            return false;
+        entry.kind = ListingEntry::Kind::File;
+        entry.attributes = " ";
+        entry.sizeText = third.text.toByteArray();
+        entry.size = *size;
+    }
+    if (nameAt >= line.size())
+        return false;
+    entry.modified = line.mid(f[0].begin, f[1].end - f[0].begin);
+    entry.name = line.mid(nameAt);
+    return true;
+}
+
+// "total 24" heads the listing of ls -l and of most UNIX servers ("total 1.5M" with -h).
+bool isTotal(View line)
+{
+    const QList<Field> f = fields(line, 0);
+    if (f.size() != 2 || f[0].text.toByteArray().toLower() != "total")
+        return false;
+    View amount = f[1].text;
+    if (isLetter(amount.back()))
+        amount.chop(1);
+    return !amount.isEmpty() && isDigit(amount.at(0))
+        && std::all_of(amount.begin(), amount.end(), [](char c) { return isDigit(c) || c == '.' || c == ','; });
 }
 
 } // namespace
@@ -78,18 +487,16 @@ bool isNumber(const QByteArray &field)
 QList<QByteArray> ListingParser::lines(const QByteArray &listing)
 {
     QList<QByteArray> result;
-    int start = 0;
-    for (int i = 0; i < listing.size(); ++i) {
-        const char c = listing.at(i);
-        if (c != '\r' && c != '\n')
-            continue;
-        result.append(listing.mid(start, i - start));
-        if (c == '\r' && i + 1 < listing.size() && listing.at(i + 1) == '\n')
-            ++i;
-        start = i + 1;
+    qsizetype start = 0;
+    while (start < listing.size()) {
+        qsizetype lf = listing.indexOf('\n', start);
+        if (lf < 0)
+            lf = listing.size();
+        const bool crLf = lf < listing.size() && lf > start && listing.at(lf - 1) == '\r';
+        const qsizetype end = crLf ? lf - 1 : lf;
+        result.append(listing.mid(start, end - start));
+        start = lf + 1;
     }
-    if (start < listing.size())
-        result.append(listing.mid(start));
     return result;
 }
 
@@ -98,9 +505,10 @@ ListingParser::Result ListingParser::parse(const QByteArray &listing)
     Result result;
     for (const QByteArray &line : lines(listing)) {
         ListingEntry entry;
-        switch (read(line, entry)) {
+        QString reason;
+        switch (read(line, entry, reason)) {
         case Outcome::Entry: result.entries.append(entry); break;
-        case Outcome::Rejected: result.rejected.append(line); break;
+        case Outcome::Rejected: result.rejected.append({line, reason}); break;
         case Outcome::Skipped: break;
         }
     }
@@ -110,117 +518,38 @@ ListingParser::Result ListingParser::parse(const QByteArray &listing)
 std::optional<ListingEntry> ListingParser::parseLine(const QByteArray &line)
 {
     ListingEntry entry;
-    if (read(line, entry) != Outcome::Entry)
+    QString reason;
+    if (read(line, entry, reason) != Outcome::Entry)
         return std::nullopt;
     return entry;
 }
 
-ListingParser::Outcome ListingParser::read(const QByteArray &line, ListingEntry &entry)
+ListingParser::Outcome ListingParser::read(const QByteArray &line, ListingEntry &entry, QString &reason)
 {
-    if (skipBlanks(line, 0) == line.size())
+    const qsizetype start = skipBlanks(line, 0);
+    if (start == line.size() || isTotal(line))
         return Outcome::Skipped;
-    // "total 24" heads the listing of ls -l and of most UNIX servers.
-    if (line.startsWith("total ") || line.startsWith("Total "))
-        return Outcome::Skipped;
-    if (line.contains('\0'))
-        return Outcome::Rejected;
-    const char first = line.at(0);
-    const Outcome shape = first >= '0' && first <= '9' ? readDos(line, entry) : readUnix(line, entry);
-    return shape == Outcome::Entry ? checkName(entry) : shape;
-}
-
-// IIS: "12-21-26  01:55PM       <DIR>          Old Reports"
-//      "12-21-26  01:55PM             1234567 setup.exe"
-ListingParser::Outcome ListingParser::readDos(const QByteArray &line, ListingEntry &entry)
-{
-    int rest = 0;
-    const QList<Field> f = takeFields(line, 0, 3, rest);
-    if (f.size() < 3 || rest >= line.size())
-        return Outcome::Rejected;
-    const QByteArray time = line.mid(f[1].begin, f[1].end - f[1].begin);
-    if (!time.contains(':'))
-        return Outcome::Rejected;
-    const QByteArray sizeField = line.mid(f[2].begin, f[2].end - f[2].begin);
-    if (sizeField.compare("<DIR>", Qt::CaseInsensitive) == 0) {
-        entry.kind = ListingEntry::Kind::Folder;
-        entry.attributes = "d";
-    } else {
-        const std::optional<qint64> size = number(sizeField, true);
-        if (!size)
-            return Outcome::Rejected;
-        entry.kind = ListingEntry::Kind::File;
-        entry.attributes = " ";
-        entry.sizeText = sizeField;
-        entry.size = *size;
-    }
-    entry.modified = text(line, f[0], f[1]);
-    entry.name = line.mid(rest);
-    return Outcome::Entry;
-}
-
-// vsftpd:    "drwxr-xr-x    2 1000     1000         4096 Dec 21 13:55 pub"
-// pyftpdlib: "-rw-r--r--   1 root     root            0 Jan 05  2020 old.tar.gz"
-ListingParser::Outcome ListingParser::readUnix(const QByteArray &line, ListingEntry &entry)
-{
-    static const QByteArray KINDS("-bcdDlLps");
-    if (line.size() < 11 || !KINDS.contains(line.at(0)))
-        return Outcome::Rejected;
-    const QByteArray attributes = line.left(10);
-    for (char c : attributes)
-        if (isBlank(c))
-            return Outcome::Rejected;
-    int pos = 10;
-    // GNU ls marks an ACL with '+' and an SELinux context with '.' right after the attributes.
-    if ((line.at(pos) == '+' || line.at(pos) == '.' || line.at(pos) == '@') && pos + 1 < line.size())
-        ++pos;
-    if (!isBlank(line.at(pos)))
-        return Outcome::Rejected;
-
-    int rest = 0;
-    const QList<Field> f = takeFields(line, pos, 7, rest);
-    auto field = [&](int i) { return line.mid(f[i].begin, f[i].end - f[i].begin); };
-    int sizeAt = 3;
-    const bool device = line.at(0) == 'b' || line.at(0) == 'c'; // "1,   3" in place of a size
-    if (!device && f.size() == 7 && !isNumber(field(3)) && isNumber(field(2))) {
-        // Some servers leave the group out: "-rw-r--r-- 1 ftp 1234 Dec 21 13:55 name".
-        sizeAt = 2;
-        takeFields(line, pos, 6, rest);
-    } else if (f.size() < 7 || !isNumber(field(3))) {
+    const bool understood = isDigit(line.at(start)) ? readDos(line, start, entry)
+                                                    : readUnix(line, start, entry);
+    if (!understood) {
+        reason = "not a UNIX or DOS listing line";
         return Outcome::Rejected;
     }
-    if (rest >= line.size())
-        return Outcome::Rejected;
-
-    entry.attributes = attributes;
-    entry.sizeText = field(sizeAt);
-    entry.size = *number(entry.sizeText, false);
-    entry.modified = text(line, f[sizeAt + 1], f[sizeAt + 3]);
-    entry.name = line.mid(rest);
-    const char kind = line.at(0) | 0x20;
-    entry.kind = kind == 'd' ? ListingEntry::Kind::Folder
-               : kind == 'l' ? ListingEntry::Kind::Link
-                             : ListingEntry::Kind::File;
-    if (entry.kind == ListingEntry::Kind::Link) {
-        // ls writes "name -> target"; a bare "->" may be part of a name.
-        const int arrow = entry.name.indexOf(" -> ");
-        if (arrow >= 0) {
-            entry.linkTarget = entry.name.mid(arrow + 4);
-            entry.name.truncate(arrow);
-            while (!entry.name.isEmpty() && isBlank(entry.name.back()))
-                entry.name.chop(1);
-        }
-    }
-    return Outcome::Entry;
+    return checkName(entry, reason);
 }
 
-ListingParser::Outcome ListingParser::checkName(ListingEntry &entry)
+ListingParser::Outcome ListingParser::checkName(ListingEntry &entry, QString &reason)
 {
     if (entry.name == "." || entry.name == "..")
         return Outcome::Skipped;
-    // Such a name cannot be sent back in one command line, nor be a name inside the folder listed.
-    static const char BAD[] = {'/', '\0', '\r', '\n'};
-    for (char c : BAD)
-        if (entry.name.contains(c))
-            return Outcome::Rejected;
-    return entry.name.isEmpty() ? Outcome::Rejected : Outcome::Entry;
+    if (entry.name.isEmpty())
+        reason = "it has no name";
+    else if (entry.name.contains('\r') || entry.name.contains('\n') || entry.name.contains('\0'))
+        reason = "its name holds a CR, LF or NUL, which no command can send back";
+    else if (entry.name.contains('/'))
+        reason = "its name holds a \"/\", so it is no name in this folder";
+    if (!reason.isEmpty())
+        return Outcome::Rejected;
+    entry.displayName = FtpLog::printable(entry.name);
+    return Outcome::Entry;
 }

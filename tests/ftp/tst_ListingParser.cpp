@@ -8,100 +8,188 @@ namespace {
 
 using Kind = ListingEntry::Kind;
 enum class Outcome { Entry, Skipped, Rejected };
+constexpr Outcome ENTRY = Outcome::Entry;
+constexpr Outcome SKIPPED = Outcome::Skipped;   // no entry, and nothing to report
+constexpr Outcome REJECTED = Outcome::Rejected; // no entry, reported with its reason
 
 struct Case {
     const char *name;
     const char *line;
     Outcome outcome;
     const char *entryName = "";
-    const char *sizeText = "";
+    Kind kind = Kind::File;
     qint64 size = -1;
     const char *modified = "";
-    const char *attributes = "";
-    Kind kind = Kind::File;
     const char *target = "";
+    const char *attributes = nullptr; // checked when given
+    const char *sizeText = nullptr;   // when it is not the size's digits (or empty without a size)
+    const char *display = nullptr;    // checked when given
 };
 
-// Lines as real servers send them (the vsftpd and pyftpdlib rows were captured from the servers).
+// Lines as servers send them: the vsftpd and pyftpdlib rows were captured from those servers, the
+// others follow lines of the servers named.
 const Case CASES[] = {
     {"vsftpd file", "-rw-r--r--    1 1000     1000         1234 Dec 21 13:55 notes.txt",
-     Outcome::Entry, "notes.txt", "1234", 1234, "Dec 21 13:55", "-rw-r--r--"},
+     ENTRY, "notes.txt", Kind::File, 1234, "Dec 21 13:55", "", "-rw-r--r--"},
     {"vsftpd folder", "drwxr-xr-x    2 0        0            4096 Dec 21 13:55 pub",
-     Outcome::Entry, "pub", "4096", 4096, "Dec 21 13:55", "drwxr-xr-x", Kind::Folder},
+     ENTRY, "pub", Kind::Folder, 4096, "Dec 21 13:55", "", "drwxr-xr-x"},
     {"vsftpd year in place of time, name with blanks", "-rw-r--r--    1 0        0               3 Jan 05  2020 a b.txt",
-     Outcome::Entry, "a b.txt", "3", 3, "Jan 05  2020", "-rw-r--r--"},
-    {"vsftpd size past 32 bits", "-rw-r--r--    1 0        0        5368709120 Dec 21 14:00 big.img",
-     Outcome::Entry, "big.img", "5368709120", 5368709120LL, "Dec 21 14:00", "-rw-r--r--"},
-    {"vsftpd link", "lrwxrwxrwx    1 0        0               7 Dec 21 14:00 link-one -> a b.txt",
-     Outcome::Entry, "link-one", "7", 7, "Dec 21 14:00", "lrwxrwxrwx", Kind::Link, "a b.txt"},
-    {"pyftpdlib name with blanks", "-rw-r--r--   1 root     root            3 Dec 21 13:57 a b.txt",
-     Outcome::Entry, "a b.txt", "3", 3, "Dec 21 13:57", "-rw-r--r--"},
-    {"pyftpdlib folder with blanks", "drwxr-xr-x   2 root     root         4096 Dec 21 13:57 with space",
-     Outcome::Entry, "with space", "4096", 4096, "Dec 21 13:57", "drwxr-xr-x", Kind::Folder},
-    {"pyftpdlib link", "lrwxrwxrwx   1 root     root            7 Dec 21 13:57 link-one -> a b.txt",
-     Outcome::Entry, "link-one", "7", 7, "Dec 21 13:57", "lrwxrwxrwx", Kind::Link, "a b.txt"},
+     ENTRY, "a b.txt", Kind::File, 3, "Jan 05  2020"},
+    {"vsftpd leading blanks", "-rw-r--r--    1 0        0               0 Dec 26 17:00   lead",
+     ENTRY, "  lead", Kind::File, 0, "Dec 26 17:00"},
+    {"vsftpd folder with leading blanks", "drwxr-xr-x    2 0        0            4096 Dec 26 17:00   lead-dir",
+     ENTRY, "  lead-dir", Kind::Folder, 4096, "Dec 26 17:00"},
+    {"vsftpd leading tab", "-rw-r--r--    1 0        0               0 Dec 26 17:00 \ttab",
+     ENTRY, "\ttab", Kind::File, 0, "Dec 26 17:00", "", nullptr, nullptr, "\ttab"},
     {"pyftpdlib year in place of time", "-rw-r--r--   1 root     root            0 Jan 05  2020 old.tar.gz",
-     Outcome::Entry, "old.tar.gz", "0", 0, "Jan 05  2020", "-rw-r--r--"},
-    {"ProFTPD size past 32 bits", "-rw-r--r--   1 ftp      ftp      5368709120 Mar  1  2025 disk.img",
-     Outcome::Entry, "disk.img", "5368709120", 5368709120LL, "Mar  1  2025", "-rw-r--r--"},
-    {"ProFTPD link to a file", "lrwxrwxrwx   1 ftp      ftp            11 Dec 21 09:05 current.log -> logs/today",
-     Outcome::Entry, "current.log", "11", 11, "Dec 21 09:05", "lrwxrwxrwx", Kind::Link, "logs/today"},
-    {"ls link whose name holds an arrow", "lrwxrwxrwx 1 ftp ftp 1 Dec 21 13:55 a->b  -> c",
-     Outcome::Entry, "a->b", "1", 1, "Dec 21 13:55", "lrwxrwxrwx", Kind::Link, "c"},
-    {"ls ACL mark after attributes", "drwxr-xr-x+  3 ftp      ftp          4096 Dec 21 13:55 shared",
-     Outcome::Entry, "shared", "4096", 4096, "Dec 21 13:55", "drwxr-xr-x", Kind::Folder},
-    {"kind letter in capitals", "Drwxr-xr-x 2 ftp ftp 512 Dec 21 13:55 Upper",
-     Outcome::Entry, "Upper", "512", 512, "Dec 21 13:55", "Drwxr-xr-x", Kind::Folder},
-    {"no group column", "-rw-r--r-- 1 ftp 1234 Dec 21 13:55 no group.txt",
-     Outcome::Entry, "no group.txt", "1234", 1234, "Dec 21 13:55", "-rw-r--r--"},
-    {"trailing blanks are part of the name", "-rw-r--r-- 1 ftp ftp 1 Dec 21 13:55 trail  ",
-     Outcome::Entry, "trail  ", "1", 1, "Dec 21 13:55", "-rw-r--r--"},
-    {"UTF-8 name bytes kept", "-rw-r--r-- 1 ftp ftp 10 Dec 21 13:55 caf\xc3\xa9.txt",
-     Outcome::Entry, "caf\xc3\xa9.txt", "10", 10, "Dec 21 13:55", "-rw-r--r--"},
-    {"windows-1252 name bytes kept", "-rw-r--r-- 1 ftp ftp 10 Dec 21 13:55 \xe9t\xe9",
-     Outcome::Entry, "\xe9t\xe9", "10", 10, "Dec 21 13:55", "-rw-r--r--"},
+     ENTRY, "old.tar.gz", Kind::File, 0, "Jan 05  2020"},
+    {"pyftpdlib trailing blank", "-rw-r--r--   1 root     root            0 Dec 26 17:00 trail ",
+     ENTRY, "trail ", Kind::File, 0, "Dec 26 17:00"},
+    {"trailing blanks and tab", "-rw-r--r-- 1 ftp ftp 1 Dec 21 13:55 trail \t ",
+     ENTRY, "trail \t ", Kind::File, 1, "Dec 21 13:55", "", nullptr, nullptr, "trail \t "},
+    {"semicolon in the name", "-rw-r--r-- 1 ftp ftp 1 Dec 21 13:55 semi;colon", ENTRY, "semi;colon", Kind::File, 1, "Dec 21 13:55"},
+
+    {"owner and group numeric", "-rw-r--r-- 1 4711 99 0 Mar 3 2019 a", ENTRY, "a", Kind::File, 0, "Mar 3 2019"},
+    {"group with a blank", "-rw-r--r-- 1 ftp Domain Users 10 Mar 3 10:00 a", ENTRY, "a", Kind::File, 10, "Mar 3 10:00"},
+    {"owner and group with blanks", "-rw-r--r-- 1 John Smith Domain Users 10 Mar 3 10:00 b c",
+     ENTRY, "b c", Kind::File, 10, "Mar 3 10:00"},
+    {"no group", "-rw-r--r-- 1 ftp 1234 Dec 21 13:55 no group.txt", ENTRY, "no group.txt", Kind::File, 1234, "Dec 21 13:55"},
+    {"no owner, no group", "-rw-r--r-- 1 1234 Dec 21 13:55 alone", ENTRY, "alone", Kind::File, 1234, "Dec 21 13:55"},
+    {"no link count", "drwxr-xr-x   folder   0 Mar 3 10:00 Some Name", ENTRY, "Some Name", Kind::Folder, 0, "Mar 3 10:00"},
+    {"owner named like a month", "-rw-r--r-- 1 jan 12 2019 Mar 3 10:00 a", ENTRY, "a", Kind::File, 2019, "Mar 3 10:00"},
+    {"size glued to a full group", "-rw-r--r--   1 ftp      ftpusers123456789 Dec 21 13:55 glued.bin",
+     ENTRY, "glued.bin", Kind::File, 123456789, "Dec 21 13:55"},
+
+    {"ACL mark", "drwxr-xr-x+  3 ftp      ftp          4096 Dec 21 13:55 shared",
+     ENTRY, "shared", Kind::Folder, 4096, "Dec 21 13:55", "", "drwxr-xr-x+"},
+    {"SELinux mark", "-rw-r--r--. 1 root root 5 Dec 21 13:55 ctx", ENTRY, "ctx", Kind::File, 5, "Dec 21 13:55", "", "-rw-r--r--."},
+    {"ACL mark glued to the link count", "-rw-r--r--+12 ftp ftp 7 Dec 21 13:55 glued",
+     ENTRY, "glued", Kind::File, 7, "Dec 21 13:55", "", "-rw-r--r--+"},
+    {"attributes glued to the link count", "drwxrwxrwx123 ftp ftp 7 Dec 21 13:55 many",
+     ENTRY, "many", Kind::Folder, 7, "Dec 21 13:55", "", "drwxrwxrwx"},
+    {"macOS mark, eleven characters", "-rw-r--r--@ 1 me staff 6 Dec 21 13:55 mac", ENTRY, "mac", Kind::File, 6, "Dec 21 13:55", "", "-rw-r--r--@"},
+    {"seven attribute characters", "drwxr-x 2 ftp ftp 512 Dec 21 13:55 short", ENTRY, "short", Kind::Folder, 512, "Dec 21 13:55", "", "drwxr-x"},
+    {"blanks before the attributes", "   -rw-r--r-- 1 ftp ftp 9 Dec 21 13:55 indented", ENTRY, "indented", Kind::File, 9, "Dec 21 13:55"},
+    {"kind letter in capitals", "Drwxr-xr-x 2 ftp ftp 512 Dec 21 13:55 Upper", ENTRY, "Upper", Kind::Folder, 512, "Dec 21 13:55"},
+    {"socket is a file", "srwxrwxrwx 1 root root 0 Dec 21 13:55 sock", ENTRY, "sock", Kind::File, 0, "Dec 21 13:55"},
+    {"unknown kind letter is a file", "nrwxr-xr-x 1 root root 0 Dec 21 13:55 netspecial", ENTRY, "netspecial", Kind::File, 0, "Dec 21 13:55"},
+    {"block device", "brw-rw----    1 0        6          8,   0 Dec 21  2026 sda", ENTRY, "sda", Kind::File, -1, "Dec 21  2026"},
+    {"character device, minor glued", "crw-rw-rw- 1 root root 1,3 Dec 21 13:55 null", ENTRY, "null", Kind::File, -1, "Dec 21 13:55"},
+
+    {"Mon DD, YYYY HH:MM", "-rw-r--r-- 1 ftp ftp 100 Oct 08, 2002 09:47 report.txt",
+     ENTRY, "report.txt", Kind::File, 100, "Oct 08, 2002 09:47"},
+    {"Mon DD, YYYY", "-rw-r--r-- 1 ftp ftp 100 Oct 08, 2002 report.txt", ENTRY, "report.txt", Kind::File, 100, "Oct 08, 2002"},
+    {"DD Mon YYYY", "-rw-r--r-- 1 ftp ftp 100 08 Oct 2002 day first.txt", ENTRY, "day first.txt", Kind::File, 100, "08 Oct 2002"},
+    {"YYYY-MM-DD HH:MM", "-rw-r--r-- 1 ftp ftp 100 2002-10-08 09:47 iso.txt", ENTRY, "iso.txt", Kind::File, 100, "2002-10-08 09:47"},
+    {"MM-DD-YY", "-rw-r--r-- 1 ftp ftp 100 10-08-02 short year.txt", ENTRY, "short year.txt", Kind::File, 100, "10-08-02"},
+    {"DD-MM-YYYY HH:MM", "-rw-r--r-- 1 ftp ftp 100 26-09-2000 17:12 dmy.txt", ENTRY, "dmy.txt", Kind::File, 100, "26-09-2000 17:12"},
+    {"YYYY/MM/DD HH:MM", "-rw-r--r-- 1 ftp ftp 100 1999/10/12 17:12 file", ENTRY, "file", Kind::File, 100, "1999/10/12 17:12"},
+    {"MM-DD YYYY", "-rw-r--r-- 1 ftp ftp 100 09-26 2000 file", ENTRY, "file", Kind::File, 100, "09-26 2000"},
+    {"YYYY.MM.DD", "-rw-r--r-- 1 ftp ftp 100 2002.10.08 dotted.txt", ENTRY, "dotted.txt", Kind::File, 100, "2002.10.08"},
+    {"ls -T seconds and year", "-rw-r--r-- 1 ftp ftp 100 Mar  3 10:00:07 2019 bsd.txt", ENTRY, "bsd.txt", Kind::File, 100, "Mar  3 10:00:07 2019"},
+    {"ls --full-time", "-rw-r--r-- 1 ftp ftp 100 2019-03-03 10:00:07.250000000 +0100 full.txt",
+     ENTRY, "full.txt", Kind::File, 100, "2019-03-03 10:00:07.250000000 +0100"},
+    {"German month", "-rw-r--r-- 1 ftp ftp 100 M\xc3\xa4r  3 10:00 M\xc3\xa4rz.txt",
+     ENTRY, "M\xc3\xa4rz.txt", Kind::File, 100, "M\xc3\xa4r  3 10:00"},
+    {"French day first, month with a dot", "-rw-r--r-- 1 ftp ftp 100 3 f\xc3\xa9vr. 2019 f.txt",
+     ENTRY, "f.txt", Kind::File, 100, "3 f\xc3\xa9vr. 2019"},
+    {"Russian month", "-rw-r--r-- 1 ftp ftp 100 \xd0\xbe\xd0\xba\xd1\x82  3  2019 r.txt",
+     ENTRY, "r.txt", Kind::File, 100, "\xd0\xbe\xd0\xba\xd1\x82  3  2019"},
+    {"Japanese month", "-rw-r--r-- 1 ftp ftp 100  3\xe6\x9c\x88 10 10:00 j.txt", ENTRY, "j.txt", Kind::File, 100, "3\xe6\x9c\x88 10 10:00"},
+    {"Korean month and day", "-rw-r--r-- 1 ftp ftp 100 3\xec\x9b\x94 10\xec\x9d\xbc 10:00 k.txt",
+     ENTRY, "k.txt", Kind::File, 100, "3\xec\x9b\x94 10\xec\x9d\xbc 10:00"},
+    {"no date", "-rw-r--r-- 1 root root 1234 no date.txt", ENTRY, "no date.txt", Kind::File, 1234, ""},
+    // No such day: the text is kept as received and the line still counts.
+    {"date that cannot be converted", "-rw-r--r-- 1 ftp ftp 5 Feb 30 10:00 leap.txt", ENTRY, "leap.txt", Kind::File, 5, "Feb 30 10:00"},
+    {"name that looks like a date", "-rw-r--r-- 1 ftp ftp 3 Dec 21 13:55 Jan 5 2020 notes",
+     ENTRY, "Jan 5 2020 notes", Kind::File, 3, "Dec 21 13:55"},
+    {"name holding a number and a date", "-rw-r--r-- 1 ftp ftp 3 Dec 21 13:55 v 2 Jan 5 2020 x",
+     ENTRY, "v 2 Jan 5 2020 x", Kind::File, 3, "Dec 21 13:55"},
+
+    {"vsftpd size past 4 GiB", "-rw-r--r--    1 0        0        5368709120 Dec 26 17:00 big.img",
+     ENTRY, "big.img", Kind::File, 5368709120LL, "Dec 26 17:00"},
+    {"pyftpdlib size past 4 GiB", "-rw-r--r--   1 root     root     5368709120 Dec 26 17:00 big.img",
+     ENTRY, "big.img", Kind::File, 5368709120LL, "Dec 26 17:00"},
     {"size past 63 bits keeps its text, no value", "-rw-r--r-- 1 ftp ftp 99999999999999999999 Dec 21 13:55 huge",
-     Outcome::Entry, "huge", "99999999999999999999", -1, "Dec 21 13:55", "-rw-r--r--"},
+     ENTRY, "huge", Kind::File, -1, "Dec 21 13:55", "", nullptr, "99999999999999999999"},
+
+    {"vsftpd link", "lrwxrwxrwx    1 0        0               7 Dec 21 14:00 link-one -> a b.txt",
+     ENTRY, "link-one", Kind::Link, 7, "Dec 21 14:00", "a b.txt", "lrwxrwxrwx"},
+    {"link whose name holds an arrow", "lrwxrwxrwx 1 ftp ftp 1 Dec 21 13:55 a->b -> c", ENTRY, "a->b", Kind::Link, 1, "Dec 21 13:55", "c"},
+    {"vsftpd link, blanks around the arrow", "lrwxrwxrwx    1 0        0               6 Dec 26 17:00 lk  ->   lead",
+     ENTRY, "lk ", Kind::Link, 6, "Dec 26 17:00", "  lead"},
+    {"link with leading blanks", "lrwxrwxrwx 1 ftp ftp 1 Dec 21 13:55   lead -> /x", ENTRY, "  lead", Kind::Link, 1, "Dec 21 13:55", "/x"},
+    {"link without target", "lrwxrwxrwx 1 ftp ftp 1 Dec 21 13:55 orphan", ENTRY, "orphan", Kind::Link, 1, "Dec 21 13:55"},
+    {"vsftpd file whose name holds an arrow", "-rw-r--r--    1 0        0               0 Dec 26 17:00 a -> b",
+     ENTRY, "a -> b", Kind::File, 0, "Dec 26 17:00"},
+
+    {"UTF-8 name", "-rw-r--r-- 1 ftp ftp 10 Dec 21 13:55 caf\xc3\xa9.txt",
+     ENTRY, "caf\xc3\xa9.txt", Kind::File, 10, "Dec 21 13:55", "", nullptr, nullptr, "caf\xc3\xa9.txt"},
+    {"windows-1252 name", "-rw-r--r--    1 0        0               0 Dec 26 17:00 \xe9t\xe9 \x80",
+     ENTRY, "\xe9t\xe9 \x80", Kind::File, 0, "Dec 26 17:00", "", nullptr, nullptr, "\xc3\xa9t\xc3\xa9 \xe2\x82\xac"},
+
     {"IIS folder", "12-21-26  01:55PM       <DIR>          Old Reports",
-     Outcome::Entry, "Old Reports", "", -1, "12-21-26  01:55PM", "d", Kind::Folder},
+     ENTRY, "Old Reports", Kind::Folder, -1, "12-21-26  01:55PM", "", "d"},
     {"IIS file", "12-21-26  01:55PM             1234567 setup.exe",
-     Outcome::Entry, "setup.exe", "1234567", 1234567, "12-21-26  01:55PM", " "},
-    {"IIS four-digit year, 4 GiB", "01-05-2024  11:20AM          4294967296 backup 2024.zip",
-     Outcome::Entry, "backup 2024.zip", "4294967296", 4294967296LL, "01-05-2024  11:20AM", " "},
-    {"total header", "total 24", Outcome::Skipped},
-    {"dot", "drwxr-xr-x 2 ftp ftp 4096 Dec 21 13:55 .", Outcome::Skipped},
-    {"dot dot", "drwxr-xr-x 2 ftp ftp 4096 Dec 21 13:55 ..", Outcome::Skipped},
-    {"blank line", "   ", Outcome::Skipped},
-    {"name with a slash", "-rw-r--r-- 1 ftp ftp 1 Dec 21 13:55 ../../etc/passwd", Outcome::Rejected},
-    {"no name", "-rw-r--r-- 1 ftp ftp 1 Dec 21 13:55 ", Outcome::Rejected},
-    {"server message", "Permission denied", Outcome::Rejected},
-    {"cut short", "drwx", Outcome::Rejected},
-    {"blank inside the attributes", "drw r-xr-x 2 ftp ftp 4096 Dec 21 13:55 x", Outcome::Rejected},
-    {"size is no number", "-rw-r--r-- 1 ftp ftp big Dec 21 13:55 x", Outcome::Rejected},
-    {"device file is not misread", "crw-rw-rw-    1 0        0          1,   3 Dec 21  2026 null", Outcome::Rejected},
-    {"DOS line without time", "12-21-26 oops name", Outcome::Rejected},
-    {"DOS junction", "12-21-26  01:55PM       <JUNCTION>     x", Outcome::Rejected},
-    {"DOS without name", "12-21-26  01:55PM  12", Outcome::Rejected},
+     ENTRY, "setup.exe", Kind::File, 1234567, "12-21-26  01:55PM", "", " "},
+    {"IIS folder with leading blanks", "12-21-26  01:55PM       <DIR>            lead-dir",
+     ENTRY, "  lead-dir", Kind::Folder, -1, "12-21-26  01:55PM"},
+    {"IIS file with leading blanks", "12-21-26  01:55PM                   0   two.txt",
+     ENTRY, "  two.txt", Kind::File, 0, "12-21-26  01:55PM"},
+    {"IIS four-digit year, 4 GiB", "01-05-2024  11:20AM          4294967296 backup 2024.zip ",
+     ENTRY, "backup 2024.zip ", Kind::File, 4294967296LL, "01-05-2024  11:20AM"},
+    {"DOS thousands commas", "01-05-2024  11:20AM       1,234,567 grouped.zip",
+     ENTRY, "grouped.zip", Kind::File, 1234567, "01-05-2024  11:20AM", "", nullptr, "1,234,567"},
+    {"DOS thousands dots, 24-hour time", "05.01.2024  11:20       1.234.567 punkt.zip",
+     ENTRY, "punkt.zip", Kind::File, 1234567, "05.01.2024  11:20", "", nullptr, "1.234.567"},
+    {"DOS folder with little padding", "12-21-26  13:55  <DIR>  other", ENTRY, "other", Kind::Folder, -1, "12-21-26  13:55"},
+
+    {"total header", "total 24", SKIPPED},
+    {"total header of ls -h", "total 1.5M", SKIPPED},
+    {"dot", "drwxr-xr-x 2 ftp ftp 4096 Dec 21 13:55 .", SKIPPED},
+    {"dot dot", "drwxr-xr-x 2 ftp ftp 4096 Dec 21 13:55 ..", SKIPPED},
+    {"DOS dot", "12-21-26  01:55PM       <DIR>          .", SKIPPED},
+    {"blank line", "  \t ", SKIPPED},
+
+    {"server message", "Permission denied", REJECTED},
+    {"header other than total", "total of 3 files", REJECTED},
+    {"cut short", "drwx", REJECTED},
+    {"blank inside the attributes", "drw r-xr-x 2 ftp ftp 4096 Dec 21 13:55 x", REJECTED},
+    {"size is no number", "-rw-r--r-- 1 ftp ftp big Dec 21 13:55 x", REJECTED},
+    {"unreadable entry of ls", "-????????? ? ? ? ? ? broken", REJECTED},
+    {"date of an unknown shape", "-rw-r--r-- 1 ftp ftp 1 3/Dec/2019 x", REJECTED},
+    {"month name not known", "-rw-r--r-- 1 ftp ftp 1 maalis 3 2019 x", REJECTED},
+    {"name with a slash", "-rw-r--r-- 1 ftp ftp 1 Dec 21 13:55 ../../etc/passwd", REJECTED},
+    {"no name", "-rw-r--r-- 1 ftp ftp 1 Dec 21 13:55 ", REJECTED},
+    {"link without a name", "lrwxrwxrwx 1 ftp ftp 1 Dec 21 13:55  -> x", REJECTED},
+    {"DOS line without time", "12-21-26 oops name", REJECTED},
+    {"DOS junction", "12-21-26  01:55PM       <JUNCTION>     x", REJECTED},
+    {"DOS without name", "12-21-26  01:55PM  12", REJECTED},
 };
+
+std::string text(const QByteArray &bytes)
+{
+    return bytes.toStdString();
+}
 
 std::string show(const ListingEntry &e)
 {
-    return "name [" + e.name.toStdString() + "] size [" + e.sizeText.toStdString() + "] "
-         + std::to_string(e.size) + " modified [" + e.modified.toStdString() + "] attributes ["
-         + e.attributes.toStdString() + "] kind " + std::to_string(int(e.kind)) + " target ["
-         + e.linkTarget.toStdString() + "]";
+    return "name [" + text(e.name) + "] kind " + std::to_string(int(e.kind)) + " size [" + text(e.sizeText)
+         + "] " + std::to_string(e.size) + " modified [" + text(e.modified) + "] target ["
+         + text(e.linkTarget) + "] attributes [" + text(e.attributes) + "]";
 }
 
-ListingEntry expected(const Case &c)
+// The entry a row describes; what the row leaves open is taken from `got`.
+ListingEntry expected(const Case &c, const ListingEntry &got)
 {
     ListingEntry e;
     e.name = c.entryName;
-    e.sizeText = c.sizeText;
-    e.size = c.size;
-    e.modified = c.modified;
-    e.attributes = c.attributes;
     e.kind = c.kind;
+    e.size = c.size;
+    e.sizeText = c.sizeText ? QByteArray(c.sizeText) : c.size < 0 ? QByteArray() : QByteArray::number(c.size);
+    e.modified = c.modified;
     e.linkTarget = c.target;
+    e.attributes = c.attributes ? QByteArray(c.attributes) : got.attributes;
     return e;
 }
 
@@ -115,18 +203,22 @@ QByteArray joined(const char *lineEnd)
 
 void expectWholeTable(const ListingParser::Result &got, const char *how)
 {
-    QList<std::string> wantEntries, gotEntries;
-    QList<QByteArray> wantRejected;
+    QList<QByteArray> wantRejected, gotRejected;
+    QList<const Case *> wantEntries;
     for (const Case &c : CASES) {
-        if (c.outcome == Outcome::Entry)
-            wantEntries.append(show(expected(c)));
-        if (c.outcome == Outcome::Rejected)
+        if (c.outcome == ENTRY)
+            wantEntries.append(&c);
+        if (c.outcome == REJECTED)
             wantRejected.append(c.line);
     }
-    for (const ListingEntry &e : got.entries)
-        gotEntries.append(show(e));
-    EXPECT_EQ(gotEntries, wantEntries) << how;
-    EXPECT_EQ(got.rejected, wantRejected) << how;
+    ASSERT_EQ(got.entries.size(), wantEntries.size()) << how;
+    for (qsizetype i = 0; i < wantEntries.size(); ++i)
+        EXPECT_EQ(show(got.entries[i]), show(expected(*wantEntries[i], got.entries[i]))) << how << ": " << wantEntries[i]->name;
+    for (const ListingParser::Rejection &r : got.rejected) {
+        gotRejected.append(r.line);
+        EXPECT_FALSE(r.reason.isEmpty()) << how << ": " << text(r.line);
+    }
+    EXPECT_EQ(gotRejected, wantRejected) << how;
 }
 
 } // namespace
@@ -135,12 +227,14 @@ TEST(ListingParser, EachLineAlone)
 {
     for (const Case &c : CASES) {
         const std::optional<ListingEntry> got = ListingParser::parseLine(c.line);
-        if (c.outcome != Outcome::Entry) {
+        if (c.outcome != ENTRY) {
             EXPECT_FALSE(got.has_value()) << c.name << ": [" << c.line << "] gave " << show(*got);
             continue;
         }
         ASSERT_TRUE(got.has_value()) << c.name << ": [" << c.line << "] gave no entry";
-        EXPECT_EQ(show(*got), show(expected(c))) << c.name << ": [" << c.line << "]";
+        EXPECT_EQ(show(*got), show(expected(c, *got))) << c.name << ": [" << c.line << "]";
+        if (c.display)
+            EXPECT_EQ(got->displayName, QString::fromUtf8(c.display)) << c.name;
     }
 }
 
@@ -148,38 +242,63 @@ TEST(ListingParser, EachLineAlone)
 TEST(ListingParser, AllLinesTogether)
 {
     expectWholeTable(ListingParser::parse(joined("\r\n")), "CR LF");
-}
-
-// Read as CR-only lines, LF-only and mixed listings would be a single unusable line.
-TEST(ListingParser, EveryLineEndAndEmptyLines)
-{
     expectWholeTable(ListingParser::parse(joined("\n")), "LF");
-    expectWholeTable(ListingParser::parse(joined("\r")), "CR");
-    // An empty line in the middle ends nothing.
-    expectWholeTable(ListingParser::parse(joined("\r\n\r\n")), "empty lines between");
+    expectWholeTable(ListingParser::parse(joined("\r\n\r\n")), "empty lines between"); // they end nothing
 }
 
-TEST(ListingParser, SplitsLines)
+// Lines a hostile or broken server may send. None of them may give a row, because a row's name is
+// what DELE, RMD and CWD later send.
+TEST(ListingParser, LinesThatNeverGiveARow)
+{
+    const QByteArray listings[] = {
+        "-rw-r--r-- 1 ftp ftp 1 Dec 21 13:55 cr\rDELE victim.txt\r\n",
+        "12-21-26  01:55PM                   1 cr\rDELE victim.txt\n",
+        "-rw-r--r-- 1 ftp ftp 1 Dec 21 13:55 cr\r",
+        // CR alone ends no line: the whole listing is one line, and no name.
+        "-rw-r--r-- 1 ftp ftp 1 Dec 21 13:55 a\r-rw-r--r-- 1 ftp ftp 1 Dec 21 13:55 b\r",
+        QByteArray("-rw-r--r-- 1 ftp ftp 1 Dec 21 13:55 a\0b\r\n", 41),
+        QByteArray("-rw-r--r-- 1 ftp ftp 1 Dec 21 13:55 \0\r\n", 39),
+        "550 /pub: No such file or directory\r\n",
+        "<html><body>Index of /</body></html>\n",
+        "-rw-r--r-- 1 ftp ftp 1 Dec 21 13:55 sub/file\r\n",
+        "drwxr-xr-x 2 ftp ftp 4096 Dec 21 13:55 /\r\n",
+    };
+    for (const QByteArray &listing : listings) {
+        const ListingParser::Result got = ListingParser::parse(listing);
+        EXPECT_TRUE(got.entries.isEmpty()) << "[" << text(listing) << "] gave " << show(got.entries.value(0));
+        for (const QByteArray &line : ListingParser::lines(listing))
+            EXPECT_FALSE(ListingParser::parseLine(line).has_value()) << "[" << text(line) << "]";
+    }
+}
+
+TEST(ListingParser, RejectionsSayWhy)
+{
+    const ListingParser::Result got = ListingParser::parse(
+        "-rw-r--r-- 1 ftp ftp 1 Dec 21 13:55 before\r\n"
+        "-rw-r--r-- 1 ftp ftp 1 Dec 21 13:55 cr\rDELE victim.txt\r\n"
+        "garbage\r\n"
+        "12-21-26  01:55PM  2 after\r\n");
+    ASSERT_EQ(got.entries.size(), 2);
+    EXPECT_EQ(got.entries[0].name, "before");
+    EXPECT_EQ(got.entries[1].name, "after");
+    ASSERT_EQ(got.rejected.size(), 2);
+    EXPECT_EQ(got.rejected[0].line, "-rw-r--r-- 1 ftp ftp 1 Dec 21 13:55 cr\rDELE victim.txt");
+    EXPECT_EQ(got.rejected[0].reason, "its name holds a CR, LF or NUL, which no command can send back");
+    EXPECT_EQ(got.rejected[1].line, "garbage");
+    EXPECT_EQ(got.rejected[1].reason, "not a UNIX or DOS listing line");
+}
+
+TEST(ListingParser, SplitsLinesAtLf)
 {
     using L = QList<QByteArray>;
     EXPECT_EQ(ListingParser::lines("a\r\nb"), L({"a", "b"}));
     EXPECT_EQ(ListingParser::lines("a\nb\n"), L({"a", "b"}));
-    EXPECT_EQ(ListingParser::lines("a\r\rb\r\n"), L({"a", "", "b"}));
-    EXPECT_EQ(ListingParser::lines("a\n\r\nb"), L({"a", "", "b"}));
+    EXPECT_EQ(ListingParser::lines("a\r\n\nb\r\n"), L({"a", "", "b"}));
+    EXPECT_EQ(ListingParser::lines("\r\nx"), L({"", "x"}));
+    EXPECT_EQ(ListingParser::lines("cr\rDELE x\r\n"), L({"cr\rDELE x"}));
+    EXPECT_EQ(ListingParser::lines("a\r\rb\r\r\n"), L({"a\r\rb\r"}));
+    EXPECT_EQ(ListingParser::lines("last\r"), L({"last\r"})); // no LF: the CR is the line's own
     EXPECT_TRUE(ListingParser::lines("").isEmpty());
-}
-
-// A NUL cannot travel in a command line; the lines around it still count.
-TEST(ListingParser, NulInALineRejectsOnlyThatLine)
-{
-    const QByteArray bad("-rw-r--r-- 1 ftp ftp 1 Dec 21 13:55 a\0b", 39);
-    const ListingParser::Result got = ListingParser::parse(
-        "-rw-r--r-- 1 ftp ftp 1 Dec 21 13:55 before\r\n" + bad + "\r\n12-21-26  01:55PM  2 after\r\n");
-    ASSERT_EQ(got.entries.size(), 2);
-    EXPECT_EQ(got.entries[0].name, "before");
-    EXPECT_EQ(got.entries[1].name, "after");
-    EXPECT_EQ(got.rejected, QList<QByteArray>({bad}));
-    EXPECT_FALSE(ListingParser::parseLine("-rw-r--r-- 1 ftp ftp 1 Dec 21 13:55 a\rb").has_value());
 }
 
 TEST(ListingEntry, TypeAndImageColumns)
