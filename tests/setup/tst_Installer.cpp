@@ -271,3 +271,15 @@ TEST(Installer, ANameThatDiffersOnlyByCaseIsFoundAndInstalledUnderTheReadersName
     EXPECT_FALSE(run.failed) << run.messages.join("|").toStdString();
     EXPECT_TRUE(QFileInfo(fixture.target() + "Whoisman.dat").isFile());
 }
+
+TEST(Installer, TheHelpPagesItCopiesAreTheOnesShippedBesideTheProgram)
+{
+    int pages = 0;
+    for (const Setup::CopyItem &item : Setup::CopyList::items()) {
+        if (item.kind != Setup::CopyItem::Kind::Help)
+            continue;
+        ++pages;
+        EXPECT_TRUE(QFileInfo(QDir(HELP_PAGES_DIR).filePath(item.name)).isFile()) << item.name.toStdString();
+    }
+    EXPECT_EQ(pages, 7);
+}
