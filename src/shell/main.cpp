@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -316,10 +317,30 @@ QString TMainfrm::statusText() const
     return m_panel0->text();
 }
 
+namespace {
+
+// A tool window that keeps one size (Telnet, DNS, TFTP server) says so the Qt way: its minimum and
+// maximum sizes are equal.
+bool hasFixedSize(const QMdiSubWindow *sub)
+{
+    const QWidget *window = sub->widget();
+    return window && window->minimumSize() == window->maximumSize();
+}
+
+} // namespace
+
 QMdiSubWindow *TMainfrm::showToolWindow(QWidget *window)
 {
-    QMdiSubWindow *sub = m_mdiArea->addSubWindow(window);
+    auto *sub = new QMdiSubWindow;
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // Connected before the work area's own handler, which maximises the window being activated when
+    // another one was maximised, and restores that one. A fixed-size window cannot fill the area (it
+    // would float in grey without its title bar), so it opens at its size over the maximised ones.
+    connect(sub, &QMdiSubWindow::aboutToActivate, this, [this, sub] {
+        m_mdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, hasFixedSize(sub));
+    });
+    sub->setWidget(window);
+    m_mdiArea->addSubWindow(sub);
     if (auto *tool = qobject_cast<ToolWindow *>(window)) {
         connect(tool, &ToolWindow::statusTextChanged, this, &TMainfrm::setStatusText);
         connect(tool, &ToolWindow::aboutRequested, this, [](QWidget *owner) {
@@ -328,6 +349,11 @@ QMdiSubWindow *TMainfrm::showToolWindow(QWidget *window)
         });
     }
     window->show();
+    if (hasFixedSize(sub)) {
+        sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+        sub->layout()->setSizeConstraint(QLayout::SetFixedSize); // and follows the window's own size
+    }
     sub->show();
     // Keys go to the new window, so its own shortcuts work before the user clicks into it.
     window->setFocus(Qt::ActiveWindowFocusReason);
@@ -402,10 +428,13 @@ void TMainfrm::tile(MdiArranger::TileMode mode)
         if (!sub->isMinimized() && sub->isVisible())
             windows << sub;
     }
-    const QList<QRect> rects = MdiArranger::tile(m_mdiArea->viewport()->rect(), windows.size(), mode);
+    const QRect area = m_mdiArea->viewport()->rect();
+    const QList<QRect> rects = MdiArranger::tile(area, windows.size(), mode);
     for (int i = 0; i < windows.size(); ++i) {
         windows[i]->showNormal();
-        windows[i]->setGeometry(rects[i]);
+        // A fixed-size window keeps its size (and its frame) in its cell.
+        windows[i]->setGeometry(hasFixedSize(windows[i]) ? MdiArranger::keepSize(rects[i], windows[i]->size(), area)
+                                                         : rects[i]);
     }
 }
 

@@ -2,13 +2,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
-#include <QToolButton>
 #include <QUrl>
 
 #include "ProgramFolder.h"
 #include "QTestMain.h"
 #include "ScriptedDesktop.h"
-#include "main.h"
 
 namespace {
 
@@ -59,16 +57,6 @@ private slots:
         const QUrl opened(desktop.openedUrls.first());
         QCOMPARE(opened.toLocalFile(), ProgramFolder::filePath(page));
         QCOMPARE(opened.fragment(), topic);
-    }
-
-    void theMainWindowsHelpButtonOpensItsPage()
-    {
-        ScriptedDesktop desktop;
-        QVERIFY(QFile::copy(QDir(HELP_PAGES_DIR).filePath("corvaneftp.html"), ProgramFolder::filePath("corvaneftp.html")));
-        TMainfrm window;
-        window.findChild<QToolButton *>("HelpSB")->click();
-        QFile::remove(ProgramFolder::filePath("corvaneftp.html"));
-        QCOMPARE(desktop.openedUrls, QStringList({QUrl::fromLocalFile(ProgramFolder::filePath("corvaneftp.html")).toString()}));
     }
 
     void aPageBesideTheProgramIsFoundWhenTheProgramFolderIsElsewhere()

@@ -305,6 +305,56 @@ private slots:
         QVERIFY(focus == fake || fake->isAncestorOf(focus));
     }
 
+    void aFixedSizeWindowOpensWithItsFrameOverMaximisedOnes()
+    {
+        TMainfrm main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        openFakes(main, 1);
+        QMdiSubWindow *big = main.workArea()->subWindowList().first();
+        big->showMaximized();
+        FakeTool *dns = makeFake(&main);
+        dns->setFixedSize(370, 190);
+        QMdiSubWindow *fixed = main.showToolWindow(dns);
+        QCOMPARE(main.workArea()->activeSubWindow(), fixed);
+        QVERIFY(!fixed->isMaximized());
+        QVERIFY(big->isMaximized());
+        QCOMPARE(dns->size(), QSize(370, 190));
+        QVERIFY(fixed->height() > dns->height()); // its title bar is there
+        QVERIFY(fixed->windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(!(fixed->windowFlags() & Qt::WindowMaximizeButtonHint));
+
+        // Back to the big one: it is shown maximised again, the fixed one keeps its size.
+        main.workArea()->setActiveSubWindow(big);
+        QVERIFY(big->isMaximized());
+        main.workArea()->setActiveSubWindow(fixed);
+        QVERIFY(!fixed->isMaximized());
+        QCOMPARE(dns->size(), QSize(370, 190));
+    }
+
+    void tileAndStripKeepAFixedSizeWindowsSize()
+    {
+        TMainfrm main;
+        main.resize(800, 600);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        openFakes(main, 2);
+        FakeTool *telnet = makeFake(&main);
+        telnet->setFixedSize(660, 420); // larger than its cell
+        QMdiSubWindow *fixed = main.showToolWindow(telnet);
+        const QSize framed = fixed->size();
+        const QRect area = main.workArea()->viewport()->rect();
+        for (auto arrange : {&TMainfrm::TileWindows1Click, &TMainfrm::Cascade1Click}) {
+            (main.*arrange)();
+            QCOMPARE(fixed->size(), framed);
+            QCOMPARE(telnet->size(), QSize(660, 420));
+            QVERIFY(area.contains(fixed->geometry()));
+        }
+        main.TileWindows1Click();
+        const QList<QRect> cells = MdiArranger::tile(area, 3, MdiArranger::TileMode::Horizontal);
+        QCOMPARE(main.workArea()->subWindowList(QMdiArea::CreationOrder).first()->geometry(), cells[0]);
+    }
+
     void trayMenuInItsOwnOrder()
     {
         TMainfrm main;
