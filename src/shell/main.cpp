@@ -153,8 +153,10 @@ QAction *TMainfrm::addAction(QMenu *menu, const QString &objectName, const QStri
 
 void TMainfrm::createMenus()
 {
+    const auto remember = [this](QMenu *menu) { m_menuTitles.insert(menu, menu->title()); };
     QMenu *sessions = menuBar()->addMenu("&Sessions");
     sessions->setObjectName("Sessions1");
+    remember(sessions);
     for (const ToolEntry &entry : tools()) {
         QAction *item = addAction(sessions, entry.menuItem, entry.menuCaption, entry.shortcut, entry.menuHint);
         item->setEnabled(ToolRegistry::isRegistered(entry.tool));
@@ -172,6 +174,7 @@ void TMainfrm::createMenus()
 
     m_windowsMenu = menuBar()->addMenu("Wind&ows");
     m_windowsMenu->setObjectName("Windows1");
+    remember(m_windowsMenu);
     connect(addAction(m_windowsMenu, "TileWindows1", "&Tile Windows", {}, "Tile windows"), &QAction::triggered,
             this, &TMainfrm::TileWindows1Click);
     connect(addAction(m_windowsMenu, "Cascade1", "&Strip Windows", {}, "Strip windows"), &QAction::triggered,
@@ -187,6 +190,7 @@ void TMainfrm::createMenus()
 
     QMenu *info = menuBar()->addMenu("I&nfo");
     info->setObjectName("Info1");
+    remember(info);
     connect(addAction(info, "MyIPAddress1", "My IP Address"), &QAction::triggered, this, &TMainfrm::MyIPAddress1Click);
     connect(addAction(info, "MyHostName1", "My Host Name"), &QAction::triggered, this, &TMainfrm::MyHostName1Click);
     connect(addAction(info, "WindowsIPConfiguration1", "Windows IP Configuration"), &QAction::triggered, this,
@@ -194,6 +198,7 @@ void TMainfrm::createMenus()
 
     QMenu *help = menuBar()->addMenu("&Help");
     help->setObjectName("Help1");
+    remember(help);
     connect(addAction(help, "Contents1", "&Contents", QKeySequence(Qt::Key_F1), "Show the contents of the help file"),
             &QAction::triggered, this, &TMainfrm::Contents1Click);
     connect(addAction(help, "About1", "&About..."), &QAction::triggered, this, &TMainfrm::About1Click);
@@ -626,4 +631,12 @@ void TMainfrm::resolveShortcutClashes()
     }
     for (auto it = m_ownShortcuts.cbegin(); it != m_ownShortcuts.cend(); ++it)
         it.key()->setShortcut(childKeys.contains(it.value()) ? QKeySequence() : it.value());
+    // The menu bar's own Alt keys give way the same way: the title loses its mnemonic meanwhile.
+    for (auto it = m_menuTitles.cbegin(); it != m_menuTitles.cend(); ++it) {
+        QString title = it.value();
+        if (childKeys.contains(QKeySequence::mnemonic(title)))
+            title.remove('&');
+        if (it.key()->title() != title)
+            it.key()->setTitle(title);
+    }
 }

@@ -295,6 +295,33 @@ private slots:
         QCOMPARE(desktop.messages().size(), 1);
     }
 
+    void aChildsAltKeysWinOverTheMenuBarAndTheToolKeys()
+    {
+        TMainfrm main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        FakeTool *fake = makeFake(&main);
+        int fileMenuRuns = 0;
+        for (Qt::Key key : {Qt::Key_F, Qt::Key_S}) { // like the FTP window's File and FTP Session menus
+            auto *menuKey = new QAction(fake);
+            menuKey->setShortcut(QKeySequence(Qt::ALT | key));
+            menuKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            fake->addAction(menuKey);
+            if (key == Qt::Key_F)
+                connect(menuKey, &QAction::triggered, [&fileMenuRuns] { ++fileMenuRuns; });
+        }
+        main.showToolWindow(fake);
+        auto *sessions = main.findChild<QMenu *>("Sessions1");
+        QCOMPARE(sessions->title(), QString("Sessions"));
+        QTest::keyClick(fake, Qt::Key_F, Qt::AltModifier);
+        QCOMPARE(fileMenuRuns, 1);
+        QCOMPARE(g_created, 1); // no new FTP window
+
+        main.findChild<QToolButton *>("FTPSB")->setFocus();
+        QCOMPARE(sessions->title(), QString("&Sessions"));
+        QCOMPARE(main.findChild<QAction *>("NewFTPSession1")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F));
+    }
+
     void aNewToolWindowTakesTheKeyboard()
     {
         TMainfrm main;
