@@ -1,8 +1,7 @@
 #include "Alert.h"
 
-#include <QFile>
-
 #include "QtSoundBackend.h"
+#include "RegularFile.h"
 
 Alert::Alert(std::unique_ptr<SoundBackend> backend)
     : m_backend(backend ? std::move(backend) : std::make_unique<QtSoundBackend>())
@@ -25,9 +24,9 @@ void Alert::beeps()
 
 bool Alert::looksLikeWave(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const Result<QByteArray> read = RegularFile::read(path, 12);
+    if (!read)
         return false;
-    const QByteArray header = file.read(12);
+    const QByteArray &header = *read.value;
     return header.size() == 12 && header.startsWith("RIFF") && header.mid(8, 4) == "WAVE";
 }

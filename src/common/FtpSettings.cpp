@@ -73,6 +73,7 @@ bool FtpSettings::save(QString *error) const
 
 bool FtpSettings::save(IniFile &ini, QString *error) const
 {
+    ini.beginBatch(); // one rewrite of the file for the whole dialog, not one per key
     bool ok = ini.writeBool(SOUND, "ActionSound", actionSound && !soundFile.isEmpty())
         && ini.writeString(SOUND, "SoundFile", soundFile)
         && ini.writeString(FTP, "Email", email)
@@ -81,6 +82,7 @@ bool FtpSettings::save(IniFile &ini, QString *error) const
         if (ok)
             ok = ini.writeInteger(k.section, k.key, this->*k.member);
     }
+    ok = ini.commit() && ok;
     if (!ok && error)
         *error = ini.errorString();
     return ok;

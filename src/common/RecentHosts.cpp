@@ -44,6 +44,7 @@ RecentHosts::RecentHosts(QString section, QString iniPath)
 bool RecentHosts::AfegirComAVisitat(const QString &host)
 {
     IniFile ini(m_path);
+    ini.beginBatch();
     int n = storedTotal(ini, m_section);
     bool ok = true;
     // The last one first; with five stored the oldest is copied to key 6, which is never read.
@@ -52,6 +53,7 @@ bool RecentHosts::AfegirComAVisitat(const QString &host)
     if (n < MAX_HOSTS)
         ++n;
     ok = ok && ini.writeString(m_section, "1", host) && ini.writeInteger(m_section, "Total", n);
+    ok = ini.commit() && ok;
     m_error = ok ? QString() : ini.errorString();
     return ok;
 }

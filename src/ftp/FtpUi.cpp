@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCursor>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,8 +24,8 @@
 
 namespace {
 
-// The menu buttons show their captions without a mnemonic: the main window's menu bar owns Alt+S
-// and Alt+H, and two FTP windows would each claim the same Alt keys.
+// The menu buttons show their captions without a mnemonic, which a button would grab for the whole
+// main window (two FTP windows would claim the same Alt keys): the key is a window-local action.
 QString withoutMnemonic(const char *caption)
 {
     QString text = QString::fromUtf8(caption);
@@ -182,6 +183,7 @@ void FtpUi::createMenus(ToolWindow *window, QWidget *menuPanel)
         menu->setObjectName(row.menuName);
         button->setMenu(menu);
         menuPanel->layout()->addWidget(button);
+        addMenuKey(window, button, QString::fromUtf8(row.caption));
         for (const FtpCommandTable::MenuEntry &entry : row.entries) {
             switch (entry.kind) {
             case K::Command: menu->addAction(action(entry.command)); break;
@@ -216,6 +218,24 @@ void FtpUi::createMenus(ToolWindow *window, QWidget *menuPanel)
         }
         menus << menu;
     }
+}
+
+void FtpUi::addMenuKey(ToolWindow *window, QToolButton *button, const QString &caption)
+{
+    // Alt+F opens this window's File menu while the focus is in the window; the main window gives
+    // up its own keys (Alt+F for a new FTP window, its menu bar's Alt+S and Alt+H) meanwhile.
+    auto *key = new QAction(window);
+    key->setObjectName(button->objectName() + "Key");
+    key->setShortcut(QKeySequence::mnemonic(caption));
+    key->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    window->addAction(key);
+    QObject::connect(key, &QAction::triggered, button, &QToolButton::showMenu);
+    // The button is pressed while its menu is open; nothing else tells it the menu has gone.
+    QObject::connect(button->menu(), &QMenu::aboutToHide, button, [button] {
+        button->setDown(false);
+        button->setAttribute(Qt::WA_UnderMouse, button->rect().contains(button->mapFromGlobal(QCursor::pos())));
+        button->update();
+    });
 }
 
 QWidget *FtpUi::buildBrowser(QWidget *window, QAbstractItemModel *treeModel)

@@ -62,6 +62,7 @@ private:
     void createActions(QWidget *window);
     QWidget *buildControlBar(ToolWindow *window, const BusyState *busy);
     void createMenus(ToolWindow *window, QWidget *menuPanel);
+    void addMenuKey(ToolWindow *window, QToolButton *button, const QString &caption);
     QWidget *buildBrowser(QWidget *window, QAbstractItemModel *treeModel);
     QWidget *buildGauges(QWidget *window);
     QMenu *createPopup(QWidget *window, const char *name, const QList<FtpCommandTable::PopupItem> &items);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -56,7 +58,11 @@ void Desktop::help(QWidget *parent, const QString &helpFile, const QString &topi
     QString name = helpFile;
     if (name.endsWith(".hlp", Qt::CaseInsensitive))
         name.chop(4);
-    const QString path = ProgramFolder::filePath(name + ".html");
+    // The pages ship beside the program; the program folder differs from that folder when the suite
+    // keeps its files elsewhere (CORVANE_HOME, or a program folder the user cannot write).
+    QString path = ProgramFolder::filePath(name + ".html");
+    if (!QFileInfo(path).isFile())
+        path = QDir(QCoreApplication::applicationDirPath()).filePath(name + ".html");
     if (!QFileInfo(path).isFile()) {
         notice(parent, QString("The help file \"%1\" is missing from the program folder.").arg(name + ".html"));
         return;

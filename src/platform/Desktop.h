@@ -25,7 +25,8 @@ public:
     // Convenience: a notice titled with the application's title ("CORVANE FTP").
     void notice(QWidget *parent, const QString &text);
 
-    // Opens "<program folder>/<helpFile>" with .html in place of .hlp; says so when that file is missing.
+    // Opens "<program folder>/<helpFile>" (else the one beside the executable) with .html in place of
+    // .hlp; says so when that file is missing.
     void help(QWidget *parent, const QString &helpFile, const QString &topic = QString());
 
     static Desktop &instance();

@@ -36,6 +36,8 @@ IniFile::IniFile(QString path, int permissions) : m_path(std::move(path)), m_per
 
 void IniFile::refresh() const
 {
+    if (m_pending)
+        return; // the batch's changes are newer than the file
     const QString stamp = fileStamp(m_path);
     if (stamp == m_stamp && !m_sections.isEmpty())
         return;
@@ -222,11 +224,30 @@ QStringList IniFile::keys(const QString &section) const
     return names;
 }
 
+void IniFile::beginBatch()
+{
+    m_batch = true;
+    m_error.clear();
+}
+
+bool IniFile::commit()
+{
+    m_batch = false;
+    if (!m_pending)
+        return m_error.isEmpty();
+    m_pending = false;
+    return save();
+}
+
 bool IniFile::save()
 {
     if (!m_readError.isEmpty()) {
         m_error = m_readError;
         return false;
+    }
+    if (m_batch) {
+        m_pending = true;
+        return true;
     }
     QStringList lines;
     for (int i = 0; i < m_sections.size(); ++i) {

@@ -25,6 +25,12 @@ public:
     bool eraseSection(const QString &section);
     bool deleteKey(const QString &section, const QString &key);
 
+    // A change set: the writes until commit() are kept here (and seen by this object's reads) and
+    // saved together by commit(), in one rewrite through a temporary file and a rename. commit()
+    // returns false when that save failed; nothing of the batch reached the file then.
+    void beginBatch();
+    bool commit();
+
     bool sectionExists(const QString &section) const;
     bool valueExists(const QString &section, const QString &key) const;
     QStringList sections() const;
@@ -57,4 +63,6 @@ private:
     mutable QString m_stamp;             // identity of the file as last read
     mutable QString m_readError;         // the file exists but could not be read: saving would lose it
     QString m_error;
+    bool m_batch = false;   // inside beginBatch() .. commit()
+    bool m_pending = false; // the batch holds changes not yet saved
 };

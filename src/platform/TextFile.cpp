@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include "RegularFile.h"
+
 namespace TextFile {
 
 namespace {
@@ -78,10 +80,10 @@ QStringList splitLines(const QString &text)
 
 Result<QString> read(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Result<QString>::failure(QString("Cannot read the file \"%1\": %2").arg(path, file.errorString()));
-    return Result<QString>::success(decode(file.readAll()));
+    const Result<QByteArray> bytes = RegularFile::read(path);
+    if (!bytes)
+        return Result<QString>::failure(bytes.error);
+    return Result<QString>::success(decode(*bytes.value));
 }
 
 Result<QStringList> readLines(const QString &path)

@@ -7,8 +7,8 @@
 #include "Result.h"
 
 // The suite's own text files: written as UTF-8 through a temporary file and a rename, so a failed
-// write never destroys the old file; read as UTF-8, or as windows-1252 when the bytes are not valid
-// UTF-8 (files from older copies), with CR LF or LF line ends.
+// write never destroys the old file; read (regular files only, see RegularFile) as UTF-8, or as
+// windows-1252 when the bytes are not valid UTF-8 (files from older copies), with CR LF or LF line ends.
 namespace TextFile {
 
 enum class LineEnd { CrLf, Lf };

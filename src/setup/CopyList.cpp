@@ -22,8 +22,9 @@ QVector<CopyItem> items()
         {"FingerHelp.html", K::Help, false},
         {"TelnetHelp.html", K::Help, false},
         {"PingHelp.html", K::Help, false},
-        {"whoishelp.html", K::Help, false},
-        {"TFTPhelp.html", K::Help, false},
+        // The Whois and TFTP windows open "WhoisHelp" and "TFTPHelp".
+        {"WhoisHelp.html", K::Help, false},
+        {"TFTPHelp.html", K::Help, false},
         // The Whois site manager reads "Whoisman.dat".
         {"Whoisman.dat", K::SiteList, true},
     };

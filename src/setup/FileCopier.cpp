@@ -4,58 +4,98 @@
 #include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 namespace Setup::FileCopier {
 
 namespace {
 
-QString systemError()
+QString systemError(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Plain descriptors throughout, so that a failure (a full disk above all) is told with the system's
+// own reason, read from errno at once.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+bool writeAll(int fd, const char *data, ssize_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+QString copyBytes(int in, int out, const QString &source, const QString &destination)
+{
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return QString("\"%1\" cannot be read: %2").arg(source, systemError(errno));
+        if (n == 0)
+            return QString();
+        if (!writeAll(out, buffer, n))
+            return QString("\"%1\" cannot be written: %2").arg(destination, systemError(errno));
+    }
 }
 
 } // namespace
 
 QString copy(const QString &source, const QString &destination, bool makeWritable)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return QString("\"%1\" cannot be read: %2").arg(source, in.errorString());
+    const Descriptor in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
+    struct stat status {};
+    if (in.fd() < 0 || ::fstat(in.fd(), &status) != 0)
+        return QString("\"%1\" cannot be read: %2").arg(source, systemError(errno));
 
     const QFileInfo target(destination);
-    QTemporaryFile out(target.absolutePath() + "/." + target.fileName() + ".XXXXXX");
-    if (!out.open())
-        return QString("\"%1\" cannot be written: %2").arg(destination, out.errorString());
+    QByteArray temporary = QFile::encodeName(target.absolutePath() + "/." + target.fileName()) + ".XXXXXX";
+    const Descriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (out.fd() < 0)
+        return QString("\"%1\" cannot be written: %2").arg(destination, systemError(errno));
 
-    char buffer[64 * 1024];
-    for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0)
-            return QString("\"%1\" cannot be read: %2").arg(source, in.errorString());
-        if (n == 0)
-            break;
-        if (out.write(buffer, n) != n)
-            return QString("\"%1\" cannot be written: %2").arg(destination, out.errorString());
-    }
-    struct stat status {};
-    if (::fstat(in.handle(), &status) != 0)
-        return QString("\"%1\" cannot be read: %2").arg(source, systemError());
+    QString error = copyBytes(in.fd(), out.fd(), source, destination);
     mode_t mode = status.st_mode & 0777;
     if (makeWritable)
         mode |= S_IWUSR;
-    if (!out.flush() || ::fchmod(out.handle(), mode) != 0 || ::fsync(out.handle()) != 0)
-        return QString("\"%1\" cannot be written: %2").arg(destination, systemError());
-    out.close();
-    if (std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(destination).constData()) != 0)
-        return QString("\"%1\" cannot be written: %2").arg(destination, systemError());
-    out.setAutoRemove(false);
-    return QString();
+    if (error.isEmpty() && (::fchmod(out.fd(), mode) != 0 || ::fsync(out.fd()) != 0
+                            || std::rename(temporary.constData(), QFile::encodeName(destination).constData()) != 0))
+        error = QString("\"%1\" cannot be written: %2").arg(destination, systemError(errno));
+    if (!error.isEmpty())
+        ::unlink(temporary.constData());
+    return error;
 }
 
 } // namespace Setup::FileCopier

@@ -6,7 +6,6 @@
 #include "CopyList.h"
 #include "Desktop.h"
 #include "FileCopier.h"
-#include "IniFile.h"
 #include "InstallFolder.h"
 #include "MenuFiles.h"
 #include "MimeApps.h"
@@ -39,38 +38,50 @@ bool Installer::run(const Options &options)
         message(error);
         return false;
     }
-    m_record.installFolder = folder;
-    m_record.exeName = folder + "corvaneftp";
-    m_record.uninstallString = folder + UNINSTALLER;
-
+    // Checked before anything is copied, but written only once the suite is in place (below).
     if (options.ftpHandler) {
-        QString previous;
-        const QString error = MimeApps(m_paths.mimeAppsList())
-                                  .setDefault(MenuFiles::FTP_MIME_TYPE, MenuFiles::PROGRAM_ENTRY, &previous);
-        if (!error.isEmpty()) {
+        if (const QString error = MimeApps(m_paths.mimeAppsList()).check(); !error.isEmpty()) {
             message(error);
             return false;
         }
-        m_record.mimeAppsFile = m_paths.mimeAppsList();
-        m_record.mimeType = MenuFiles::FTP_MIME_TYPE;
-        // Installed again over itself: the default worth restoring is the one the first install replaced.
-        if (previous == MenuFiles::PROGRAM_ENTRY)
-            previous = IniFile(m_paths.uninstallRecord()).readString("MimeApps", "Previous", QString());
-        m_record.previousDefault = previous;
     }
+    const UninstallRecord earlier = UninstallRecord::load(m_paths.uninstallRecord());
+    m_record.installFolder = folder;
+    m_record.exeName = folder + "corvaneftp";
+    m_record.uninstallString = folder + UNINSTALLER;
 
     m_record.folders = InstallFolder::create(folder);
     if (QDir().mkdir(folder + "TEMP"))
         m_record.folders << folder + "TEMP";
 
     m_failed = !copyFiles({options.sourceFolder, folder, options.ftpHandler});
-    if (!m_failed)
-        createGroup(folder, options.ftpHandler);
+    // The ftp default names the program's menu entry: set it only when the copies and the entries are there.
+    if (!m_failed && createGroup(folder, options.ftpHandler) && options.ftpHandler)
+        m_failed = !setFtpHandler();
+    else if (!m_failed && options.ftpHandler)
+        message("Corvane FTP Suite was not made the program for ftp links, because its menu entries could "
+                "not all be written.");
 
+    m_record.merge(earlier);
     if (const QString error = m_record.save(m_paths.uninstallRecord()); !error.isEmpty()) {
         message("The uninstall record could not be written. " + error);
         m_failed = true;
     }
+    return true;
+}
+
+bool Installer::setFtpHandler()
+{
+    QString previous;
+    const QString error =
+        MimeApps(m_paths.mimeAppsList()).setDefault(MenuFiles::FTP_MIME_TYPE, MenuFiles::PROGRAM_ENTRY, &previous);
+    if (!error.isEmpty()) {
+        message(error);
+        return false;
+    }
+    m_record.mimeAppsFile = m_paths.mimeAppsList();
+    m_record.mimeType = MenuFiles::FTP_MIME_TYPE;
+    m_record.previousDefault = previous;
     return true;
 }
 
@@ -86,8 +97,8 @@ bool Installer::copyFiles(const Options &options)
         QString error;
         bool written = false;
         if (item.kind == CopyItem::Kind::SiteList && QFileInfo::exists(destination)) {
-            // A site list already there holds the user's own sites: an update must not replace them.
-            written = true;
+            // A site list already there holds the user's own sites: an update must not replace them,
+            // nor list them as its own (an uninstaller would delete them).
         } else if (source.isEmpty()) {
             if (item.kind == CopyItem::Kind::Uninstaller)
                 uninstallerMissing = true;
@@ -123,18 +134,22 @@ bool Installer::writeGroupFile(const QString &path, const QByteArray &text)
     return true;
 }
 
-void Installer::createGroup(const QString &installFolder, bool ftpHandler)
+bool Installer::createGroup(const QString &installFolder, bool ftpHandler)
 {
     if (!writeGroupFile(m_paths.desktopDirectoriesFolder() + '/' + MenuFiles::DIRECTORY_FILE,
                         MenuFiles::directoryText())
         || !writeGroupFile(m_paths.mergedMenusFolder() + '/' + MenuFiles::MENU_FILE, MenuFiles::menuText())) {
         message("Unable to create group.");
-        return;
+        return false;
     }
+    bool complete = true;
     for (const MenuFiles::Entry &entry : MenuFiles::entries(installFolder, ftpHandler)) {
-        if (!writeGroupFile(m_paths.applicationsFolder() + '/' + entry.fileName, entry.text))
+        if (!writeGroupFile(m_paths.applicationsFolder() + '/' + entry.fileName, entry.text)) {
             message(QString("Unable to add group item. (%1)").arg(entry.caption));
+            complete = false;
+        }
     }
+    return complete;
 }
 
 std::optional<QString> Installer::finalMessage(const QStringList &arguments, bool failed)

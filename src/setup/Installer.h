@@ -13,8 +13,9 @@ class QWidget;
 
 namespace Setup {
 
-// The whole install behind the OK button: the ftp default, the install folder and its TEMP folder, the
-// copies with their progress, one message per failed copy, the menu group, and the uninstall record.
+// The whole install behind the OK button: the install folder and its TEMP folder, the copies with their
+// progress, one message per failed copy, the menu group, the ftp default, and the uninstall record
+// (merged with the one an earlier install left).
 // Every message goes through the Desktop, so it runs the same under a window and in tests.
 class Installer {
 public:
@@ -31,8 +32,9 @@ public:
 
     std::function<void(int position, int maximum)> progress;
 
-    // False when it stopped before copying anything (a bad folder, an ftp default that could not be
-    // written): the window stays open. True when it ran to the end; failed() then tells the outcome.
+    // False when it stopped before copying anything (a bad folder, a mimeapps.list that cannot be
+    // edited): the window stays open. The ftp default is set last, once the program and its menu
+    // entries are in place, so a failed install never leaves ftp links pointing at nothing. True when it ran to the end; failed() then tells the outcome.
     bool run(const Options &options);
     bool failed() const { return m_failed; }
     const UninstallRecord &record() const { return m_record; }
@@ -42,7 +44,8 @@ public:
 
 private:
     bool copyFiles(const Options &options);
-    void createGroup(const QString &installFolder, bool ftpHandler);
+    bool createGroup(const QString &installFolder, bool ftpHandler); // false unless every file was written
+    bool setFtpHandler();
     bool writeGroupFile(const QString &path, const QByteArray &text);
     void message(const QString &text);
 

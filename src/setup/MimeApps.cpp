@@ -84,24 +84,40 @@ QByteArray MimeApps::withDefault(const QByteArray &original, const QString &mime
     return result;
 }
 
-QString MimeApps::setDefault(const QString &mimeType, const QString &desktopId, QString *previous)
+QString MimeApps::load(QString *path, QByteArray *original) const
 {
     QFileInfo info(m_path);
-    QString path = m_path;
+    *path = m_path;
     if (info.isSymLink()) {
-        path = info.symLinkTarget();
-        info = QFileInfo(path);
+        *path = info.symLinkTarget();
+        info = QFileInfo(*path);
     }
+    original->clear();
+    if (!info.exists())
+        return QDir().mkpath(info.absolutePath())
+            ? QString()
+            : QString("The folder \"%1\" cannot be created.").arg(info.absolutePath());
+    QFile file(*path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return QString("The file \"%1\" cannot be read, so it was left as it was: %2")
+            .arg(m_path, info.isFile() ? file.errorString() : QString("it is not a plain file"));
+    *original = file.readAll();
+    return QString();
+}
+
+QString MimeApps::check() const
+{
+    QString path;
     QByteArray original;
-    if (info.exists()) {
-        QFile file(path);
-        if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-            return QString("The file \"%1\" cannot be read, so it was left as it was: %2")
-                .arg(m_path, info.isFile() ? file.errorString() : QString("it is not a plain file"));
-        original = file.readAll();
-    } else if (!QDir().mkpath(info.absolutePath())) {
-        return QString("The folder \"%1\" cannot be created.").arg(info.absolutePath());
-    }
+    return load(&path, &original);
+}
+
+QString MimeApps::setDefault(const QString &mimeType, const QString &desktopId, QString *previous)
+{
+    QString path;
+    QByteArray original;
+    if (const QString error = load(&path, &original); !error.isEmpty())
+        return error;
     return TextFile::writeBytes(path, withDefault(original, mimeType, desktopId, previous));
 }
 

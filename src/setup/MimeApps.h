@@ -12,6 +12,9 @@ class MimeApps {
 public:
     explicit MimeApps(QString path) : m_path(std::move(path)) {}
 
+    // Whether the file can be edited (read, or created): an error message, empty when it can.
+    QString check() const;
+
     // Returns an error message, empty on success. previous receives the default it replaced (empty if none).
     QString setDefault(const QString &mimeType, const QString &desktopId, QString *previous = nullptr);
 
@@ -20,6 +23,8 @@ public:
                                   QString *previous = nullptr);
 
 private:
+    QString load(QString *path, QByteArray *original) const; // the file to rewrite and its bytes
+
     QString m_path;
 };
 

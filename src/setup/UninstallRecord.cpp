@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "IniFile.h"
+#include "MenuFiles.h"
 #include "TextFile.h"
 
 namespace Setup {
@@ -17,7 +19,64 @@ void appendList(QStringList &lines, const QString &section, const QStringList &v
         lines << QString("%1=%2").arg(i + 1).arg(values[i]);
 }
 
+QStringList readList(const IniFile &ini, const QString &section)
+{
+    QStringList values;
+    const int count = ini.readInteger(section, "Count", 0);
+    for (int i = 1; i <= count; ++i) {
+        const QString value = ini.readString(section, QString::number(i), QString());
+        if (!value.isEmpty())
+            values << value;
+    }
+    return values;
+}
+
+// The earlier values first, then the new ones not among them.
+QStringList united(const QStringList &earlier, const QStringList &later)
+{
+    QStringList values = earlier;
+    for (const QString &value : later) {
+        if (!values.contains(value))
+            values << value;
+    }
+    return values;
+}
+
 } // namespace
+
+UninstallRecord UninstallRecord::load(const QString &path)
+{
+    UninstallRecord record;
+    if (!QFileInfo::exists(path))
+        return record;
+    const IniFile ini(path);
+    const QString main = "Corvane FTP Suite";
+    record.installFolder = ini.readString(main, "InstallFolder", QString());
+    record.uninstallString = ini.readString(main, "UninstallString", QString());
+    record.exeName = ini.readString(main, "Exename", QString());
+    record.files = readList(ini, "Files");
+    record.folders = readList(ini, "Folders");
+    record.mimeAppsFile = ini.readString("MimeApps", "File", QString());
+    record.mimeType = ini.readString("MimeApps", "MimeType", QString());
+    record.previousDefault = ini.readString("MimeApps", "Previous", QString());
+    return record;
+}
+
+void UninstallRecord::merge(const UninstallRecord &earlier)
+{
+    files = united(earlier.files, files);
+    folders = united(earlier.folders, folders);
+    if (uninstallString.isEmpty())
+        uninstallString = earlier.uninstallString;
+    if (mimeAppsFile.isEmpty()) { // this install left the ftp default alone
+        mimeAppsFile = earlier.mimeAppsFile;
+        mimeType = earlier.mimeType;
+        previousDefault = earlier.previousDefault;
+    } else if (previousDefault == MenuFiles::PROGRAM_ENTRY && !earlier.mimeAppsFile.isEmpty()) {
+        // Installed again over itself: the default worth restoring is the one the first install replaced.
+        previousDefault = earlier.previousDefault;
+    }
+}
 
 QStringList UninstallRecord::lines() const
 {

@@ -22,6 +22,14 @@ public:
 
     QStringList lines() const;
     QString save(const QString &path) const; // error message, empty on success
+
+    // The record an earlier install left (an empty one when there is none).
+    static UninstallRecord load(const QString &path);
+
+    // Takes in what an earlier install recorded, so that a reinstall (into the same folder, into
+    // another one, or with the ftp choice cleared) still lists everything installed so far and the
+    // ftp default the first install replaced.
+    void merge(const UninstallRecord &earlier);
 };
 
 } // namespace Setup

@@ -1,5 +1,6 @@
 #include "MdiArranger.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace MdiArranger {
@@ -43,6 +44,13 @@ QList<QRect> tile(const QRect &area, int count, TileMode mode)
     for (const QRect &r : tileColumns(transposed(area), count))
         rects << transposed(r);
     return rects;
+}
+
+QRect keepSize(const QRect &cell, const QSize &size, const QRect &area)
+{
+    const int left = std::max(area.left(), std::min(cell.left(), area.left() + area.width() - size.width()));
+    const int top = std::max(area.top(), std::min(cell.top(), area.top() + area.height() - size.height()));
+    return QRect(QPoint(left, top), size);
 }
 
 QList<QRect> arrangeIcons(const QRect &area, int count, const QSize &iconSize)

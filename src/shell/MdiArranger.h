@@ -17,6 +17,10 @@ enum class TileMode {
 // Vertical); the last columns take one more window each when the count does not divide evenly.
 QList<QRect> tile(const QRect &area, int count, TileMode mode);
 
+// Where a window that keeps `size` goes when tiled into `cell`: at the cell's top left, moved up and
+// left as far as needed to stay inside `area` (where it fits).
+QRect keepSize(const QRect &cell, const QSize &size, const QRect &area);
+
 // Positions of `count` minimised windows of `iconSize`, left to right along the bottom of `area`,
 // starting a new row above when a row is full.
 QList<QRect> arrangeIcons(const QRect &area, int count, const QSize &iconSize);

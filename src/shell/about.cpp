@@ -11,6 +11,8 @@
 
 namespace {
 
+const QSize DESIGNED_SIZE(344, 233);
+
 QLabel *makeLink(const QString &objectName, const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -29,7 +31,6 @@ TAboutfrm::TAboutfrm(QWidget *parent) : QDialog(parent)
     setObjectName("Aboutfrm");
     setWindowTitle("About...");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(344, 233);
 
     auto *panel = new QFrame(this);
     panel->setObjectName("Panel1");
@@ -64,6 +65,11 @@ TAboutfrm::TAboutfrm(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(panel);
     layout->addWidget(okButton, 0, Qt::AlignHCenter);
+
+    // The designed size, or larger where this desktop's serif font makes the product name wider:
+    // the label is never narrower than its text.
+    ensurePolished(); // the style sheet's font, which the label measures its text with
+    setFixedSize(DESIGNED_SIZE.expandedTo(layout->totalMinimumSize()));
 }
 
 void TAboutfrm::OKButtonClick()

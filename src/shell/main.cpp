@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -152,8 +153,10 @@ QAction *TMainfrm::addAction(QMenu *menu, const QString &objectName, const QStri
 
 void TMainfrm::createMenus()
 {
+    const auto remember = [this](QMenu *menu) { m_menuTitles.insert(menu, menu->title()); };
     QMenu *sessions = menuBar()->addMenu("&Sessions");
     sessions->setObjectName("Sessions1");
+    remember(sessions);
     for (const ToolEntry &entry : tools()) {
         QAction *item = addAction(sessions, entry.menuItem, entry.menuCaption, entry.shortcut, entry.menuHint);
         item->setEnabled(ToolRegistry::isRegistered(entry.tool));
@@ -171,6 +174,7 @@ void TMainfrm::createMenus()
 
     m_windowsMenu = menuBar()->addMenu("Wind&ows");
     m_windowsMenu->setObjectName("Windows1");
+    remember(m_windowsMenu);
     connect(addAction(m_windowsMenu, "TileWindows1", "&Tile Windows", {}, "Tile windows"), &QAction::triggered,
             this, &TMainfrm::TileWindows1Click);
     connect(addAction(m_windowsMenu, "Cascade1", "&Strip Windows", {}, "Strip windows"), &QAction::triggered,
@@ -186,6 +190,7 @@ void TMainfrm::createMenus()
 
     QMenu *info = menuBar()->addMenu("I&nfo");
     info->setObjectName("Info1");
+    remember(info);
     connect(addAction(info, "MyIPAddress1", "My IP Address"), &QAction::triggered, this, &TMainfrm::MyIPAddress1Click);
     connect(addAction(info, "MyHostName1", "My Host Name"), &QAction::triggered, this, &TMainfrm::MyHostName1Click);
     connect(addAction(info, "WindowsIPConfiguration1", "Windows IP Configuration"), &QAction::triggered, this,
@@ -193,6 +198,7 @@ void TMainfrm::createMenus()
 
     QMenu *help = menuBar()->addMenu("&Help");
     help->setObjectName("Help1");
+    remember(help);
     connect(addAction(help, "Contents1", "&Contents", QKeySequence(Qt::Key_F1), "Show the contents of the help file"),
             &QAction::triggered, this, &TMainfrm::Contents1Click);
     connect(addAction(help, "About1", "&About..."), &QAction::triggered, this, &TMainfrm::About1Click);
@@ -316,10 +322,30 @@ QString TMainfrm::statusText() const
     return m_panel0->text();
 }
 
+namespace {
+
+// A tool window that keeps one size (Telnet, DNS, TFTP server) says so the Qt way: its minimum and
+// maximum sizes are equal.
+bool hasFixedSize(const QMdiSubWindow *sub)
+{
+    const QWidget *window = sub->widget();
+    return window && window->minimumSize() == window->maximumSize();
+}
+
+} // namespace
+
 QMdiSubWindow *TMainfrm::showToolWindow(QWidget *window)
 {
-    QMdiSubWindow *sub = m_mdiArea->addSubWindow(window);
+    auto *sub = new QMdiSubWindow;
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // Connected before the work area's own handler, which maximises the window being activated when
+    // another one was maximised, and restores that one. A fixed-size window cannot fill the area (it
+    // would float in grey without its title bar), so it opens at its size over the maximised ones.
+    connect(sub, &QMdiSubWindow::aboutToActivate, this, [this, sub] {
+        m_mdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, hasFixedSize(sub));
+    });
+    sub->setWidget(window);
+    m_mdiArea->addSubWindow(sub);
     if (auto *tool = qobject_cast<ToolWindow *>(window)) {
         connect(tool, &ToolWindow::statusTextChanged, this, &TMainfrm::setStatusText);
         connect(tool, &ToolWindow::aboutRequested, this, [](QWidget *owner) {
@@ -328,6 +354,11 @@ QMdiSubWindow *TMainfrm::showToolWindow(QWidget *window)
         });
     }
     window->show();
+    if (hasFixedSize(sub)) {
+        sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+        sub->layout()->setSizeConstraint(QLayout::SetFixedSize); // and follows the window's own size
+    }
     sub->show();
     // Keys go to the new window, so its own shortcuts work before the user clicks into it.
     window->setFocus(Qt::ActiveWindowFocusReason);
@@ -402,10 +433,13 @@ void TMainfrm::tile(MdiArranger::TileMode mode)
         if (!sub->isMinimized() && sub->isVisible())
             windows << sub;
     }
-    const QList<QRect> rects = MdiArranger::tile(m_mdiArea->viewport()->rect(), windows.size(), mode);
+    const QRect area = m_mdiArea->viewport()->rect();
+    const QList<QRect> rects = MdiArranger::tile(area, windows.size(), mode);
     for (int i = 0; i < windows.size(); ++i) {
         windows[i]->showNormal();
-        windows[i]->setGeometry(rects[i]);
+        // A fixed-size window keeps its size (and its frame) in its cell.
+        windows[i]->setGeometry(hasFixedSize(windows[i]) ? MdiArranger::keepSize(rects[i], windows[i]->size(), area)
+                                                         : rects[i]);
     }
 }
 
@@ -597,4 +631,12 @@ void TMainfrm::resolveShortcutClashes()
     }
     for (auto it = m_ownShortcuts.cbegin(); it != m_ownShortcuts.cend(); ++it)
         it.key()->setShortcut(childKeys.contains(it.value()) ? QKeySequence() : it.value());
+    // The menu bar's own Alt keys give way the same way: the title loses its mnemonic meanwhile.
+    for (auto it = m_menuTitles.cbegin(); it != m_menuTitles.cend(); ++it) {
+        QString title = it.value();
+        if (childKeys.contains(QKeySequence::mnemonic(title)))
+            title.remove('&');
+        if (it.key()->title() != title)
+            it.key()->setTitle(title);
+    }
 }

@@ -87,5 +87,6 @@ private:
     QMenu *m_trayMenu = nullptr;
     QSystemTrayIcon *m_trayIcon = nullptr; // only where the desktop has a system tray
     QMap<QAction *, QKeySequence> m_ownShortcuts; // menu shortcuts, put back when no child claims them
+    QMap<QMenu *, QString> m_menuTitles;          // menu bar titles with their mnemonics, likewise
     SocketWaiter *m_waiter = nullptr; // the look-ups of the Info menu
 };

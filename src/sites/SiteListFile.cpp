@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include "PasswordScrambler.h"
+#include "RegularFile.h"
 #include "TextFile.h"
 
 namespace {
@@ -110,6 +111,18 @@ int parentFor(const QVector<SiteListFile::Entry> &entries, int depth)
     return candidate;
 }
 
+// A line of the file as a message may quote it: short, and with no control character.
+QString excerpt(const QString &line)
+{
+    constexpr int LENGTH = 40;
+    QString text = line.left(LENGTH);
+    for (QChar &c : text) {
+        if (!c.isPrint())
+            c = '?';
+    }
+    return line.size() > LENGTH ? text + "..." : text;
+}
+
 QString keptAs(const QString &backup)
 {
     return QString(" The whole file will be kept as \"%1\" before the sites are saved again.").arg(backup);
@@ -174,6 +187,7 @@ SiteListFile::ParseResult SiteListFile::parse(const QStringList &lines, Layout l
         return result;
     result.expected = count;
     in.text(); // the first separator, never tested
+    QVector<int> levels; // nesting level of each entry kept
     for (qint32 i = 0; i < count; ++i) {
         Entry entry;
         if (!in.integer(&entry.depth, result))
@@ -183,6 +197,12 @@ SiteListFile::ParseResult SiteListFile::parse(const QStringList &lines, Layout l
             return result;
         in.text(); // the separator after the node
         entry.parent = parentFor(result.entries, entry.depth);
+        const int level = entry.parent < 0 ? 0 : levels.at(entry.parent) + 1;
+        if (level > MAX_NESTING) {
+            ++result.tooDeep;
+            continue;
+        }
+        levels.append(level);
         result.entries.append(entry);
     }
     result.extra = in.restHoldsText();
@@ -194,42 +214,52 @@ SiteListFile::ReadResult SiteListFile::read()
     ReadResult result;
     if (!QFileInfo::exists(m_path))
         return result; // no site saved yet
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const Result<QByteArray> bytes = RegularFile::read(m_path);
+    if (!bytes) {
         m_backupPending = true;
         m_haveOriginal = false;
-        result.message = QString("The site list file \"%1\" cannot be read (%2).").arg(m_path, file.errorString())
+        result.message = QString("The site list file \"%1\" cannot be read (%2).").arg(m_path, bytes.error)
             + keptAs(backupPath());
         return result;
     }
-    const QByteArray bytes = file.readAll();
-    if (bytes.trimmed().isEmpty())
+    if (bytes.value->trimmed().isEmpty())
         return result; // an empty file holds no site to lose
-    const ParseResult parsed = parse(TextFile::splitLines(TextFile::decode(bytes)), m_layout);
+    const ParseResult parsed = parse(TextFile::splitLines(TextFile::decode(*bytes.value)), m_layout);
     result.entries = parsed.entries;
     result.complete = !parsed.stopped;
-    if (!parsed.stopped && !parsed.extra)
+    if (!parsed.stopped && !parsed.extra && parsed.tooDeep == 0)
         return result;
 
     m_backupPending = true;
     m_haveOriginal = true;
-    m_original = bytes;
-    const int read = parsed.entries.size();
-    if (parsed.stopped && parsed.badLine == 1)
-        result.message = QString("The site list file \"%1\" is damaged: its first line should hold the number of "
-                                 "sites but holds \"%2\".").arg(m_path, parsed.badText);
-    else if (parsed.ended)
-        result.message = QString("The site list file \"%1\" ends before all of its %2 sites were read; the %3 read "
-                                 "are shown.").arg(m_path).arg(parsed.expected).arg(read);
-    else if (parsed.stopped)
-        result.message = QString("The site list file \"%1\" is damaged: line %2 should hold a number but holds "
-                                 "\"%3\". The %4 sites read before it are shown.")
-                             .arg(m_path).arg(parsed.badLine).arg(parsed.badText).arg(read);
-    else
-        result.message = QString("The site list file \"%1\" holds more sites than the %2 its first line counts; "
-                                 "only those are shown.").arg(m_path).arg(parsed.expected);
-    result.message += keptAs(backupPath());
+    m_original = *bytes.value;
+    result.message = damage(parsed) + keptAs(backupPath());
     return result;
+}
+
+QString SiteListFile::damage(const ParseResult &parsed) const
+{
+    const int read = parsed.entries.size();
+    QString text;
+    if (parsed.stopped && parsed.badLine == 1)
+        text = QString("The site list file \"%1\" is damaged: its first line should hold the number of "
+                       "sites but holds \"%2\".").arg(m_path, excerpt(parsed.badText));
+    else if (parsed.ended)
+        text = QString("The site list file \"%1\" ends before all of its %2 sites were read; the %3 read "
+                       "are shown.").arg(m_path).arg(parsed.expected).arg(read);
+    else if (parsed.stopped)
+        text = QString("The site list file \"%1\" is damaged: line %2 should hold a number but holds "
+                       "\"%3\". The %4 sites read before it are shown.")
+                   .arg(m_path).arg(parsed.badLine).arg(excerpt(parsed.badText)).arg(read);
+    else if (parsed.extra)
+        text = QString("The site list file \"%1\" holds more sites than the %2 its first line counts; "
+                       "only those are shown.").arg(m_path).arg(parsed.expected);
+    if (parsed.tooDeep > 0) {
+        text += (text.isEmpty() ? QString("The site list file \"%1\" is damaged:").arg(m_path) : QString())
+            + QString(" %1 sites lie more than %2 folders deep and are not shown.")
+                  .arg(parsed.tooDeep).arg(MAX_NESTING);
+    }
+    return text;
 }
 
 QString SiteListFile::keepBackup()

@@ -19,6 +19,10 @@ class SiteListFile {
 public:
     enum class Layout { A, B };
 
+    // Deepest level kept when reading (0 is the top level). A tree nested tens of thousands of levels
+    // deep would overflow the stack of everything that walks it; no one files sites that deep.
+    static constexpr int MAX_NESTING = 1000;
+
     struct Entry {
         int depth = 0;   // 0 for a top-level node
         TSiteRec site;
@@ -33,6 +37,7 @@ public:
         bool ended = false;     // with stopped: the file ended before the count was reached
         int expected = 0;       // the count of the first line (when it was read)
         bool extra = false;     // the count was reached with node lines still left
+        int tooDeep = 0;        // nodes left out because they lay more than MAX_NESTING folders deep
     };
 
     struct ReadResult {
@@ -57,6 +62,7 @@ public:
 
 private:
     QString keepBackup();
+    QString damage(const ParseResult &parsed) const; // the message for a file that did not read cleanly
 
     QString m_path;
     Layout m_layout;

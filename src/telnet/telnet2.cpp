@@ -100,6 +100,7 @@ TTelnet2frm::TTelnet2frm(QWidget *parent)
 
     LlegirConfiguracio(); // FormCreate
     HabilitarBotons();
+    layout()->setSizeConstraint(QLayout::SetFixedSize); // the window keeps its screen's size
     FormResize();
     pbox->setFocus();
 }

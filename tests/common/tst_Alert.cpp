@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -47,6 +49,7 @@ TEST(AlertTest, PlaysOnlyAReadableWaveFileAndBeepsOtherwise)
     ASSERT_TRUE(writeFile(dir.filePath("short.wav"), "RIFF"));
     ASSERT_TRUE(writeFile(dir.filePath("riff-avi.wav"), QByteArray("RIFF\x24\x00\x00\x00" "AVI ", 12)));
     QDir().mkdir(dir.filePath("folder.wav"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("fifo.wav")).constData(), 0600), 0);
 
     struct Case {
         const char *name;
@@ -60,6 +63,7 @@ TEST(AlertTest, PlaysOnlyAReadableWaveFileAndBeepsOtherwise)
         {"header cut short", dir.filePath("short.wav"), false},
         {"RIFF but not WAVE", dir.filePath("riff-avi.wav"), false},
         {"a folder", dir.filePath("folder.wav"), false},
+        {"a FIFO, which must not block the window", dir.filePath("fifo.wav"), false},
         {"a wave file", dir.filePath("good.wav"), true},
     };
     for (const Case &c : CASES) {

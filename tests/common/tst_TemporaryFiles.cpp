@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "TemporaryFiles.h"
@@ -57,4 +58,22 @@ TEST(TemporaryFilesTest, RemovesTheWorkingFilesAndCountsWhatWasRemoved)
         for (const QString &folder : c.left)
             EXPECT_TRUE(dir.exists(folder)) << c.name << ": " << folder.toStdString();
     }
+}
+
+TEST(TemporaryFilesTest, NeverFollowsATempFolderThatIsASymbolicLink)
+{
+    QTemporaryDir home, elsewhere;
+    ASSERT_TRUE(writeFile(elsewhere.filePath("precious.tmp"), "x"));
+    ASSERT_TRUE(writeFile(elsewhere.filePath("linked.tmp"), "x"));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), QDir(home.path()).filePath("TEMP")));
+
+    EXPECT_EQ(TemporaryFiles::remove(home.path()).deleted, 0);
+    EXPECT_TRUE(QFile::exists(elsewhere.filePath("precious.tmp")));
+
+    // A link inside a real TEMP is removed as the link it is; its target stays.
+    ASSERT_TRUE(QFile::remove(QDir(home.path()).filePath("TEMP")));
+    ASSERT_TRUE(QDir(home.path()).mkdir("TEMP"));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("linked.tmp"), QDir(home.path()).filePath("TEMP/link.tmp")));
+    EXPECT_EQ(TemporaryFiles::remove(home.path()).deleted, 1);
+    EXPECT_TRUE(QFile::exists(elsewhere.filePath("linked.tmp")));
 }

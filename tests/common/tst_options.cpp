@@ -13,6 +13,7 @@
 #include "FtpSettings.h"
 #include "IniFile.h"
 #include "ProgramFolder.h"
+#include "RenameCounter.h"
 #include "ScriptedDesktop.h"
 #include "SettingsFile.h"
 #include "TestUtil.h"
@@ -119,6 +120,15 @@ TEST_F(OptionsTest, ShowsTheStoredSettingsAndWritesThemBack)
     });
     dialog.mostrarform();
     EXPECT_EQ(FtpSettings::load(), stored);
+}
+
+TEST_F(OptionsTest, OkRewritesTheSettingsFileOnce)
+{
+    ASSERT_TRUE(FtpSettings().save());
+    RenameCounter renames(SettingsFile::path());
+    runDialog(Ending::OK);
+    EXPECT_EQ(renames.count(), 1); // one atomic rewrite for all eighteen keys
+    EXPECT_EQ(FtpSettings::load().cxTOut, 45);
 }
 
 TEST_F(OptionsTest, SoundOnWithoutAFileIsSavedAsOff)

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "IniFile.h"
+#include "RenameCounter.h"
 
 namespace {
 
@@ -173,4 +174,35 @@ TEST_F(IniFileTest, FileThatCannotBeReadIsNeverOverwritten)
     EXPECT_FALSE(written);
     EXPECT_TRUE(ini.errorString().contains(path()));
     EXPECT_EQ(fileBytes(path()), QByteArray("[A]\nx=1\n"));
+}
+
+TEST_F(IniFileTest, ABatchIsSavedOnceOnCommit)
+{
+    writeFile(path(), "; mine\n[A]\nx=1\n");
+    RenameCounter renames(path());
+    IniFile ini(path());
+    ini.beginBatch();
+    for (int i = 0; i < 18; ++i)
+        ASSERT_TRUE(ini.writeInteger("B", QString("k%1").arg(i), i));
+    EXPECT_EQ(ini.readInteger("B", "k17", -1), 17); // the batch reads its own changes
+    EXPECT_EQ(fileBytes(path()), QByteArray("; mine\n[A]\nx=1\n"));
+    EXPECT_EQ(renames.count(), 0);
+
+    ASSERT_TRUE(ini.commit());
+    EXPECT_EQ(renames.count(), 1);
+    EXPECT_EQ(IniFile(path()).readInteger("B", "k17", -1), 17);
+    EXPECT_TRUE(fileBytes(path()).startsWith("; mine\r\n[A]\r\nx=1\r\n"));
+
+    // After the batch every write is saved at once again.
+    ASSERT_TRUE(ini.writeInteger("A", "x", 2));
+    EXPECT_EQ(renames.count(), 2);
+}
+
+TEST_F(IniFileTest, AFifoInTheFilesPlaceReadsAsDefaultsWithoutBlocking)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+    IniFile ini(path());
+    EXPECT_EQ(ini.readInteger("A", "x", 7), 7);
+    EXPECT_FALSE(ini.writeInteger("A", "x", 1));
+    EXPECT_TRUE(ini.errorString().contains("not a regular file")) << ini.errorString().toStdString();
 }

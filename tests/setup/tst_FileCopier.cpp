@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
+
+#include <sys/resource.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -64,4 +69,28 @@ TEST(FileCopier, FailuresNameTheFileAndLeaveNothingBehind)
     EXPECT_TRUE(taken.contains("taken")) << taken.toStdString();
     EXPECT_TRUE(QFileInfo(dir.filePath("taken")).isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"readme.txt"});
+}
+
+TEST(FileCopier, AWriteThatRunsOutOfRoomGivesTheSystemsReason)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("corvaneftp"), destination = dir.filePath("out");
+    writeFile(source, QByteArray(300000, 'x'), EXECUTABLE);
+    writeFile(destination, "old", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    // A file-size limit fails the write the way a full disk does, without filling one.
+    struct rlimit previous {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = previous;
+    small.rlim_cur = 100000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const QString error = Setup::FileCopier::copy(source, destination, true);
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << error.toStdString();
+    EXPECT_TRUE(error.contains(destination)) << error.toStdString();
+    EXPECT_EQ(readFile(destination), QByteArray("old"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary left";
 }

@@ -108,16 +108,16 @@ TEST(Installer, ClearedChoiceLeavesTheFtpDefaultAsItWas)
 
 TEST(Installer, MissingFilesAreNamedAndTheGroupIsNotCreated)
 {
-    SetupFixture fixture({"readme.txt", "TFTPhelp.html"});
+    SetupFixture fixture({"readme.txt", "TFTPHelp.html"});
     const Outcome run = install(fixture);
     ASSERT_TRUE(run.ended);
     EXPECT_TRUE(run.failed);
     ASSERT_EQ(run.messages.size(), 2) << run.messages.join("|").toStdString();
     EXPECT_TRUE(run.messages[0].startsWith("Error while copying a file... the application may not run correctly."));
     EXPECT_TRUE(run.messages[0].contains("\"readme.txt\" is missing from the folder \"" + fixture.source() + "\""));
-    EXPECT_TRUE(run.messages[1].contains("TFTPhelp.html"));
+    EXPECT_TRUE(run.messages[1].contains("TFTPHelp.html"));
     // The other files are still copied; failed ones are not recorded as written.
-    EXPECT_TRUE(QFileInfo(fixture.target() + "whoishelp.html").isFile());
+    EXPECT_TRUE(QFileInfo(fixture.target() + "WhoisHelp.html").isFile());
     EXPECT_FALSE(run.record.files.contains(fixture.target() + "readme.txt"));
     EXPECT_FALSE(QFileInfo(fixture.home() + "/.config/menus/applications-merged/corvane-ftp-suite.menu").exists());
     EXPECT_EQ(Installer::finalMessage({}, run.failed), FAILURE);
@@ -136,6 +136,78 @@ TEST(Installer, FilesAreReplacedButTheUsersSiteListsKept)
     EXPECT_FALSE(run.failed);
     EXPECT_EQ(SetupFixture::read(fixture.target() + "corvaneftp"), QByteArray("corvaneftp"));
     EXPECT_EQ(SetupFixture::read(fixture.target() + "siteman.dat"), QByteArray("the user's own"));
+    // Not written by this install, so not listed as installed: an uninstaller would delete the user's sites.
+    EXPECT_FALSE(run.record.files.contains(fixture.target() + "siteman.dat"));
+    EXPECT_TRUE(run.record.files.contains(fixture.target() + "pingman.dat"));
+}
+
+TEST(Installer, TheFtpDefaultIsSetOnlyOnceTheSuiteAndItsMenuEntriesAreInPlace)
+{
+    const QByteArray before = "[Default Applications]\nx-scheme-handler/ftp=filezilla.desktop\n";
+    const auto prepare = [&before](SetupFixture &fixture) {
+        QDir().mkpath(fixture.home() + "/.config");
+        QFile file(fixture.home() + "/.config/mimeapps.list");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    };
+    {
+        SetupFixture fixture;
+        prepare(fixture);
+        QDir().mkpath(fixture.target() + "corvaneftp"); // the program cannot be copied
+        const Outcome run = install(fixture);
+        EXPECT_TRUE(run.failed);
+        EXPECT_EQ(SetupFixture::read(fixture.home() + "/.config/mimeapps.list"), before);
+        EXPECT_TRUE(run.record.mimeAppsFile.isEmpty());
+    }
+    {
+        SetupFixture fixture;
+        prepare(fixture);
+        QDir().mkpath(fixture.home() + "/.local/share");
+        ASSERT_TRUE(QFile(fixture.home() + "/.local/share/applications").open(QIODevice::WriteOnly)); // no entries
+        const Outcome run = install(fixture);
+        EXPECT_EQ(SetupFixture::read(fixture.home() + "/.config/mimeapps.list"), before);
+        ASSERT_FALSE(run.messages.isEmpty());
+        EXPECT_TRUE(run.messages.last().contains("not made the program for ftp links")) << run.messages.join("|").toStdString();
+    }
+}
+
+TEST(Installer, AReinstallKeepsWhatEarlierInstallsRecorded)
+{
+    SetupFixture fixture;
+    const QString recordFile = fixture.home() + "/.local/share/corvane-ftp-suite/uninstall.ini";
+    QDir().mkpath(fixture.home() + "/.config");
+    {
+        QFile file(fixture.home() + "/.config/mimeapps.list");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Default Applications]\nx-scheme-handler/ftp=filezilla.desktop\n");
+    }
+    const Outcome first = install(fixture);
+    ASSERT_FALSE(first.failed) << first.messages.join("|").toStdString();
+    const Setup::UninstallRecord firstRecord = Setup::UninstallRecord::load(recordFile);
+    EXPECT_EQ(firstRecord.folders, first.record.folders);
+    EXPECT_EQ(firstRecord.files, first.record.files);
+
+    install(fixture); // the same folder again: it creates no folder now, but they stay listed
+    Setup::UninstallRecord record = Setup::UninstallRecord::load(recordFile);
+    EXPECT_EQ(record.folders, firstRecord.folders);
+    EXPECT_EQ(record.files, firstRecord.files);
+    EXPECT_EQ(record.previousDefault, QString("filezilla.desktop"));
+
+    install(fixture, false); // the ftp choice cleared: the default to restore is still known
+    record = Setup::UninstallRecord::load(recordFile);
+    EXPECT_EQ(record.mimeAppsFile, fixture.home() + "/.config/mimeapps.list");
+    EXPECT_EQ(record.previousDefault, QString("filezilla.desktop"));
+
+    const QString second = fixture.home() + "/other/corvaneftp/";
+    ASSERT_FALSE(install(fixture, true, second).failed);
+    record = Setup::UninstallRecord::load(recordFile);
+    EXPECT_TRUE(record.files.contains(fixture.target() + "corvaneftp")); // the first folder's files too
+    EXPECT_TRUE(record.files.contains(second + "corvaneftp"));
+    EXPECT_TRUE(record.folders.contains(fixture.target() + "TEMP"));
+    EXPECT_TRUE(record.folders.contains(second + "TEMP"));
+    EXPECT_EQ(record.files.removeDuplicates(), 0);
+    EXPECT_EQ(record.installFolder, second);
+    EXPECT_EQ(record.previousDefault, QString("filezilla.desktop"));
 }
 
 TEST(Installer, AnAbsentUninstallerIsReportedWithoutFailingTheInstall)
@@ -198,4 +270,16 @@ TEST(Installer, ANameThatDiffersOnlyByCaseIsFoundAndInstalledUnderTheReadersName
     const Outcome run = install(fixture);
     EXPECT_FALSE(run.failed) << run.messages.join("|").toStdString();
     EXPECT_TRUE(QFileInfo(fixture.target() + "Whoisman.dat").isFile());
+}
+
+TEST(Installer, TheHelpPagesItCopiesAreTheOnesShippedBesideTheProgram)
+{
+    int pages = 0;
+    for (const Setup::CopyItem &item : Setup::CopyList::items()) {
+        if (item.kind != Setup::CopyItem::Kind::Help)
+            continue;
+        ++pages;
+        EXPECT_TRUE(QFileInfo(QDir(HELP_PAGES_DIR).filePath(item.name)).isFile()) << item.name.toStdString();
+    }
+    EXPECT_EQ(pages, 7);
 }

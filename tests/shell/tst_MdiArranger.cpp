@@ -35,6 +35,23 @@ TEST(MdiArranger, Tile)
         EXPECT_EQ(MdiArranger::tile(area, c.count, c.mode), c.expected) << c.name;
 }
 
+TEST(MdiArranger, AWindowThatKeepsItsSizeStaysInsideTheArea)
+{
+    const QRect area(0, 0, 600, 400);
+    const struct {
+        const char *name;
+        QRect cell;
+        QSize size;
+        QRect expected;
+    } cases[] = {
+        {"fits its cell: at the cell's corner", QRect(300, 200, 300, 200), QSize(200, 100), QRect(300, 200, 200, 100)},
+        {"larger than its cell: moved back inside", QRect(300, 200, 300, 200), QSize(400, 300), QRect(200, 100, 400, 300)},
+        {"larger than the area: its top left stays visible", QRect(300, 0, 300, 400), QSize(700, 500), QRect(0, 0, 700, 500)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MdiArranger::keepSize(c.cell, c.size, area), c.expected) << c.name;
+}
+
 TEST(MdiArranger, IconsLineUpAlongTheBottomAndWrapUpwards)
 {
     const QList<QRect> icons = MdiArranger::arrangeIcons(QRect(0, 0, 250, 400), 3, QSize(100, 30));

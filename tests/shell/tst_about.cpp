@@ -19,6 +19,29 @@ private slots:
         QVERIFY(about.findChild<QLabel *>("Version")->text().contains(BuildInfo::VERSION));
     }
 
+    void theProductNameIsNeverClipped_data()
+    {
+        QTest::addColumn<QString>("font");
+        QTest::newRow("the metric-compatible Times") << "";
+        QTest::newRow("a wider serif in its place") << "DejaVu Serif";
+    }
+
+    void theProductNameIsNeverClipped()
+    {
+        QFETCH(QString, font);
+        if (!font.isEmpty())
+            QFont::insertSubstitution("Times New Roman", font);
+        TAboutfrm about;
+        about.show();
+        QFont::removeSubstitutions("Times New Roman");
+        auto *name = about.findChild<QLabel *>("ProductName");
+        const int textWidth = QFontMetrics(name->font()).horizontalAdvance(name->text());
+        QVERIFY2(name->contentsRect().width() >= textWidth,
+                 qPrintable(QString("%1 < %2").arg(name->contentsRect().width()).arg(textWidth)));
+        QVERIFY(about.width() >= 344 && about.height() >= 233);
+        QCOMPARE(about.minimumSize(), about.maximumSize());
+    }
+
     void linksOpenThroughTheDesktop()
     {
         ScriptedDesktop desktop;

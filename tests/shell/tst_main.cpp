@@ -296,6 +296,33 @@ private slots:
         QCOMPARE(desktop.messages().size(), 1);
     }
 
+    void aChildsAltKeysWinOverTheMenuBarAndTheToolKeys()
+    {
+        TMainfrm main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        FakeTool *fake = makeFake(&main);
+        int fileMenuRuns = 0;
+        for (Qt::Key key : {Qt::Key_F, Qt::Key_S}) { // like the FTP window's File and FTP Session menus
+            auto *menuKey = new QAction(fake);
+            menuKey->setShortcut(QKeySequence(Qt::ALT | key));
+            menuKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            fake->addAction(menuKey);
+            if (key == Qt::Key_F)
+                connect(menuKey, &QAction::triggered, [&fileMenuRuns] { ++fileMenuRuns; });
+        }
+        main.showToolWindow(fake);
+        auto *sessions = main.findChild<QMenu *>("Sessions1");
+        QCOMPARE(sessions->title(), QString("Sessions"));
+        QTest::keyClick(fake, Qt::Key_F, Qt::AltModifier);
+        QCOMPARE(fileMenuRuns, 1);
+        QCOMPARE(g_created, 1); // no new FTP window
+
+        main.findChild<QToolButton *>("FTPSB")->setFocus();
+        QCOMPARE(sessions->title(), QString("&Sessions"));
+        QCOMPARE(main.findChild<QAction *>("NewFTPSession1")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F));
+    }
+
     void aNewToolWindowTakesTheKeyboard()
     {
         TMainfrm main;
@@ -304,6 +331,56 @@ private slots:
         FakeTool *fake = openFakes(main, 1)[0];
         QWidget *focus = QApplication::focusWidget();
         QVERIFY(focus == fake || fake->isAncestorOf(focus));
+    }
+
+    void aFixedSizeWindowOpensWithItsFrameOverMaximisedOnes()
+    {
+        TMainfrm main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        openFakes(main, 1);
+        QMdiSubWindow *big = main.workArea()->subWindowList().first();
+        big->showMaximized();
+        FakeTool *dns = makeFake(&main);
+        dns->setFixedSize(370, 190);
+        QMdiSubWindow *fixed = main.showToolWindow(dns);
+        QCOMPARE(main.workArea()->activeSubWindow(), fixed);
+        QVERIFY(!fixed->isMaximized());
+        QVERIFY(big->isMaximized());
+        QCOMPARE(dns->size(), QSize(370, 190));
+        QVERIFY(fixed->height() > dns->height()); // its title bar is there
+        QVERIFY(fixed->windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(!(fixed->windowFlags() & Qt::WindowMaximizeButtonHint));
+
+        // Back to the big one: it is shown maximised again, the fixed one keeps its size.
+        main.workArea()->setActiveSubWindow(big);
+        QVERIFY(big->isMaximized());
+        main.workArea()->setActiveSubWindow(fixed);
+        QVERIFY(!fixed->isMaximized());
+        QCOMPARE(dns->size(), QSize(370, 190));
+    }
+
+    void tileAndStripKeepAFixedSizeWindowsSize()
+    {
+        TMainfrm main;
+        main.resize(800, 600);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        openFakes(main, 2);
+        FakeTool *telnet = makeFake(&main);
+        telnet->setFixedSize(660, 420); // larger than its cell
+        QMdiSubWindow *fixed = main.showToolWindow(telnet);
+        const QSize framed = fixed->size();
+        const QRect area = main.workArea()->viewport()->rect();
+        for (auto arrange : {&TMainfrm::TileWindows1Click, &TMainfrm::Cascade1Click}) {
+            (main.*arrange)();
+            QCOMPARE(fixed->size(), framed);
+            QCOMPARE(telnet->size(), QSize(660, 420));
+            QVERIFY(area.contains(fixed->geometry()));
+        }
+        main.TileWindows1Click();
+        const QList<QRect> cells = MdiArranger::tile(area, 3, MdiArranger::TileMode::Horizontal);
+        QCOMPARE(main.workArea()->subWindowList(QMdiArea::CreationOrder).first()->geometry(), cells[0]);
     }
 
     void trayMenuInItsOwnOrder()

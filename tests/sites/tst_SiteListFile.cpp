@@ -316,6 +316,48 @@ TEST_F(SiteListFileTest, UnreadableFileIsMovedAsideBeforeItIsReplaced)
     EXPECT_EQ(fileBytes(path("telnetman.dat")), MIRRORS_FILE);
 }
 
+TEST_F(SiteListFileTest, NestingBeyondTheCapIsLeftOutAndReportedAsDamage)
+{
+    // Depth numbers may jump: the cap is on the real nesting, not on the numbers in the file.
+    const int deepest = SiteListFile::MAX_NESTING + 5;
+    QString text = QString::number(deepest + 2) + "\n";
+    for (int level = 0; level <= deepest; ++level)
+        text += blockB(level * 7, "Folder", QString("f%1").arg(level));
+    text += blockB(0, "Node", "top") + "-----\n";
+    writeBytes(path(), text.toUtf8());
+
+    SiteListFile file(path(), Layout::B);
+    const SiteListFile::ReadResult read = file.read();
+    ASSERT_EQ(read.entries.size(), SiteListFile::MAX_NESTING + 2);
+    EXPECT_EQ(read.entries[SiteListFile::MAX_NESTING].site.Name, QString("f%1").arg(SiteListFile::MAX_NESTING));
+    EXPECT_EQ(read.entries.last().site.Name, QString("top")); // what follows the deep run is kept
+    EXPECT_EQ(read.entries.last().parent, -1);
+    EXPECT_TRUE(read.message.contains("damaged")) << read.message.toStdString();
+    EXPECT_TRUE(read.message.contains("5 sites")) << read.message.toStdString();
+    ASSERT_EQ(file.write(read.entries), QString());
+    EXPECT_EQ(fileBytes(file.backupPath()), text.toUtf8());
+}
+
+TEST_F(SiteListFileTest, AFifoInTheFilesPlaceIsRefusedWithoutBlocking)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+    SiteListFile file(path(), Layout::A);
+    const SiteListFile::ReadResult read = file.read();
+    EXPECT_TRUE(read.entries.isEmpty());
+    EXPECT_TRUE(read.message.contains("not a regular file")) << read.message.toStdString();
+}
+
+TEST_F(SiteListFileTest, TheMessageQuotesAShortPrintableExcerptOfTheBadLine)
+{
+    const QByteArray line = "\x1b[2J" + QByteArray(10 * 1024 * 1024, 'x');
+    writeBytes(path(), line + "\r\n-----\r\n");
+    const SiteListFile::ReadResult read = SiteListFile(path(), Layout::A).read();
+    EXPECT_LT(read.message.size(), 400);
+    EXPECT_FALSE(read.message.contains(QChar(0x1b)));
+    EXPECT_TRUE(read.message.contains("\"?[2Jxxx")) << read.message.toStdString();
+    EXPECT_TRUE(read.message.contains("...\"")) << read.message.toStdString();
+}
+
 TEST_F(SiteListFileTest, FailedWriteSaysWhyAndKeepsTheOldFile)
 {
     SiteListFile missingFolder(dir.filePath("no/such/folder/siteman.dat"), Layout::A);

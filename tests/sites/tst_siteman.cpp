@@ -378,6 +378,23 @@ private slots:
         QCOMPARE(SiteListFile(path("siteman.dat"), Layout::A).read().entries.size(), 3);
     }
 
+    void folderNestedTensOfThousandsDeepIsCappedNotACrash()
+    {
+        QVector<SiteListFile::Entry> chain;
+        for (int level = 0; level < 40000; ++level)
+            chain.append({level, folder(QString("f%1").arg(level))});
+        writeSites("siteman.dat", Layout::A, chain);
+
+        auto dialog = open();
+        SiteDialogDriver d(*dialog);
+        QCOMPARE(desktop->messages().size(), 1);
+        QVERIFY2(desktop->messages()[0].contains("damaged"), qPrintable(desktop->messages()[0]));
+        int levels = 0;
+        for (QTreeWidgetItem *item = d.tree()->topLevelItem(0); item; item = item->child(0))
+            ++levels;
+        QCOMPARE(levels, SiteListFile::MAX_NESTING + 1);
+    }
+
     void failedWriteKeepsTheChangeAndTheOldFile()
     {
         writeSites("siteman.dat", Layout::A, {{0, site("Alpha")}});
