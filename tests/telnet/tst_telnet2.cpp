@@ -84,6 +84,64 @@ private slots:
         QCOMPARE(RecentHosts(RecentHosts::Tool::Telnet).hosts(), QStringList {"127.0.0.1"});
     }
 
+    void loginWaitsForThePrompts()
+    {
+        // A banner comes first, then the prompt in a block of its own; the host echoes the login
+        // as a tty does. Each pause gives a client that answered too early the time to show it.
+        ScriptedTelnetPeer peer;
+        peer.send("\r\nDebian GNU/Linux 12\r\n\r\n").pause(300).expectSoFar("").send("vm LOGIN:  ")
+            .expectText("root\r\n").send("root\r\n").pause(300).expectSoFar("root\r\n").send("Password: ")
+            .expectText("secret\r\n").send("\r\nWelcome\r\n").close();
+        QVERIFY(m_window->connectWithLogin("127.0.0.1", peer.start(), true, "root", "secret"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->statusText(), QString("Not Connected."), 10000);
+        QVERIFY2(peer.error().isEmpty(), qPrintable(peer.error()));
+        QCOMPARE(peer.received(), QByteArray("root\r\nsecret\r\n"));
+        QVERIFY(shown(*m_window).contains("vm LOGIN:  root"));
+        QVERIFY(!shown(*m_window).contains("secret"));
+    }
+
+    void loginGivesUpWithoutAPrompt()
+    {
+        ScriptedTelnetPeer peer;
+        peer.send("Welcome to the router\r\n> ").expect(8);
+        m_window->setLoginPromptBound(300);
+        QVERIFY(m_window->connectWithLogin("127.0.0.1", peer.start(), true, "root", "secret"));
+        QTRY_VERIFY(!m_window->loginStatusText().isEmpty());
+        QCOMPARE(m_window->loginStatusText(),
+                 QString("The host showed no login prompt: the automatic login sent nothing. Type the login yourself."));
+        QVERIFY(m_window->isConnected());
+        QVERIFY(peer.received().isEmpty());
+        m_window->QuitSBClick();
+        QTRY_COMPARE(peer.received(), QByteArray("logout\r\n")); // the first thing it ever sent
+    }
+
+    void loginGivesUpWithoutAPasswordPrompt()
+    {
+        ScriptedTelnetPeer peer;
+        peer.send("login: ").expectText("root\r\n").send("root\r\nLast login: today\r\n$ ").expect(8);
+        m_window->setLoginPromptBound(300);
+        QVERIFY(m_window->connectWithLogin("127.0.0.1", peer.start(), true, "root", "secret"));
+        QTRY_VERIFY(!m_window->loginStatusText().isEmpty());
+        QCOMPARE(m_window->loginStatusText(),
+                 QString("The host showed no password prompt: the password was not sent. Type it yourself."));
+        QCOMPARE(peer.received(), QByteArray("root\r\n"));
+        m_window->QuitSBClick();
+        QTRY_COMPARE(peer.received(), QByteArray("root\r\nlogout\r\n"));
+    }
+
+    void loginAgainstTelnetd()
+    {
+        TelnetdPeer telnetd;
+        const QString why = telnetd.startWithLogin("corvane", "s3cret-word");
+        if (!why.isEmpty())
+            QSKIP(qPrintable("telnetd cannot run here: " + why));
+        QVERIFY(m_window->connectWithLogin("127.0.0.1", telnetd.port(), true, "corvane", "s3cret-word"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(*m_window).contains("Welcome, corvane"), 15000);
+        QVERIFY2(shown(*m_window).contains("corvane login: corvane"), shown(*m_window).constData());
+        QVERIFY(!shown(*m_window).contains("s3cret"));
+        m_window->QuitSBClick();
+    }
+
     void keysAndLogout()
     {
         ScriptedTelnetPeer peer;
@@ -207,6 +265,21 @@ private slots:
         QCOMPARE(m_window->terminal().screen().rowText(2), QByteArray(80, 'p'));
     }
 
+    void pasteWithTheLogOpenLogsItOnce()
+    {
+        QTemporaryDir dir;
+        const QString log = dir.filePath("paste.log");
+        m_window->setFileChooser([&](QWidget *, const QString &, const QString &) { return log; });
+        m_window->OpenLogFile1Click();
+        const QString text = QString(2500, 'p');
+        QGuiApplication::clipboard()->setText(text);
+        m_window->PAsteSBClick();
+        m_window->CloseLogFile1Click();
+        QFile logFile(log);
+        QVERIFY(logFile.open(QIODevice::ReadOnly));
+        QCOMPARE(logFile.readAll(), text.toLatin1() + "\r\n");
+    }
+
     void contextMenuWordsAndState()
     {
         auto *menu = m_window->findChild<QMenu *>("TerminalMenu");
@@ -306,6 +379,28 @@ private slots:
         m_window->FesConnectar("127.0.0.1");
         QCOMPARE(m_window->port(), int(settingsPort));
         QCOMPARE(RecentHosts(RecentHosts::Tool::Telnet).hosts().size(), 1);
+    }
+
+    void captionAfterTheLookUp()
+    {
+        ScriptedTelnetPeer peer;
+        peer.send("hi").expect(1);
+        const quint16 port = peer.start();
+        auto resolver = std::make_shared<FakeResolver>();
+        resolver->held = "slow.test";
+        resolver->names["slow.test"] = SocketAddress(0x7F000001, 0);
+        Resolver::setCurrent(resolver);
+        m_window->setPort(port);
+        QString duringLookUp;
+        QTimer::singleShot(0, m_window.data(), [&] {
+            duringLookUp = m_window->windowTitle();
+            resolver->release();
+        });
+        const bool connected = m_window->ConnectaAServidor("slow.test");
+        Resolver::setCurrent(nullptr);
+        QVERIFY(connected);
+        QCOMPARE(duringLookUp, QString("Corvane FTP Suite - Telnet"));
+        QCOMPARE(m_window->windowTitle(), QString("Corvane FTP Suite - Telnet : slow.test"));
     }
 
     void closingEndsTheConnectWait()
