@@ -17,10 +17,12 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "Desktop.h"
+#include "FtpSettings.h"
 #include "ProgramFolder.h"
 #include "RecentHosts.h"
 #include "RecentHostsMenu.h"
@@ -38,6 +40,8 @@ const QString CAPTION = "Corvane FTP Suite - Telnet";
 const QString NOT_CONNECTED = "Not Connected.";
 const QString NOT_CONNECTED_ENDED = "Not Connected...";
 const QString CLOSED = "The connection with the Host has been closed.";
+const QString NO_LOGIN_PROMPT = "The host showed no login prompt: the automatic login sent nothing. Type the login yourself.";
+const QString NO_PASSWORD_PROMPT = "The host showed no password prompt: the password was not sent. Type it yourself.";
 
 QFont terminalFont(const TelnetSettings &settings)
 {
@@ -79,6 +83,9 @@ TTelnet2frm::TTelnet2frm(QWidget *parent)
     StatusPanel0->setMinimumWidth(200);
     statusBar()->setObjectName("StatusBar1");
     statusBar()->addWidget(StatusPanel0);
+    StatusPanel1 = new QLabel(this);
+    StatusPanel1->setObjectName("StatusPanel1");
+    statusBar()->addWidget(StatusPanel1, 1);
 
     buildActions();
     buildMenus();
@@ -86,6 +93,7 @@ TTelnet2frm::TTelnet2frm(QWidget *parent)
     m_terminal.screen().setLogWriter([this](const QByteArray &line) { writeLog(line); });
     connect(m_connection.get(), &TelnetConnection::connecting, this, [this] {
         StatusPanel0->setText("Connected...");
+        setWindowTitle(CAPTION + " : " + m_host);
     });
     connect(m_connection.get(), &TelnetConnection::received, this, &TTelnet2frm::LlegirTot);
     connect(m_connection.get(), &TelnetConnection::peerClosed, this, [this] {
@@ -246,9 +254,9 @@ void TTelnet2frm::LlegirConfiguracio()
     FPort = settings.telnetPort;
     FClearScreen = settings.clearScreen;
     FLocalEcho = settings.localEcho;
-    const QColor background = TelnetSettings::toColor(settings.terminalColor);
+    const QColor background = FtpSettings::toColor(settings.terminalColor);
     pbox->setTerminalFont(terminalFont(settings));
-    pbox->setColors(background, TelnetSettings::toColor(settings.terminalFontColor));
+    pbox->setColors(background, FtpSettings::toColor(settings.terminalFontColor));
     QPalette palette = Panel1->palette();
     palette.setColor(QPalette::Window, background);
     Panel1->setPalette(palette);
@@ -263,6 +271,11 @@ void TTelnet2frm::FormResize()
 QString TTelnet2frm::statusText() const
 {
     return StatusPanel0->text();
+}
+
+QString TTelnet2frm::loginStatusText() const
+{
+    return StatusPanel1->text();
 }
 
 bool TTelnet2frm::isConnected() const
@@ -286,6 +299,7 @@ bool TTelnet2frm::ConnectaAServidor(const QString &host)
 {
     FCancelled = false;
     m_terminal.resetForConnect();
+    StatusPanel1->clear();
     pbox->update();
     if (host.trimmed().isEmpty()) {
         beeps();
@@ -295,7 +309,7 @@ bool TTelnet2frm::ConnectaAServidor(const QString &host)
     {
         WaitScope wait(this);
         HabilitarBotons();
-        setWindowTitle(CAPTION + " : " + host);
+        m_host = host;
         attempt = m_connection->open(host.trimmed(), FPort);
     }
     if (attempt.outcome == TelnetConnection::Outcome::Connected && !FCancelled) {
@@ -329,8 +343,8 @@ void TTelnet2frm::sessionEnded(const QString &status)
         m_terminal.screen().ED(TerminalScreen::Erase::All);
         pbox->update();
     }
-    if (m_dataWait)
-        m_dataWait->quit();
+    if (m_promptWait)
+        m_promptWait->quit();
     HabilitarBotons();
 }
 
@@ -342,8 +356,8 @@ void TTelnet2frm::LlegirTot(const QByteArray &block)
     if (m_terminal.screen().takeBells() > 0)
         beeps();
     pbox->update();
-    if (m_dataWait && m_terminal.dataSeen())
-        m_dataWait->quit();
+    if (m_promptWait && LoginPrompt::shown(m_terminal.screen(), m_promptKind))
+        m_promptWait->quit();
 }
 
 void TTelnet2frm::send(const QByteArray &bytes)
@@ -355,19 +369,25 @@ void TTelnet2frm::send(const QByteArray &bytes)
     m_connection->send(bytes);
 }
 
-bool TTelnet2frm::waitForData()
+TTelnet2frm::PromptWait TTelnet2frm::waitForPrompt(LoginPrompt::Kind kind)
 {
-    if (!isConnected())
-        return false;
-    QEventLoop loop;
-    m_dataWait = &loop;
-    {
-        WaitScope wait(this);
-        if (!m_terminal.dataSeen())
+    if (isConnected() && !LoginPrompt::shown(m_terminal.screen(), kind)) {
+        QEventLoop loop;
+        QTimer bound;
+        bound.setSingleShot(true);
+        connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+        bound.start(m_loginPromptBound);
+        m_promptWait = &loop;
+        m_promptKind = kind;
+        {
+            WaitScope wait(this);
             loop.exec();
+        }
+        m_promptWait = nullptr;
     }
-    m_dataWait = nullptr;
-    return isConnected() && !FCancelled && m_terminal.dataSeen();
+    if (!isConnected() || FCancelled)
+        return PromptWait::Ended;
+    return LoginPrompt::shown(m_terminal.screen(), kind) ? PromptWait::Shown : PromptWait::TimedOut;
 }
 
 bool TTelnet2frm::connectWithLogin(const QString &host, int port, bool useLogin, const QString &login,
@@ -377,15 +397,20 @@ bool TTelnet2frm::connectWithLogin(const QString &host, int port, bool useLogin,
     if (!ConnectaAServidor(host))
         return false;
     RecentHosts(RecentHosts::Tool::Telnet).AfegirComAVisitat(host);
-    m_terminal.setDataSeen(false);
     if (!useLogin)
         return true;
-    if (!waitForData())
-        return true;
-    send(TelnetKeys::dataBytes(login) + "\r\n");
-    m_terminal.setDataSeen(false);
-    if (waitForData())
-        send(TelnetKeys::dataBytes(password) + "\r\n");
+    // Each answer waits for its own prompt: a banner or the host's echo of the login is none.
+    PromptWait prompt = waitForPrompt(LoginPrompt::Kind::Login);
+    if (prompt == PromptWait::Shown) {
+        send(TelnetKeys::dataBytes(login) + "\r\n");
+        prompt = waitForPrompt(LoginPrompt::Kind::Password);
+        if (prompt == PromptWait::Shown)
+            send(TelnetKeys::dataBytes(password) + "\r\n");
+        else if (prompt == PromptWait::TimedOut)
+            StatusPanel1->setText(NO_PASSWORD_PROMPT);
+    } else if (prompt == PromptWait::TimedOut) {
+        StatusPanel1->setText(NO_LOGIN_PROMPT);
+    }
     return true;
 }
 
@@ -393,7 +418,6 @@ void TTelnet2frm::QuickSBClick()
 {
     if (isConnected() || isWaiting())
         return;
-    m_terminal.setDataSeen(true);
     QuickAnswer answer;
     bool ok = false;
     if (m_quickScript) {
@@ -418,8 +442,6 @@ void TTelnet2frm::ConnectarAServidorSBClick()
 {
     if (isConnected() || isWaiting())
         return;
-    m_terminal.setDataSeen(true);
-    m_terminal.decoder().setEscapeSeen(false);
     LlegirConfiguracio();
     QString host, login, password;
     int port = FPort;
@@ -443,7 +465,6 @@ void TTelnet2frm::FesConnectar(const QString &host)
 {
     if (isConnected() || isWaiting())
         return;
-    m_terminal.setDataSeen(true);
     LlegirConfiguracio();
     ConnectaAServidor(host); // already in the list: not added again
 }
@@ -452,7 +473,6 @@ void TTelnet2frm::QuitSBClick()
 {
     if (isConnected())
         send("logout\r\n");
-    m_terminal.setDataSeen(true);
     m_connection->cancel(); // a connect under way stops
     sessionEnded(NOT_CONNECTED_ENDED);
 }
@@ -461,8 +481,8 @@ void TTelnet2frm::cancelWaits()
 {
     FCancelled = true;
     m_connection->cancel();
-    if (m_dataWait)
-        m_dataWait->quit();
+    if (m_promptWait)
+        m_promptWait->quit();
 }
 
 bool TTelnet2frm::askToClose()
@@ -523,7 +543,7 @@ void TTelnet2frm::PAsteSBClick()
         return;
     send(TelnetKeys::dataBytes(text));
     TerminalScreen &screen = m_terminal.screen();
-    screen.write(screen.cursorRow() - 1, screen.cursorCol() - 1, text.toLatin1());
+    screen.write(text.toLatin1());
     pbox->update();
 }
 

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "LoginPrompt.h"
 #include "TelnetTerminal.h"
 #include "ToolWindow.h"
 
@@ -36,8 +37,8 @@ public:
 
     // The connect routine (ConnectaAServidor) with FPort; true when the session is open.
     bool ConnectaAServidor(const QString &host);
-    // After a site manager's Connect: connects and, when useLogin, sends the login after the host's
-    // first text and the password after its next.
+    // After a site manager's Connect: connects and, when useLogin, sends the login once the host
+    // shows its login prompt and the password once it shows its password prompt (LoginPrompt).
     bool connectWithLogin(const QString &host, int port, bool useLogin, const QString &login,
                           const QString &password);
     bool isConnected() const;
@@ -45,6 +46,8 @@ public:
     TelnetTerminal &terminal() { return m_terminal; }
     TerminalView *view() const { return pbox; }
     QString statusText() const;
+    QString loginStatusText() const; // why the automatic login stopped; empty while it has not
+    void setLoginPromptBound(int ms) { m_loginPromptBound = ms; }
     int port() const { return FPort; }
     bool localEcho() const { return FLocalEcho; }
     void setLocalEcho(bool on) { FLocalEcho = on; }
@@ -97,7 +100,8 @@ private:
     void sessionEnded(const QString &status);
     void resetCaption();
     void send(const QByteArray &bytes);
-    bool waitForData(); // true when the host drew text and the session is still open
+    enum class PromptWait { Shown, TimedOut, Ended };
+    PromptWait waitForPrompt(LoginPrompt::Kind kind);
     void writeLog(const QByteArray &line);
     QString chooseFile(const QString &proposed, const QString &filter);
 
@@ -109,7 +113,10 @@ private:
     bool FClearScreen = false;
     QFile FLogFile;
     QString FLogName;
-    QEventLoop *m_dataWait = nullptr;
+    QString m_host; // as entered, for the caption
+    QEventLoop *m_promptWait = nullptr;
+    LoginPrompt::Kind m_promptKind = LoginPrompt::Kind::Login;
+    int m_loginPromptBound = LoginPrompt::BOUND_MS;
     FileChooser m_fileChooser;
     QuickScript m_quickScript;
 
@@ -117,6 +124,7 @@ private:
     QWidget *Panel1 = nullptr;
     TerminalView *pbox = nullptr;
     QLabel *StatusPanel0 = nullptr;
+    QLabel *StatusPanel1 = nullptr;
     QMenu *TelnetMenu = nullptr;
     QMenu *EditMenu = nullptr;
     QMenu *MiscMenu = nullptr;
