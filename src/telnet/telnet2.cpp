@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -17,7 +16,6 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -60,7 +58,8 @@ QFont terminalFont(const TelnetSettings &settings)
 } // namespace
 
 TTelnet2frm::TTelnet2frm(QWidget *parent)
-    : ToolWindow(parent, "TelnetHelp.hlp"), m_connection(std::make_unique<TelnetConnection>())
+    : ToolWindow(parent, "TelnetHelp.hlp"), m_connection(std::make_unique<TelnetConnection>()),
+      m_loginPrompt(m_terminal.screen())
 {
     setObjectName("Telnet2frm");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -118,8 +117,9 @@ TTelnet2frm::~TTelnet2frm() = default;
 
 void TTelnet2frm::buildActions()
 {
+    // A handler may be a coroutine: it runs on by itself once started.
     auto make = [this](const char *name, const QString &text, const QString &hint, QKeySequence key,
-                       QStyle::StandardPixmap icon, void (TTelnet2frm::*handler)()) {
+                       QStyle::StandardPixmap icon, auto handler) {
         auto *action = new QAction(style()->standardIcon(icon), text, this);
         action->setObjectName(name);
         action->setToolTip(hint.isEmpty() ? QString(text).remove('&') : hint);
@@ -128,7 +128,7 @@ void TTelnet2frm::buildActions()
             action->setShortcut(key);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(action);
-        connect(action, &QAction::triggered, this, handler);
+        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return action;
     };
     ConnectarAServidorSB = make("ConnectarAServidorSB", "Telnet &Site Manager", "Connect to a Telnet Server (Site Manager)",
@@ -242,7 +242,7 @@ void TTelnet2frm::buildMenus()
 
 void TTelnet2frm::HabilitarBotons()
 {
-    const bool idle = !isConnected() && !isWaiting();
+    const bool idle = !isConnected() && !m_connecting;
     ConnectarAServidorSB->setEnabled(idle);
     QuickSB->setEnabled(idle);
     lhv->setEnabled(idle);
@@ -295,7 +295,7 @@ void TTelnet2frm::resetCaption()
     setWindowTitle(CAPTION);
 }
 
-bool TTelnet2frm::ConnectaAServidor(const QString &host)
+QCoro::Task<bool> TTelnet2frm::ConnectaAServidor(QString host)
 {
     FCancelled = false;
     m_terminal.resetForConnect();
@@ -303,25 +303,28 @@ bool TTelnet2frm::ConnectaAServidor(const QString &host)
     pbox->update();
     if (host.trimmed().isEmpty()) {
         beeps();
-        return false;
+        co_return false;
     }
-    TelnetConnection::Attempt attempt;
-    {
-        WaitScope wait(this);
-        HabilitarBotons();
-        m_host = host;
-        attempt = m_connection->open(host.trimmed(), FPort);
+    WaitScope wait(this);
+    m_connecting = true;
+    HabilitarBotons();
+    m_host = host;
+    const TelnetConnection::Attempt attempt = co_await m_connection->open(host.trimmed(), FPort);
+    m_connecting = false;
+    if (wait.closing()) {
+        m_connection->close();
+        co_return false;
     }
     if (attempt.outcome == TelnetConnection::Outcome::Connected && !FCancelled) {
         HabilitarBotons();
-        return true;
+        co_return true;
     }
     m_connection->close();
     if (attempt.outcome == TelnetConnection::Outcome::Failed && attempt.connecting) {
         // As an error event of the session: no beep.
         Desktop::instance().message(this, Desktop::applicationTitle(), attempt.message);
         sessionEnded(NOT_CONNECTED_ENDED);
-        return false;
+        co_return false;
     }
     resetCaption();
     if (attempt.connecting && attempt.outcome == TelnetConnection::Outcome::Cancelled)
@@ -330,150 +333,139 @@ bool TTelnet2frm::ConnectaAServidor(const QString &host)
     beeps();
     if (!attempt.message.isEmpty())
         Desktop::instance().message(this, Desktop::applicationTitle(), attempt.message);
-    return false;
+    co_return false;
 }
 
 void TTelnet2frm::sessionEnded(const QString &status)
 {
     FCancelled = true;
-    m_connection->close();
+    m_connection->closeAfterSending();
+    m_loginPrompt.stop();
     StatusPanel0->setText(status);
     resetCaption();
     if (FClearScreen) {
         m_terminal.screen().ED(TerminalScreen::Erase::All);
         pbox->update();
     }
-    if (m_promptWait)
-        m_promptWait->quit();
     HabilitarBotons();
 }
 
 void TTelnet2frm::LlegirTot(const QByteArray &block)
 {
-    const QByteArray answers = m_terminal.receive(block);
-    send(answers);
+    send(m_terminal.receive(block));
     // One beep per block at most, so a peer sending many BELs cannot stall the desktop.
     if (m_terminal.screen().takeBells() > 0)
         beeps();
     pbox->update();
-    if (m_promptWait && LoginPrompt::shown(m_terminal.screen(), m_promptKind))
-        m_promptWait->quit();
+    m_loginPrompt.screenChanged();
 }
 
-void TTelnet2frm::send(const QByteArray &bytes)
+QCoro::Task<> TTelnet2frm::send(QByteArray bytes)
 {
     if (bytes.isEmpty() || !isConnected())
-        return;
-    // A full send buffer waits in the event loop: the window must outlive that wait.
+        co_return;
     WaitScope wait(this);
-    m_connection->send(bytes);
+    co_await m_connection->send(std::move(bytes));
 }
 
-TTelnet2frm::PromptWait TTelnet2frm::waitForPrompt(LoginPrompt::Kind kind)
+QCoro::Task<bool> TTelnet2frm::connectWithLogin(QString host, int port, bool useLogin, QString login, QString password)
 {
-    if (isConnected() && !LoginPrompt::shown(m_terminal.screen(), kind)) {
-        QEventLoop loop;
-        QTimer bound;
-        bound.setSingleShot(true);
-        connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
-        bound.start(m_loginPromptBound);
-        m_promptWait = &loop;
-        m_promptKind = kind;
-        {
-            WaitScope wait(this);
-            loop.exec();
-        }
-        m_promptWait = nullptr;
-    }
-    if (!isConnected() || FCancelled)
-        return PromptWait::Ended;
-    return LoginPrompt::shown(m_terminal.screen(), kind) ? PromptWait::Shown : PromptWait::TimedOut;
-}
-
-bool TTelnet2frm::connectWithLogin(const QString &host, int port, bool useLogin, const QString &login,
-                                   const QString &password)
-{
+    WaitScope wait(this);
     FPort = port;
-    if (!ConnectaAServidor(host))
-        return false;
+    const bool connected = co_await ConnectaAServidor(host);
+    if (!connected || wait.closing())
+        co_return connected;
     RecentHosts(RecentHosts::Tool::Telnet).AfegirComAVisitat(host);
-    if (!useLogin)
-        return true;
-    // Each answer waits for its own prompt: a banner or the host's echo of the login is none.
-    PromptWait prompt = waitForPrompt(LoginPrompt::Kind::Login);
-    if (prompt == PromptWait::Shown) {
-        send(TelnetKeys::dataBytes(login) + "\r\n");
-        prompt = waitForPrompt(LoginPrompt::Kind::Password);
-        if (prompt == PromptWait::Shown)
-            send(TelnetKeys::dataBytes(password) + "\r\n");
-        else if (prompt == PromptWait::TimedOut)
-            StatusPanel1->setText(NO_PASSWORD_PROMPT);
-    } else if (prompt == PromptWait::TimedOut) {
-        StatusPanel1->setText(NO_LOGIN_PROMPT);
-    }
-    return true;
+    if (useLogin)
+        co_await logIn(login, password);
+    co_return true;
 }
 
-void TTelnet2frm::QuickSBClick()
+QCoro::Task<> TTelnet2frm::logIn(QString login, QString password)
+{
+    // Each answer waits for its own prompt: a banner or the host's echo of the login is none.
+    WaitScope wait(this);
+    LoginPrompt::Outcome prompt = co_await m_loginPrompt.wait(LoginPrompt::Kind::Login, m_loginPromptBound);
+    if (wait.closing() || !isConnected() || prompt == LoginPrompt::Outcome::Stopped)
+        co_return;
+    if (prompt == LoginPrompt::Outcome::TimedOut) {
+        StatusPanel1->setText(NO_LOGIN_PROMPT);
+        co_return;
+    }
+    send(TelnetKeys::dataBytes(login) + "\r\n");
+    prompt = co_await m_loginPrompt.wait(LoginPrompt::Kind::Password, m_loginPromptBound);
+    if (wait.closing() || !isConnected() || prompt == LoginPrompt::Outcome::Stopped)
+        co_return;
+    if (prompt == LoginPrompt::Outcome::TimedOut) {
+        StatusPanel1->setText(NO_PASSWORD_PROMPT);
+        co_return;
+    }
+    send(TelnetKeys::dataBytes(password) + "\r\n");
+}
+
+QCoro::Task<> TTelnet2frm::QuickSBClick()
 {
     if (isConnected() || isWaiting())
-        return;
+        co_return;
+    WaitScope wait(this);
     QuickAnswer answer;
     bool ok = false;
     if (m_quickScript) {
         ok = m_quickScript(&answer);
     } else {
-        WaitScope wait(this);
         TQuickTelnetfrm quick(this);
         ok = quick.exec() == QDialog::Accepted;
         answer.host = quick.host();
         answer.port = quick.port();
         answer.localEcho = quick.localEcho();
     }
-    if (!ok)
-        return;
+    if (!ok || wait.closing())
+        co_return;
     FPort = answer.port;
     FLocalEcho = answer.localEcho;
-    if (ConnectaAServidor(answer.host))
+    const bool connected = co_await ConnectaAServidor(answer.host);
+    if (connected && !wait.closing())
         RecentHosts(RecentHosts::Tool::Telnet).AfegirComAVisitat(answer.host.trimmed());
 }
 
-void TTelnet2frm::ConnectarAServidorSBClick()
+QCoro::Task<> TTelnet2frm::ConnectarAServidorSBClick()
 {
     if (isConnected() || isWaiting())
-        return;
+        co_return;
+    WaitScope wait(this);
     LlegirConfiguracio();
     QString host, login, password;
     int port = FPort;
     bool useLogin = false;
     {
-        WaitScope wait(this);
         TTelnetSitefrm sites(this);
         sites.exec();
-        if (!sites.connectRequested())
-            return;
+        if (!sites.connectRequested() || wait.closing())
+            co_return;
         host = sites.address();
         port = sites.port();
         useLogin = sites.loginType() == 0;
         login = sites.login();
         password = sites.password();
     }
-    connectWithLogin(host, port, useLogin, login, password);
+    co_await connectWithLogin(host, port, useLogin, login, password);
 }
 
-void TTelnet2frm::FesConnectar(const QString &host)
+QCoro::Task<> TTelnet2frm::FesConnectar(QString host)
 {
     if (isConnected() || isWaiting())
-        return;
+        co_return;
+    WaitScope wait(this);
     LlegirConfiguracio();
-    ConnectaAServidor(host); // already in the list: not added again
+    co_await ConnectaAServidor(host); // already in the list: not added again
 }
 
 void TTelnet2frm::QuitSBClick()
 {
     if (isConnected())
-        send("logout\r\n");
-    m_connection->cancel(); // a connect under way stops
+        send("logout\r\n"); // it goes before the socket closes, after what is queued
+    else
+        m_connection->cancel(); // a connect under way stops
     sessionEnded(NOT_CONNECTED_ENDED);
 }
 
@@ -481,8 +473,7 @@ void TTelnet2frm::cancelWaits()
 {
     FCancelled = true;
     m_connection->cancel();
-    if (m_promptWait)
-        m_promptWait->quit();
+    m_loginPrompt.stop();
 }
 
 bool TTelnet2frm::askToClose()
@@ -495,8 +486,10 @@ bool TTelnet2frm::askToClose()
 void TTelnet2frm::commitClose()
 {
     FCancelled = true;
-    if (isConnected())
+    if (isConnected()) {
+        m_connection->clearCancel(); // the logout is the close's own send
         QuitSBClick();
+    }
     if (FLogFile.isOpen())
         FLogFile.close();
     FLogName.clear();

@@ -1,6 +1,10 @@
 // What the host drew -> whether the automatic login may send the login or the password now.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
+#include <QCoro/QCoroTask>
+
 #include "LoginPrompt.h"
 #include "TelnetTerminal.h"
 
@@ -28,4 +32,44 @@ TEST(LoginPrompt, Table)
         t.receive(c.drawn);
         EXPECT_EQ(LoginPrompt::shown(t.screen(), c.kind), c.shown) << c.name;
     }
+}
+
+TEST(LoginPrompt, WaitEndsWhenThePromptIsDrawn)
+{
+    TelnetTerminal t;
+    LoginPrompt prompt(t.screen());
+    QCoro::Task<LoginPrompt::Outcome> waiting = prompt.wait(LoginPrompt::Kind::Login, 10000);
+    t.receive("Welcome\r\n");
+    prompt.screenChanged();
+    QTimer::singleShot(20, [&] {
+        t.receive("vm login: ");
+        prompt.screenChanged();
+    });
+    EXPECT_EQ(QCoro::waitFor(waiting), LoginPrompt::Outcome::Shown);
+}
+
+TEST(LoginPrompt, WaitIsBounded)
+{
+    TelnetTerminal t;
+    LoginPrompt prompt(t.screen());
+    t.receive("Welcome\r\n$ ");
+    EXPECT_EQ(QCoro::waitFor(prompt.wait(LoginPrompt::Kind::Login, 50)), LoginPrompt::Outcome::TimedOut);
+}
+
+TEST(LoginPrompt, StopEndsTheWaitFromTheEventLoop)
+{
+    TelnetTerminal t;
+    LoginPrompt prompt(t.screen());
+    bool stopping = false, resumedInsideStop = false;
+    auto waitFor = [&]() -> QCoro::Task<LoginPrompt::Outcome> {
+        const LoginPrompt::Outcome outcome = co_await prompt.wait(LoginPrompt::Kind::Password, 10000);
+        resumedInsideStop = stopping;
+        co_return outcome;
+    };
+    QCoro::Task<LoginPrompt::Outcome> waiting = waitFor();
+    stopping = true;
+    prompt.stop();
+    stopping = false;
+    EXPECT_EQ(QCoro::waitFor(waiting), LoginPrompt::Outcome::Stopped);
+    EXPECT_FALSE(resumedInsideStop);
 }
