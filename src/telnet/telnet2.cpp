@@ -38,8 +38,8 @@ const QString CAPTION = "Corvane FTP Suite - Telnet";
 const QString NOT_CONNECTED = "Not Connected.";
 const QString NOT_CONNECTED_ENDED = "Not Connected...";
 const QString CLOSED = "The connection with the Host has been closed.";
-const QString NO_LOGIN_PROMPT = "The host showed no login prompt: the automatic login sent nothing. Type the login yourself.";
-const QString NO_PASSWORD_PROMPT = "The host showed no password prompt: the password was not sent. Type it yourself.";
+const QString NO_LOGIN_PROMPT = "No login prompt from the host: log in by hand.";
+const QString NO_PASSWORD_PROMPT = "No password prompt: the password was not sent.";
 
 QFont terminalFont(const TelnetSettings &settings)
 {

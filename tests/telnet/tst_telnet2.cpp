@@ -156,7 +156,7 @@ private slots:
         QVERIFY(QCoro::waitFor(m_window->connectWithLogin("127.0.0.1", peer.start(), true, "root", "secret")));
         QTRY_VERIFY(!m_window->loginStatusText().isEmpty());
         QCOMPARE(m_window->loginStatusText(),
-                 QString("The host showed no login prompt: the automatic login sent nothing. Type the login yourself."));
+                 QString("No login prompt from the host: log in by hand."));
         QVERIFY(m_window->isConnected());
         QVERIFY(peer.received().isEmpty());
         m_window->QuitSBClick();
@@ -171,7 +171,7 @@ private slots:
         QVERIFY(QCoro::waitFor(m_window->connectWithLogin("127.0.0.1", peer.start(), true, "root", "secret")));
         QTRY_VERIFY(!m_window->loginStatusText().isEmpty());
         QCOMPARE(m_window->loginStatusText(),
-                 QString("The host showed no password prompt: the password was not sent. Type it yourself."));
+                 QString("No password prompt: the password was not sent."));
         QCOMPARE(peer.received(), QByteArray("root\r\n"));
         m_window->QuitSBClick();
         QTRY_COMPARE(peer.received(), QByteArray("root\r\nlogout\r\n"));
