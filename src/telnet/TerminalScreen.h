@@ -18,8 +18,8 @@ struct CellAttributes {
 // The Telnet window's VT100-style screen: 24 rows of 80 cells. Rows and columns are 1-based;
 // column 81 is the wrap position (the next character goes to column 1 of the next row).
 //
-// VtDecoder drives it with operations named after the controls; the window's keys and paste use
-// text() and write() for local echo. A line feed on the scroll region's bottom row scrolls the
+// VtDecoder drives it with operations named after the controls; the window's local echo uses
+// putChar() and its paste write(). A line feed on the scroll region's bottom row scrolls the
 // region, as a VT100's does. Rows are reached through a row map, so a scroll moves row numbers, not
 // cells, and received text is stored a run at a time: nothing is allocated per character.
 //
