@@ -19,6 +19,7 @@ PACKAGES=(
     inetutils-telnetd fingerd finger
     # network namespaces for the time-exceeded and unreachable tests of Ping and Traceroute
     iproute2
+    libvterm-dev # benchmark only: bench/telnet_screen measures the Telnet terminal against it
 )
 
 installed() {

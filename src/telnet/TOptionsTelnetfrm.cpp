@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "Desktop.h"
+#include "FtpSettings.h"
 
 TOptionsTelnetfrm::TOptionsTelnetfrm(QWidget *owner) : QDialog(owner)
 {
@@ -89,9 +90,9 @@ TOptionsTelnetfrm::TOptionsTelnetfrm(QWidget *owner) : QDialog(owner)
     connect(Panel1, &QPushButton::clicked, this, &TOptionsTelnetfrm::Panel1Click);
     connect(SpeedButton1, &QPushButton::clicked, this, &TOptionsTelnetfrm::SpeedButton1Click);
     connect(FontColorB, &QPushButton::clicked, this, [this] {
-        const QColor chosen = m_colorChooser(this, TelnetSettings::toColor(m_fontColor));
+        const QColor chosen = m_colorChooser(this, FtpSettings::toColor(m_fontColor));
         if (chosen.isValid()) {
-            m_fontColor = TelnetSettings::fromColor(chosen);
+            m_fontColor = FtpSettings::toColorRef(chosen);
             showFont();
         }
     });
@@ -104,7 +105,7 @@ TOptionsTelnetfrm::TOptionsTelnetfrm(QWidget *owner) : QDialog(owner)
 void TOptionsTelnetfrm::LlegirConfiguracio()
 {
     m_settings = TelnetSettings::load();
-    m_color = TelnetSettings::toColor(m_settings.terminalColor);
+    m_color = FtpSettings::toColor(m_settings.terminalColor);
     m_font = QFont(m_settings.terminalFontName, m_settings.terminalFontSize);
     m_font.setFixedPitch(true);
     m_fontColor = m_settings.terminalFontColor;
@@ -124,7 +125,7 @@ void TOptionsTelnetfrm::showFont()
 {
     FontLabel->setText(m_font.family() + ", " + QString::number(m_font.pointSize()));
     FontColorB->setStyleSheet(QString("QPushButton { background: %1; border: 1px solid gray; }")
-                                  .arg(TelnetSettings::toColor(m_fontColor).name()));
+                                  .arg(FtpSettings::toColor(m_fontColor).name()));
 }
 
 void TOptionsTelnetfrm::Panel1Click()
@@ -162,7 +163,7 @@ void TOptionsTelnetfrm::Button3Click()
 bool TOptionsTelnetfrm::EscriureConfiguracio()
 {
     TelnetSettings s = m_settings; // the hidden options as read
-    s.terminalColor = TelnetSettings::fromColor(m_color);
+    s.terminalColor = FtpSettings::toColorRef(m_color);
     s.terminalFontColor = m_fontColor;
     s.terminalFontSize = m_font.pointSize() > 0 ? m_font.pointSize() : 9;
     s.terminalFontName = m_font.family();

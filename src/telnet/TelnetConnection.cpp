@@ -1,7 +1,9 @@
 #include "TelnetConnection.h"
 
-#include "EventLoopWaiter.h"
+#include <utility>
+
 #include "SocketAddress.h"
+#include "SocketWaiter.h"
 #include "SocketWatcher.h"
 #include "TcpSocket.h"
 #include "WsaError.h"
@@ -17,7 +19,7 @@ QString notConnected(int error)
 
 const QString CLOSED_MESSAGE = "The connection with the Host has been closed.";
 
-TelnetConnection::TelnetConnection(QObject *parent) : QObject(parent), m_waiter(std::make_unique<EventLoopWaiter>())
+TelnetConnection::TelnetConnection(QObject *parent) : QObject(parent), m_waiter(std::make_unique<SocketWaiter>())
 {
     m_waiter->setTimeoutCancels(false);
 }
@@ -40,38 +42,38 @@ TelnetConnection::Attempt TelnetConnection::fail(int socket, int error, const QS
     return attempt;
 }
 
-TelnetConnection::Attempt TelnetConnection::open(const QString &host, int port)
+QCoro::Task<TelnetConnection::Attempt> TelnetConnection::open(QString host, int port)
 {
     close();
     m_waiter->clearCancel();
     // The port is checked rather than cut to 16 bits, which would reach another service.
     if (port < 1 || port > 65535)
-        return fail(-1, WsaError::WSAEADDRNOTAVAIL, notConnected(WsaError::WSAEADDRNOTAVAIL));
+        co_return fail(-1, WsaError::WSAEADDRNOTAVAIL, notConnected(WsaError::WSAEADDRNOTAVAIL));
     const int socket = TcpSocket::create();
     if (socket < 0)
-        return fail(-1, WsaError::last(), notConnected(WsaError::last()));
+        co_return fail(-1, WsaError::last(), notConnected(WsaError::last()));
 
     // Only a dotted address skips the look-up; a name that does not resolve fails here instead of
     // connecting to 0.0.0.0 (which on Linux is this machine).
     HostLookup answer;
-    const WaitResult looked = m_waiter->lookUp(host, 0, &answer);
+    const WaitResult looked = co_await m_waiter->lookUp(host, 0, &answer);
     if (!looked.ok())
-        return fail(socket, 0, QString());
+        co_return fail(socket, 0, QString());
     if (!answer.ok() || !answer.address) {
         const int error = answer.ok() ? int(WsaError::WSANO_DATA) : answer.error;
-        return fail(socket, error, notConnected(error));
+        co_return fail(socket, error, notConnected(error));
     }
     SocketAddress server = *answer.address;
     server.setPort(quint16(port));
 
     emit connecting();
     if (!TcpSocket::startConnect(socket, server))
-        return fail(socket, WsaError::last(), CLOSED_MESSAGE, true);
-    const WaitResult connected = m_waiter->waitFor(socket, SocketEvent::Connect, 0);
+        co_return fail(socket, WsaError::last(), CLOSED_MESSAGE, true);
+    const WaitResult connected = co_await m_waiter->waitFor(socket, SocketEvent::Connect, 0);
     if (!connected.ok())
-        return fail(socket, 0, connected.outcome == WaitOutcome::Cancelled ? QString() : CLOSED_MESSAGE, true);
+        co_return fail(socket, 0, connected.outcome == WaitOutcome::Cancelled ? QString() : CLOSED_MESSAGE, true);
     if (connected.error != 0 || !TcpSocket::finishConnect(socket))
-        return fail(socket, connected.error ? connected.error : WsaError::last(), CLOSED_MESSAGE, true);
+        co_return fail(socket, connected.error ? connected.error : WsaError::last(), CLOSED_MESSAGE, true);
 
     m_socket = socket;
     m_watcher = new SocketWatcher(socket, this);
@@ -80,31 +82,71 @@ TelnetConnection::Attempt TelnetConnection::open(const QString &host, int port)
     Attempt attempt;
     attempt.outcome = Outcome::Connected;
     attempt.connecting = true;
-    return attempt;
+    co_return attempt;
 }
 
-void TelnetConnection::send(const QByteArray &bytes)
+QCoro::Task<> TelnetConnection::send(QByteArray bytes)
 {
     if (m_socket < 0 || bytes.isEmpty())
-        return;
-    m_waiter->sendAll(m_socket, bytes, 10000);
+        co_return;
+    m_outgoing += bytes;
+    if (m_sending)
+        co_return; // the send under way takes these after its own
+    m_sending = true;
+    const int socket = m_socket;
+    while (!m_outgoing.isEmpty()) {
+        const QByteArray next = std::exchange(m_outgoing, QByteArray());
+        const WaitResult sent = co_await m_waiter->sendAll(socket, next, SEND_TIMEOUT_MS);
+        if (!sent.ok() || (m_socket != socket && m_closeAfterSend != socket))
+            break; // failed, cancelled, or the session is over
+    }
+    m_outgoing.clear();
+    m_sending = false;
+    if (m_closeAfterSend == socket) {
+        m_closeAfterSend = -1;
+        TcpSocket::close(socket);
+    }
 }
 
-void TelnetConnection::close()
+void TelnetConnection::stopWatching()
 {
     if (m_watcher) {
         m_watcher->stop();
         m_watcher->deleteLater();
         m_watcher = nullptr;
     }
+}
+
+void TelnetConnection::close()
+{
+    stopWatching();
     if (m_socket >= 0)
         TcpSocket::close(m_socket);
+    if (m_closeAfterSend >= 0)
+        TcpSocket::close(m_closeAfterSend);
+    m_socket = -1;
+    m_closeAfterSend = -1;
+}
+
+void TelnetConnection::closeAfterSending()
+{
+    if (!m_sending || m_socket < 0) {
+        close();
+        return;
+    }
+    stopWatching();
+    m_closeAfterSend = m_socket;
     m_socket = -1;
 }
 
 void TelnetConnection::cancel()
 {
     m_waiter->cancel();
+}
+
+void TelnetConnection::clearCancel()
+{
+    m_waiter->clearCancel();
 }
 
 void TelnetConnection::notified(int event, int error)

@@ -6,18 +6,26 @@
 #include <QObject>
 #include <QString>
 
-class EventLoopWaiter;
+#include <QCoro/QCoroTask>
+
+class SocketWaiter;
 class SocketWatcher;
 
-// The TCP side of one Telnet session, on the user-interface thread: resolves and connects (waiting
-// in the event loop, with no time-out, until it completes or cancel() is called), then reports each
-// received block of at most BLOCK_SIZE bytes as it arrives, and the end of the connection. The
-// window's reads never nest: the watcher is quiet while a block is being handled.
+// The TCP side of one Telnet session, on the user-interface thread. open() resolves and connects as
+// coroutine waits on the window's SocketWaiter (no time-out: they end when they complete or cancel()
+// is called); then each received block of at most BLOCK_SIZE bytes is reported as it arrives, and
+// the end of the connection. The window's reads never nest: the watcher is quiet while a block is
+// being handled.
+//
+// Sends go out in the order they were made: a send made while an earlier one waits for room joins
+// it. closeAfterSending() ends the session at once for the window, yet lets what was queued (the
+// logout) go first.
 class TelnetConnection : public QObject {
     Q_OBJECT
 
 public:
     static constexpr int BLOCK_SIZE = 1024;
+    static constexpr int SEND_TIMEOUT_MS = 10000; // without progress
 
     enum class Outcome { Connected, Cancelled, Failed };
     struct Attempt {
@@ -30,13 +38,17 @@ public:
     explicit TelnetConnection(QObject *parent = nullptr);
     ~TelnetConnection() override;
 
-    Attempt open(const QString &host, int port);
+    QCoro::Task<Attempt> open(QString host, int port);
     bool isOpen() const { return m_socket >= 0; }
     int handle() const { return m_socket; }
 
-    void send(const QByteArray &bytes); // failures are ignored, as a terminal does
-    void close();                       // no signal
-    void cancel();                      // ends a connect under way
+    // Failures are ignored, as a terminal does. Finishes once these bytes are out, or at once when
+    // an earlier send is still under way (that one takes them along).
+    QCoro::Task<> send(QByteArray bytes);
+    void close(); // now; no signal
+    void closeAfterSending();
+    void cancel();      // ends every wait under way and every later one until clearCancel()
+    void clearCancel(); // new work: open() clears it itself
 
 signals:
     void connecting(); // resolved; the connect starts now
@@ -47,9 +59,13 @@ signals:
 private:
     void notified(int event, int error);
     void readBlock();
+    void stopWatching();
     Attempt fail(int socket, int error, const QString &message, bool connecting = false);
 
-    std::unique_ptr<EventLoopWaiter> m_waiter;
+    std::unique_ptr<SocketWaiter> m_waiter;
     SocketWatcher *m_watcher = nullptr;
     int m_socket = -1;
+    QByteArray m_outgoing;  // waiting for the send under way
+    bool m_sending = false;
+    int m_closeAfterSend = -1; // the socket to close once the send under way has finished
 };

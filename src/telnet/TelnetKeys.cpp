@@ -4,10 +4,8 @@ TelnetKeys::Outcome TelnetKeys::map(int key, Qt::KeyboardModifiers modifiers, co
 {
     Outcome out;
     out.handled = true;
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: out.send = "\r\n"; return out;
-    case Qt::Key_Backspace:
+    // The character 247 counts as Backspace, as it always has.
+    if (key == Qt::Key_Backspace || text == QString(QChar(247))) {
         if (cursorCol <= 1) {
             out.beep = true;
             return out;
@@ -15,6 +13,10 @@ TelnetKeys::Outcome TelnetKeys::map(int key, Qt::KeyboardModifiers modifiers, co
         out.send = "\b";
         out.echo = Echo::Back;
         return out;
+    }
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: out.send = "\r\n"; return out;
     case Qt::Key_Delete:
         out.send = "\b";
         out.echo = Echo::Back;

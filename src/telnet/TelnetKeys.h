@@ -5,9 +5,10 @@
 #include <Qt>
 
 // What a key pressed in the Telnet screen sends and what it does locally: Enter sends CR LF, the
-// cursor keys ESC and a letter (no '['), Tab one byte 9, Backspace byte 8 (only a beep at column 1),
-// Delete byte 8, Ctrl+Execute IAC IP, a character its byte. Text is sent in Latin-1, the screen's
-// own character set, with a data byte 255 doubled (RFC 854) so it is never taken for IAC.
+// cursor keys ESC and a letter (no '['), Tab one byte 9, Backspace and the character 247 byte 8
+// (only a beep at column 1), Delete byte 8, Ctrl+Execute IAC IP, a character its byte. Text is
+// sent in Latin-1, the screen's own character set, with a data byte 255 doubled (RFC 854) so it is
+// never taken for IAC.
 class TelnetKeys {
 public:
     enum class Echo { None, Draw, Back };

@@ -1,5 +1,7 @@
 #include "TelnetNegotiator.h"
 
+#include <cstring>
+
 namespace {
 
 QByteArray bytes(std::initializer_list<unsigned char> list)
@@ -35,10 +37,9 @@ QByteArray TelnetNegotiator::answerFor(const QByteArray &command)
 
 void TelnetNegotiator::reset()
 {
-    m_command.clear();
+    m_state = State::Data;
+    m_subnegotiation.clear();
     m_answers.clear();
-    m_inSubnegotiation = false;
-    m_optionPending = false;
 }
 
 QByteArray TelnetNegotiator::takeAnswers()
@@ -48,91 +49,74 @@ QByteArray TelnetNegotiator::takeAnswers()
     return answers;
 }
 
-void TelnetNegotiator::append(unsigned char c)
+void TelnetNegotiator::answer(const QByteArray &command)
 {
-    if (m_command.size() < MAX_COMMAND)
-        m_command += char(c);
+    m_answers += answerFor(command);
 }
 
-N::Route TelnetNegotiator::appendOrText(unsigned char c)
+N::Chunk TelnetNegotiator::take(const char *next, const char *end)
 {
-    if (!commandOpen())
-        return Route::Text;
-    append(c);
-    return Route::None;
-}
-
-void TelnetNegotiator::answer()
-{
-    m_answers += answerFor(m_command);
-    m_command.clear();
-}
-
-N::Route TelnetNegotiator::receive(unsigned char c, bool escapeOpen)
-{
-    if (m_optionPending) {
-        // The option code of WILL, WONT, DO or DONT.
-        m_optionPending = false;
-        append(c);
-        if (commandOpen())
-            answer();
-        else
-            m_command.clear();
-        return Route::None;
-    }
-    Route route = Route::None;
-    switch (c) {
-    case IAC:
-        // Outside a subnegotiation a new IAC drops a partial command (so IAC IAC draws nothing).
-        if (m_inSubnegotiation)
-            append(c);
-        else
-            m_command = QByteArray(1, char(IAC));
+    const auto c = static_cast<unsigned char>(*next);
+    switch (m_state) {
+    case State::Data:
+        if (c != IAC) {
+            const auto *iac = static_cast<const char *>(std::memchr(next, IAC, size_t(end - next)));
+            return {(iac ? iac : end) - next, true};
+        }
+        m_state = State::Iac;
         break;
-    case DONT:
-    case DO:
-    case WONT:
+    case State::Iac:
+        if (c == IAC) {
+            m_state = State::Data;
+            return {1, true}; // IAC IAC: this second one is the data byte 255
+        }
+        command(c);
+        break;
+    case State::Option:
+        m_state = State::Data;
+        answer(bytes({IAC, m_verb, c}));
+        break;
+    case State::Subnegotiation:
+        if (c == IAC)
+            m_state = State::SubnegotiationIac;
+        else if (m_subnegotiation.size() < MAX_SUBNEGOTIATION)
+            m_subnegotiation += char(c);
+        break;
+    case State::SubnegotiationIac:
+        if (c == IAC) {
+            m_state = State::Subnegotiation;
+            if (m_subnegotiation.size() < MAX_SUBNEGOTIATION)
+                m_subnegotiation += char(IAC);
+        } else if (c == SE) {
+            m_state = State::Data;
+            answer(bytes({IAC, SB}) + m_subnegotiation + bytes({IAC, SE}));
+            m_subnegotiation.clear();
+        } else {
+            // A command inside a subnegotiation cuts it short; what it held is dropped.
+            m_subnegotiation.clear();
+            command(c);
+        }
+        break;
+    }
+    return {1, false};
+}
+
+void TelnetNegotiator::command(unsigned char c)
+{
+    switch (c) {
     case WILL:
-        route = appendOrText(c);
-        m_optionPending = true; // a stray one swallows the next byte as its option
+    case WONT:
+    case DO:
+    case DONT:
+        m_verb = c;
+        m_state = State::Option;
         break;
     case SB:
-        m_inSubnegotiation = true;
-        route = appendOrText(c);
+        m_subnegotiation.clear();
+        m_state = State::Subnegotiation;
         break;
-    case SE:
-        m_inSubnegotiation = false;
-        route = appendOrText(c);
-        break;
-    case NOP:
-    case BRK:
-    case IP:
-    case AO:
-    case AYT:
-    case EC:
-    case EL:
-    case GA:
-        route = appendOrText(c);
-        break;
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 13:
-    case 27:
-        route = Route::Terminal;
-        break;
-    default:
-        m_optionPending = false;
-        if (escapeOpen)
-            return Route::Terminal;
-        if (m_inSubnegotiation)
-            route = appendOrText(c);
-        else
-            route = c == 0 ? Route::None : Route::Text;
+    default: // NOP, GA, AYT ... and a stray SE: nothing to answer
+        m_state = State::Data;
         break;
     }
-    if (m_command.size() >= 2 && commandOpen() && !m_optionPending && !m_inSubnegotiation)
-        answer();
-    return route;
 }

@@ -8,9 +8,11 @@
 // (RFC 1091), any other DO -> WONT, any other WILL -> DO; WONT, DONT and the rest get nothing.
 // It never starts a negotiation and keeps no option state, so a repeated DO is answered again.
 //
-// The session feeds it every byte with receive(); it says where the byte goes on, and collects the
-// answers for the session to send (takeAnswers()). A command split over two blocks is completed by
-// the second. A subnegotiation is held to MAX_COMMAND bytes, so a peer cannot grow it without end.
+// A command starts only with IAC: every other byte, 240 to 254 included, is data, and IAC IAC is
+// one data byte 255. The session hands it a block at a time with take(), which splits it into runs
+// of data (for the terminal) and command bytes (answered here; the answers are collected for
+// takeAnswers()). A command split over two blocks is completed by the second. A subnegotiation is
+// held to MAX_SUBNEGOTIATION bytes, so a peer cannot grow it without end.
 class TelnetNegotiator {
 public:
     enum : unsigned char {
@@ -20,34 +22,32 @@ public:
     enum : unsigned char { OPT_ECHO = 1, OPT_SGA = 3, OPT_TTYPE = 24, OPT_NAWS = 31 };
     enum : unsigned char { TTYPE_IS = 0, TTYPE_SEND = 1 };
 
-    static constexpr int MAX_COMMAND = 64;
+    static constexpr int MAX_SUBNEGOTIATION = 64;
 
-    enum class Route {
-        None,     // taken by a command, or a dropped zero byte
-        Terminal, // to the terminal decoder (control characters, escape sequence bytes)
-        Text,     // drawn as a character at the cursor, whatever the decoder's state
+    struct Chunk {
+        qsizetype size = 0; // bytes taken from the front
+        bool data = false;  // they are terminal data (else Telnet command bytes, already handled)
     };
-
-    // `escapeOpen`: the decoder has a sequence open, which takes ordinary bytes first.
-    Route receive(unsigned char c, bool escapeOpen);
+    // Takes the next chunk of [next, end); never an empty one while next < end.
+    Chunk take(const char *next, const char *end);
 
     QByteArray takeAnswers();
     void reset();
 
-    // The answer to one complete command, empty when it gets none.
+    // The answer to one complete command (IAC, verb, option) or subnegotiation (IAC SB ... IAC SE),
+    // empty when it gets none.
     static QByteArray answerFor(const QByteArray &command);
 
-    bool inSubnegotiation() const { return m_inSubnegotiation; }
-    bool optionPending() const { return m_optionPending; }
+    bool inSubnegotiation() const { return m_state == State::Subnegotiation || m_state == State::SubnegotiationIac; }
 
 private:
-    bool commandOpen() const { return !m_command.isEmpty() && uchar(m_command.at(0)) == IAC; }
-    void append(unsigned char c);
-    Route appendOrText(unsigned char c);
-    void answer(); // ResponAComanda
+    enum class State { Data, Iac, Option, Subnegotiation, SubnegotiationIac };
 
-    QByteArray m_command;
+    void command(unsigned char c); // the byte after IAC
+    void answer(const QByteArray &command);
+
+    State m_state = State::Data;
+    unsigned char m_verb = 0;
+    QByteArray m_subnegotiation;
     QByteArray m_answers;
-    bool m_inSubnegotiation = false;
-    bool m_optionPending = false;
 };

@@ -53,13 +53,3 @@ bool TelnetSettings::save(const QString &iniPath, QString *error) const
         *error = ini.errorString();
     return ok;
 }
-
-QColor TelnetSettings::toColor(int windowsColor)
-{
-    return QColor(windowsColor & 0xFF, (windowsColor >> 8) & 0xFF, (windowsColor >> 16) & 0xFF);
-}
-
-int TelnetSettings::fromColor(const QColor &color)
-{
-    return color.red() | (color.green() << 8) | (color.blue() << 16);
-}

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QColor>
 #include <QString>
 
 // The Telnet section of corvane.ini. Every key has a default; flags are stored as 0 and 1 and read
-// as on only when 1; colours are stored as Windows colour numbers (0x00BBGGRR). The last four keys
-// belong to hidden options and are kept only so the options dialog writes back what it read.
+// as on only when 1; colours are Windows colour numbers (0x00BBGGRR), turned into colours by the
+// windows (FtpSettings::toColor). The last four keys belong to hidden options and are kept only so
+// the options dialog writes back what it read.
 struct TelnetSettings {
     int telnetPort = 23;
     int terminalColor = 0;              // black
@@ -22,7 +22,4 @@ struct TelnetSettings {
     static TelnetSettings load(const QString &iniPath = QString()); // empty: corvane.ini
     // False when the file could not be written; `error` then says why.
     bool save(const QString &iniPath = QString(), QString *error = nullptr) const;
-
-    static QColor toColor(int windowsColor);
-    static int fromColor(const QColor &color);
 };

@@ -1,17 +1,13 @@
 #include "TelnetTerminal.h"
 
-QByteArray TelnetTerminal::receive(const QByteArray &block)
+QByteArray TelnetTerminal::receive(const char *bytes, qsizetype size)
 {
-    for (char byte : block) {
-        const auto c = static_cast<unsigned char>(byte);
-        switch (m_negotiator.receive(c, m_decoder.inEscape())) {
-        case TelnetNegotiator::Route::None: break;
-        case TelnetNegotiator::Route::Terminal: m_decoder.feed(c); break;
-        case TelnetNegotiator::Route::Text:
-            m_screen.putChar(byte);
-            m_dataSeen = true;
-            break;
-        }
+    const char *end = bytes + size;
+    while (bytes < end) {
+        const TelnetNegotiator::Chunk chunk = m_negotiator.take(bytes, end);
+        if (chunk.data)
+            m_decoder.feed(bytes, chunk.size);
+        bytes += chunk.size;
     }
     return m_negotiator.takeAnswers();
 }

@@ -3,8 +3,16 @@
 #include <algorithm>
 
 namespace {
+
 constexpr int WRAP_COL = TerminalScreen::COLS + 1;
+
+const char *spaces()
+{
+    static const QByteArray blank(TerminalScreen::COLS, ' ');
+    return blank.constData();
 }
+
+} // namespace
 
 TerminalScreen::TerminalScreen()
 {
@@ -13,6 +21,8 @@ TerminalScreen::TerminalScreen()
 
 void TerminalScreen::reset()
 {
+    for (int row = 0; row < ROWS; ++row)
+        m_rowMap[row] = row;
     m_row = 1;
     m_col = 1;
     m_savedRow = 0;
@@ -20,21 +30,20 @@ void TerminalScreen::reset()
     m_top = 1;
     m_bottom = ROWS;
     m_attributes = CellAttributes();
-    ED(Erase::ToEnd); // from row 1, column 1: every stored row
+    ED(Erase::ToEnd); // from row 1, column 1: every row
 }
 
 const TerminalScreen::Cell &TerminalScreen::cell(int row, int col) const
 {
-    row = std::clamp(row, 1, STORED_ROWS);
-    col = std::clamp(col, 1, COLS);
-    return m_cells[(row - 1) * COLS + (col - 1)];
+    return cells(std::clamp(row, 1, ROWS))[std::clamp(col, 1, COLS) - 1];
 }
 
 QByteArray TerminalScreen::rowText(int row) const
 {
     QByteArray text(COLS, ' ');
-    for (int col = 1; col <= COLS; ++col)
-        text[col - 1] = cell(row, col).ch;
+    const Cell *line = cells(std::clamp(row, 1, ROWS));
+    for (int col = 0; col < COLS; ++col)
+        text[col] = line[col].ch;
     return text;
 }
 
@@ -73,22 +82,26 @@ void TerminalScreen::HT()
     if (m_col >= WRAP_COL)
         return;
     const int stop = (m_col + 7) / 8 * 8;
-    write(m_row - 1, m_col - 1, QByteArray(stop - m_col, ' '));
+    log(spaces(), stop - m_col);
+    store(m_col, spaces(), stop - m_col);
     m_col = stop + 1;
     changed();
 }
 
 void TerminalScreen::LF()
 {
-    // No scrolling here: the next write scrolls when the cursor is just below the region.
-    m_row = std::min(STORED_ROWS, m_row + 1);
+    if (m_row == m_bottom)
+        scrollUp();
+    else
+        m_row = std::min(ROWS, m_row + 1);
     changed();
 }
 
 void TerminalScreen::CR()
 {
     m_col = 1;
-    write(m_row - 1, 0, QByteArray());
+    log(nullptr, 0); // an empty line in the log
+    changed();
 }
 
 // --- cursor ------------------------------------------------------------------------------------------
@@ -120,8 +133,7 @@ void TerminalScreen::CUB(int n)
 void TerminalScreen::NEL()
 {
     m_col = 1;
-    m_row = std::min(STORED_ROWS, m_row + 1);
-    changed();
+    LF();
 }
 
 void TerminalScreen::RI()
@@ -146,7 +158,7 @@ void TerminalScreen::DECSC()
 void TerminalScreen::DECRC()
 {
     // Nothing saved (0, 0) counts as row 1, column 1.
-    m_row = std::clamp(m_savedRow, 1, STORED_ROWS);
+    m_row = std::clamp(m_savedRow, 1, ROWS);
     m_col = std::clamp(m_savedCol, 1, WRAP_COL);
     changed();
 }
@@ -159,8 +171,15 @@ void TerminalScreen::setCursorCol(int col)
 
 // --- erasing and editing -----------------------------------------------------------------------------
 
+void TerminalScreen::clear(int row, int firstCol, int lastCol)
+{
+    if (firstCol <= lastCol)
+        std::fill(cells(row) + firstCol - 1, cells(row) + lastCol, Cell());
+}
+
 void TerminalScreen::ED(Erase mode)
 {
+    // The erases from and to the cursor take rectangles, not whole rows.
     const int col = std::min(m_col, COLS);
     int firstRow = m_row, lastRow = m_row, firstCol = 1, lastCol = COLS;
     switch (mode) {
@@ -169,12 +188,10 @@ void TerminalScreen::ED(Erase mode)
     case Erase::LineToEnd: firstCol = m_col; break;
     case Erase::LineFromStart: lastCol = col; break;
     case Erase::Line: break;
-    case Erase::ToEnd: lastRow = STORED_ROWS; firstCol = m_col; break;
+    case Erase::ToEnd: lastRow = ROWS; firstCol = m_col; break;
     }
-    for (int row = firstRow; row <= lastRow; ++row) {
-        for (int c = firstCol; c <= lastCol; ++c)
-            at(row, c) = Cell();
-    }
+    for (int row = firstRow; row <= lastRow; ++row)
+        clear(row, firstCol, lastCol);
     changed();
 }
 
@@ -183,10 +200,11 @@ void TerminalScreen::DCH(int n)
     if (m_col > COLS)
         return;
     n = std::clamp(n, 0, COLS);
+    Cell *line = cells(m_row);
     for (int c = m_col; c <= COLS; ++c) {
         // Only the characters move; each cell keeps its attributes.
         const int from = c + n;
-        at(m_row, c).ch = from <= COLS ? at(m_row, from).ch : ' ';
+        line[c - 1].ch = from <= COLS ? line[from - 1].ch : ' ';
     }
     changed();
 }
@@ -200,57 +218,85 @@ void TerminalScreen::DECSTBM(int top, int bottom)
         return;
     m_top = top;
     m_bottom = bottom;
+    CUP(1, 1);
 }
 
 // --- text --------------------------------------------------------------------------------------------
 
-void TerminalScreen::scrollRegion()
+void TerminalScreen::scrollUp()
 {
-    m_row = std::max(1, m_row - 1);
-    for (int row = m_top; row < m_bottom; ++row) {
-        for (int c = 1; c <= COLS; ++c)
-            at(row, c) = at(row + 1, c);
-    }
-    for (int c = 1; c <= COLS; ++c)
-        at(m_bottom, c).ch = ' '; // its attributes stay
+    std::rotate(m_rowMap + m_top - 1, m_rowMap + m_top, m_rowMap + m_bottom);
+    // The new bottom row is blank in plain attributes, whatever the line it reuses held.
+    clear(m_bottom, 1, COLS);
 }
 
-void TerminalScreen::write(int row0, int col0, const QByteArray &text)
+void TerminalScreen::wrap()
 {
-    QByteArray rest = text;
-    for (;;) {
-        // The log receives every write as a line of its own, so received text (written one
-        // character at a time) is logged one character per line, and a wrapped part again.
-        if (m_log)
-            m_log(rest + "\r\n");
-        row0 = std::clamp(row0, 0, STORED_ROWS - 1);
-        col0 = std::clamp(col0, 0, COLS);
-        int row = row0 + 1;
-        if (row0 == m_bottom) {
-            scrollRegion();
-            row = m_bottom;
-        }
-        const int fits = std::min<int>(rest.size(), COLS - col0);
-        for (int i = 0; i < fits; ++i) {
-            Cell &target = at(row, col0 + 1 + i);
-            target.ch = rest[i];
-            target.attributes = m_attributes;
-        }
-        changed();
-        if (fits >= rest.size())
-            return;
-        // What did not fit goes to column 1 of the row below the cursor (an iteration, not a
-        // recursion, so a long paste cannot exhaust the stack).
-        m_row = std::min(STORED_ROWS, m_row + 1);
-        m_col = 1;
-        rest = rest.mid(fits);
-        row0 = m_row - 1;
-        col0 = 0;
-    }
+    m_col = 1;
+    LF();
 }
 
-void TerminalScreen::putChar(char c)
+int TerminalScreen::store(int col, const char *bytes, qsizetype size)
 {
-    write(m_row - 1, m_col - 1, QByteArray(1, c));
-    m_col = std::min(WRAP_COL, m_col + 1);
+    const int count = int(std::min<qsizetype>(size, COLS - col + 1));
+    Cell *cell = cells(m_row) + col - 1;
+    for (int i = 0; i < count; ++i) {
+        cell[i].ch = bytes[i];
+        cell[i].attributes = m_attributes;
+    }
+    return count;
+}
+
+void TerminalScreen::text(const char *bytes, qsizetype size)
+{
+    // Pinned: received text is logged one character per line, as it always was.
+    logEachCharacter(bytes, size);
+    while (size > 0) {
+        if (m_col > COLS)
+            wrap();
+        const int stored = store(m_col, bytes, size);
+        m_col += stored;
+        bytes += stored;
+        size -= stored;
+    }
+    changed();
+}
+
+void TerminalScreen::write(const QByteArray &bytes)
+{
+    log(bytes.constData(), bytes.size()); // once, however often it wraps
+    int col = m_col;
+    const char *next = bytes.constData();
+    qsizetype size = bytes.size();
+    while (size > 0) {
+        if (col > COLS) {
+            wrap();
+            col = 1;
+        }
+        const int stored = store(col, next, size);
+        col += stored;
+        next += stored;
+        size -= stored;
+    }
+    changed();
+}
+
+void TerminalScreen::log(const char *bytes, qsizetype size)
+{
+    if (!m_log)
+        return;
+    m_logLine.resize(0);
+    m_logLine.append(bytes, size).append("\r\n");
+    m_log(m_logLine);
+}
+
+void TerminalScreen::logEachCharacter(const char *bytes, qsizetype size)
+{
+    if (!m_log)
+        return;
+    m_logLine.resize(0);
+    m_logLine.reserve(size * 3);
+    for (qsizetype i = 0; i < size; ++i)
+        m_logLine.append(bytes[i]).append("\r\n");
+    m_log(m_logLine);
 }

@@ -12,27 +12,23 @@ struct CellAttributes {
     bool underline = false;
     bool blink = false;
 
-    bool operator==(const CellAttributes &other) const
-    {
-        return reverse == other.reverse && bold == other.bold && underline == other.underline
-            && blink == other.blink;
-    }
-    bool operator!=(const CellAttributes &other) const { return !(*this == other); }
+    bool operator==(const CellAttributes &other) const = default;
 };
 
-// The Telnet window's VT100-style screen: 24 shown rows of 80 cells, stored as 64 rows so output
-// written below the scroll region after extra line feeds lands somewhere harmless. Rows and columns
-// are 1-based; column 81 is the wrap position (the next character goes to the next row).
+// The Telnet window's VT100-style screen: 24 rows of 80 cells. Rows and columns are 1-based;
+// column 81 is the wrap position (the next character goes to column 1 of the next row).
 //
-// VtDecoder drives it with operations named after the controls; the window's keys and paste use
-// write() and putChar() for local echo. It knows nothing of its view: the view pulls cells and the
-// cursor, and checks changeCount() to know when to repaint. Every position a peer can set is held
-// inside the stored screen.
+// VtDecoder drives it with operations named after the controls; the window's local echo uses
+// putChar() and its paste write(). A line feed on the scroll region's bottom row scrolls the
+// region, as a VT100's does. Rows are reached through a row map, so a scroll moves row numbers, not
+// cells, and received text is stored a run at a time: nothing is allocated per character.
+//
+// It knows nothing of its view: the view pulls cells and the cursor, and checks changeCount() to
+// know when to repaint. Every position a peer can set is held inside the screen.
 class TerminalScreen {
 public:
     static constexpr int ROWS = 24;
     static constexpr int COLS = 80;
-    static constexpr int STORED_ROWS = 64;
 
     struct Cell {
         char ch = ' ';
@@ -48,7 +44,7 @@ public:
 
     void setLogWriter(LogWriter writer) { m_log = std::move(writer); }
     // The state of a new session: cursor home, nothing saved, full scroll region, plain attributes,
-    // every stored row blank.
+    // every row blank.
     void reset();
 
     int cursorRow() const { return m_row; }
@@ -60,9 +56,9 @@ public:
     const CellAttributes &attributes() const { return m_attributes; }
     void setAttributes(const CellAttributes &attributes) { m_attributes = attributes; }
 
-    const Cell &cell(int row, int col) const; // clamped to the stored screen
-    QByteArray rowText(int row) const;        // the 80 characters of a stored row
-    QByteArray shownText(const QByteArray &lineEnd) const; // rows 1-24, each followed by lineEnd
+    const Cell &cell(int row, int col) const; // clamped to the screen
+    QByteArray rowText(int row) const;        // the 80 characters of a row
+    QByteArray shownText(const QByteArray &lineEnd) const; // every row, each followed by lineEnd
 
     quint64 changeCount() const { return m_changes; }
     int takeBells(); // BELs received since the last call
@@ -79,7 +75,7 @@ public:
     void CUD(int n); // ESC [ n B
     void CUF(int n); // ESC [ n C
     void CUB(int n); // ESC [ n D, ESC [ I
-    void NEL();      // ESC E: column 1 of the next row, no scrolling
+    void NEL();      // ESC E: column 1 of the next row, scrolling as a line feed does
     void RI();       // ESC M: one row up, no reverse scrolling
     void CUP(int row, int col); // ESC [ row ; col H
     void DECSC();    // ESC 7
@@ -87,22 +83,35 @@ public:
 
     void ED(Erase mode); // ESC [ J and ESC [ K
     void DCH(int n);     // ESC [ n P
-    void DECSTBM(int top, int bottom); // ESC [ top ; bottom r; 0 means the default
+    void DECSTBM(int top, int bottom); // ESC [ top ; bottom r; 0 means the default; homes the cursor
 
-    // The text write: `text` at 0-based row0 / col0, scrolling the region when row0 is the row just
-    // below it, wrapping what does not fit onto the next row. The cursor moves only by that wrap.
-    void write(int row0, int col0, const QByteArray &text);
-    // One received (or echoed) character at the cursor, then the cursor one column on.
-    void putChar(char c);
+    // Received (or echoed) characters at the cursor, the cursor moving on after each one.
+    void text(const char *bytes, qsizetype size);
+    void putChar(char c) { text(&c, 1); }
+    // The text write of a paste: `bytes` at the cursor, wrapping what does not fit onto the next
+    // row; the cursor moves only by that wrap.
+    void write(const QByteArray &bytes);
     // The cursor column set by the window's local echo (1 to 81).
     void setCursorCol(int col);
 
 private:
-    Cell &at(int row, int col) { return m_cells[(row - 1) * COLS + (col - 1)]; }
-    void scrollRegion();
+    struct Line {
+        Cell cells[COLS];
+    };
+
+    Cell *cells(int row) { return m_lines[m_rowMap[row - 1]].cells; }
+    const Cell *cells(int row) const { return m_lines[m_rowMap[row - 1]].cells; }
+    // Stores what fits of [bytes, bytes + size) from column col of the cursor row; the count stored.
+    int store(int col, const char *bytes, qsizetype size);
+    void wrap(); // column 1 of the next row
+    void scrollUp();
+    void clear(int row, int firstCol, int lastCol);
+    void log(const char *bytes, qsizetype size);
+    void logEachCharacter(const char *bytes, qsizetype size);
     void changed() { ++m_changes; }
 
-    Cell m_cells[STORED_ROWS * COLS];
+    Line m_lines[ROWS];
+    int m_rowMap[ROWS] = {}; // shown row - 1 -> its line
     int m_row = 1;
     int m_col = 1;
     int m_savedRow = 0;
@@ -113,4 +122,5 @@ private:
     int m_bells = 0;
     quint64 m_changes = 0;
     LogWriter m_log;
+    QByteArray m_logLine; // reused, so logging received text allocates once
 };

@@ -1,167 +1,261 @@
 #include "VtDecoder.h"
 
+#include <algorithm>
+#include <array>
+
 #include "TerminalScreen.h"
 
 namespace {
 
-int number(const QByteArray &digits, int empty)
-{
-    return digits.isEmpty() ? empty : digits.toInt();
-}
+// Bytes drawn as text outside a sequence: all but NUL (dropped) and the controls that act.
+constexpr std::array<bool, 256> TEXT = [] {
+    std::array<bool, 256> text {};
+    text.fill(true);
+    for (unsigned char c : {0, 7, 8, 9, 10, 13, 27})
+        text[c] = false;
+    return text;
+}();
 
-// One SGR parameter, judged by its first character: there are no colours, and any other value
-// clears everything.
-void applyAttribute(CellAttributes &a, const QByteArray &parameter)
-{
-    const char first = parameter.isEmpty() ? '0' : parameter.at(0);
-    switch (first) {
-    case '1': a.bold = true; break;
-    case '4': a.underline = true; break;
-    case '5': a.blink = true; break;
-    case '7': a.reverse = true; break;
-    default: a = CellAttributes(); break;
-    }
-}
+bool isIntermediate(unsigned char c) { return c >= 0x20 && c <= 0x2F; }
+bool isPrivateMarker(unsigned char c) { return c >= '<' && c <= '?'; }
+bool isFinal(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
 
 } // namespace
 
-void VtDecoder::feed(const QByteArray &bytes)
+void VtDecoder::feed(const char *bytes, qsizetype size)
 {
-    for (char c : bytes)
-        feed(static_cast<unsigned char>(c));
+    const auto *next = reinterpret_cast<const unsigned char *>(bytes);
+    const auto *end = next + size;
+    while (next < end) {
+        if (m_state == State::Ground) {
+            const auto *run = next;
+            while (run < end && TEXT[*run])
+                ++run;
+            if (run > next) {
+                m_screen.text(reinterpret_cast<const char *>(next), run - next);
+                next = run;
+                continue;
+            }
+        }
+        feed(*next++);
+    }
 }
 
 void VtDecoder::feed(unsigned char c)
 {
-    // Control characters act at once, also inside an open sequence.
-    switch (c) {
-    case 7: m_screen.BEL(); return;
-    case 8: m_screen.BS(); return;
-    case 9: m_screen.HT(); return;
-    case 10: m_screen.LF(); return;
-    case 13: m_screen.CR(); return;
-    case 27:
-        m_current.clear();
-        m_previous.clear();
-        m_inEscape = true;
-        m_escapeSeen = true;
-        m_csiSeen = m_charsetSeen = m_privateSeen = m_semicolonSeen = false;
+    if (m_state == State::Osc) {
+        if (c == 7)
+            endSequence();
+        else if (c == 27)
+            m_state = State::OscEscape;
         return;
+    }
+    if (m_state == State::OscEscape) {
+        // ESC \ ends the string; any other ESC starts a sequence of its own.
+        m_state = State::Escape;
+        if (c == '\\')
+            endSequence();
+        else
+            feed(c);
+        return;
+    }
+    switch (c) {
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 13: control(c); return; // they act at once, also inside an open sequence
+    case 27: m_state = State::Escape; return; // an ESC inside a sequence starts it again
     default: break;
     }
-    if (m_inEscape)
-        escapeByte(c);
-    else if (c != 0)
-        m_screen.putChar(char(c));
+    switch (m_state) {
+    case State::Ground:
+        if (c != 0)
+            m_screen.putChar(char(c));
+        break;
+    case State::Escape: escapeByte(c); break;
+    case State::Sequence: sequenceByte(c); break;
+    case State::Intermediate:
+        if (!isIntermediate(c))
+            endSequence(); // its final, or a byte that cuts it short
+        break;
+    case State::Osc:
+    case State::OscEscape: break;
+    }
 }
 
 void VtDecoder::reset()
 {
-    m_inEscape = m_csiSeen = m_charsetSeen = m_privateSeen = m_semicolonSeen = false;
-    m_current.clear();
-    m_previous.clear();
+    m_state = State::Ground;
 }
 
-void VtDecoder::endSequence()
+void VtDecoder::control(unsigned char c)
 {
-    // The previous parameter and the semicolon flag stay until the next ESC.
-    m_inEscape = false;
-    m_csiSeen = false;
-    m_current.clear();
+    switch (c) {
+    case 7: m_screen.BEL(); break;
+    case 8: m_screen.BS(); break;
+    case 9: m_screen.HT(); break;
+    case 10: m_screen.LF(); break;
+    case 13: m_screen.CR(); break;
+    default: break;
+    }
 }
 
-int VtDecoder::count() const
+void VtDecoder::startSequence(bool csi)
 {
-    return number(m_current, 1);
+    m_state = State::Sequence;
+    m_csiSeen = csi;
+    m_ignored = false;
+    m_count = 1;
+    m_parameters[0] = EMPTY;
+    m_hasSubParameters[0] = false;
 }
 
 void VtDecoder::escapeByte(unsigned char c)
 {
-    switch (c) {
-    case '?': m_privateSeen = true; return;
-    case '[': m_csiSeen = true; return;
-    case '(':
-    case ')': m_charsetSeen = true; return;
-    case ';':
-        m_semicolonSeen = true;
-        m_previous = m_current;
-        m_current.clear();
-        return;
-    default: break;
+    if (c == '[') {
+        startSequence(true);
+    } else if (c == ']') {
+        m_state = State::Osc;
+    } else if (isIntermediate(c)) {
+        m_state = State::Intermediate; // ESC ( B, ESC ( 0, ESC # 8 ...: no character sets here
+    } else if ((c >= '0' && c <= '9') || c == ';') {
+        startSequence(false); // ESC 7, ESC 8, and parameters without '['
+        sequenceByte(c);
+    } else if (isFinal(c)) {
+        startSequence(false);
+        finalByte(c);
+        endSequence();
+    } else {
+        endSequence(); // ESC = and ESC > (keypad modes) among them
     }
-    if (c >= '0' && c <= '9') {
-        if (m_current.size() < MAX_PARAMETER_DIGITS)
-            m_current += char(c);
-        if (!m_csiSeen && (c == '7' || c == '8')) {
-            if (c == '7')
-                m_screen.DECSC();
-            else
-                m_screen.DECRC();
-            endSequence();
-        }
-        return;
-    }
-    finalByte(c);
-    endSequence();
 }
 
-bool VtDecoder::finalByte(unsigned char c)
+void VtDecoder::sequenceByte(unsigned char c)
 {
-    using Erase = TerminalScreen::Erase;
+    if (c >= '0' && c <= '9') {
+        digit(c);
+    } else if (c == ';') {
+        nextParameter();
+    } else if (c == ':') {
+        m_hasSubParameters[m_count - 1] = true;
+    } else if (isPrivateMarker(c) || isIntermediate(c)) {
+        m_ignored = true;
+    } else if (isFinal(c)) {
+        if (!m_ignored)
+            finalByte(c);
+        endSequence();
+    } else {
+        endSequence(); // a byte no sequence holds ends it
+    }
+}
+
+void VtDecoder::digit(unsigned char c)
+{
+    if (!m_csiSeen && (c == '7' || c == '8')) {
+        c == '7' ? m_screen.DECSC() : m_screen.DECRC();
+        endSequence();
+        return;
+    }
+    if (m_hasSubParameters[m_count - 1])
+        return;
+    int &value = m_parameters[m_count - 1];
+    value = std::min(MAX_VALUE, (value == EMPTY ? 0 : value) * 10 + (c - '0'));
+}
+
+void VtDecoder::nextParameter()
+{
+    // Past the cap the last slot is reused, so the last parameters are the ones kept.
+    if (m_count < MAX_PARAMETERS)
+        ++m_count;
+    m_parameters[m_count - 1] = EMPTY;
+    m_hasSubParameters[m_count - 1] = false;
+}
+
+void VtDecoder::finalByte(unsigned char c)
+{
     switch (c) {
     case 'A': m_screen.CUU(count()); break;
-    case 'B':
-        // ESC ( B and ESC ) B choose a character set: nothing moves.
-        if (!m_charsetSeen)
-            m_screen.CUD(count());
-        m_charsetSeen = false;
-        break;
+    case 'B': m_screen.CUD(count()); break;
     case 'C': m_screen.CUF(count()); break;
     case 'D': m_screen.CUB(count()); break;
     case 'E': m_screen.NEL(); break;
     case 'H':
-    case 'f':
-        if (!m_previous.isEmpty())
-            m_screen.CUP(number(m_previous, 1), number(m_current, 1));
-        else
-            m_screen.CUP(number(m_current, 1), 1);
-        break;
+    case 'f': CUP(); break;
     case 'I': m_screen.CUB(1); break;
-    case 'J': {
-        const char mode = m_current.isEmpty() ? '0' : m_current.back();
-        switch (mode) {
-        case '1': m_screen.ED(Erase::FromStart); break;
-        case '2': m_screen.ED(Erase::All); break;
-        case '3': m_screen.ED(Erase::LineToEnd); break;
-        case '4': m_screen.ED(Erase::LineFromStart); break;
-        case '5': m_screen.ED(Erase::Line); break;
-        default: m_screen.ED(Erase::ToEnd); break;
-        }
-        break;
-    }
-    case 'K':
-        if (m_current.isEmpty() || m_current == "0")
-            m_screen.ED(Erase::LineToEnd);
-        else if (m_current == "1")
-            m_screen.ED(Erase::LineFromStart);
-        else if (m_current == "2")
-            m_screen.ED(Erase::Line);
-        break;
+    case 'J': ED(); break;
+    case 'K': EL(); break;
     case 'M': m_screen.RI(); break;
     case 'P': m_screen.DCH(count()); break;
     case 'm': SGR(); break;
-    case 'r': m_screen.DECSTBM(number(m_previous, 0), number(m_current, 0)); break;
-    default: return false;
+    case 'r': m_screen.DECSTBM(std::max(0, previous()), std::max(0, current())); break;
+    default: break; // unknown finals end the sequence silently
     }
-    return true;
+}
+
+void VtDecoder::CUP()
+{
+    // Pinned: only the last two parameters count, and with the row left out (ESC [ ; 5 H) the
+    // column is taken as the row.
+    if (previous() != EMPTY)
+        m_screen.CUP(previous(), current() == EMPTY ? 1 : current());
+    else if (current() != EMPTY)
+        m_screen.CUP(current(), 1);
+    else
+        m_screen.CUP(1, 1);
+}
+
+void VtDecoder::ED()
+{
+    // Judged by the parameter's last digit: 3, 4 and 5 are the line erases of EL.
+    using Erase = TerminalScreen::Erase;
+    switch (current() == EMPTY ? 0 : current() % 10) {
+    case 1: m_screen.ED(Erase::FromStart); break;
+    case 2: m_screen.ED(Erase::All); break;
+    case 3: m_screen.ED(Erase::LineToEnd); break;
+    case 4: m_screen.ED(Erase::LineFromStart); break;
+    case 5: m_screen.ED(Erase::Line); break;
+    default: m_screen.ED(Erase::ToEnd); break;
+    }
+}
+
+void VtDecoder::EL()
+{
+    using Erase = TerminalScreen::Erase;
+    switch (current()) {
+    case EMPTY:
+    case 0: m_screen.ED(Erase::LineToEnd); break;
+    case 1: m_screen.ED(Erase::LineFromStart); break;
+    case 2: m_screen.ED(Erase::Line); break;
+    default: break;
+    }
 }
 
 void VtDecoder::SGR()
 {
-    // Only the last two parameters count: ESC [ 1 ; 4 ; 5 m gives Underline and Blink.
+    // Every parameter in order; the ones a VT100 does not know (colours among them) change nothing.
     CellAttributes a = m_screen.attributes();
-    if (m_semicolonSeen)
-        applyAttribute(a, m_previous);
-    applyAttribute(a, m_current);
+    for (int i = 0; i < m_count; ++i) {
+        if (m_hasSubParameters[i])
+            continue;
+        switch (m_parameters[i]) {
+        case EMPTY:
+        case 0: a = CellAttributes(); break;
+        case 1: a.bold = true; break;
+        case 4: a.underline = true; break;
+        case 5: a.blink = true; break;
+        case 7: a.reverse = true; break;
+        case 38:
+        case 48:
+        case 58:
+            // An extended colour takes the parameters after it: 5;index or 2;red;green;blue.
+            if (i + 1 < m_count && m_parameters[i + 1] == 5)
+                i += 2;
+            else if (i + 1 < m_count && m_parameters[i + 1] == 2)
+                i += 4;
+            break;
+        default: break;
+        }
+    }
     m_screen.setAttributes(a);
 }

@@ -1,43 +1,65 @@
 #pragma once
 
-#include <QByteArray>
+#include <QtGlobal>
 
 class TerminalScreen;
 
 // Turns the terminal bytes of a Telnet session (what is left once the Telnet commands are taken
 // out) into TerminalScreen operations: the control characters BEL BS HT LF CR ESC, the escape
 // sequences of a small VT100 subset (cursor moves, CUP, ED, EL, DCH, SGR, DECSTBM, DECSC/DECRC)
-// and text. The sequences act the same with or without '[' (ESC D moves left); unknown finals end a
-// sequence silently. Parameters are capped, so a hostile peer cannot overflow them.
+// and text, which goes to the screen a run at a time.
+//
+// The sequences act the same with or without '[' (ESC D moves left). What it does not act on is
+// still read to its end by ECMA-48's grammar and draws nothing: a control sequence with private
+// ("<=>?") or intermediate (0x20-0x2F) bytes up to its final byte, an escape sequence with
+// intermediate bytes ("ESC ( 0") up to its final, an OSC string up to BEL or ESC \. Parameters are
+// capped in number and value, so a hostile peer cannot overflow them.
 class VtDecoder {
 public:
     explicit VtDecoder(TerminalScreen &screen) : m_screen(screen) {}
 
+    void feed(const char *bytes, qsizetype size);
     void feed(unsigned char c);
-    void feed(const QByteArray &bytes);
     void reset(); // no sequence open
 
-    bool inEscape() const { return m_inEscape; }
-    // Set by every ESC; the window clears it when the site manager starts a connection.
-    bool escapeSeen() const { return m_escapeSeen; }
-    void setEscapeSeen(bool seen) { m_escapeSeen = seen; }
+    bool inEscape() const { return m_state != State::Ground; }
 
-    static constexpr int MAX_PARAMETER_DIGITS = 9; // fits a 32-bit number
+    static constexpr int MAX_PARAMETERS = 32;
+    static constexpr int MAX_VALUE = 9999;
 
 private:
+    enum class State {
+        Ground,
+        Escape,       // after ESC
+        Sequence,     // parameters of ESC [ (or of ESC and a digit: '[' may be left out)
+        Intermediate, // ESC and an intermediate byte, up to the final
+        Osc,          // ESC ] up to BEL or ESC backslash
+        OscEscape,    // ESC inside an OSC string
+    };
+    static constexpr int EMPTY = -1;
+
+    void control(unsigned char c);
     void escapeByte(unsigned char c);
-    bool finalByte(unsigned char c); // false when c is no known final
-    void endSequence();
-    int count() const; // the current parameter, 1 when empty
+    void sequenceByte(unsigned char c);
+    void startSequence(bool csi);
+    void digit(unsigned char c);
+    void nextParameter();
+    void finalByte(unsigned char c);
+    void endSequence() { m_state = State::Ground; }
+
+    int current() const { return m_parameters[m_count - 1]; }
+    int previous() const { return m_count >= 2 ? m_parameters[m_count - 2] : EMPTY; }
+    int count() const { return current() == EMPTY ? 1 : current(); } // "0" gives 0: no move
+    void CUP();
+    void ED();
+    void EL();
     void SGR();
 
     TerminalScreen &m_screen;
-    bool m_inEscape = false;
+    State m_state = State::Ground;
     bool m_csiSeen = false;
-    bool m_charsetSeen = false;
-    bool m_privateSeen = false; // recorded only: private modes are not acted on
-    bool m_semicolonSeen = false;
-    bool m_escapeSeen = false;
-    QByteArray m_current;
-    QByteArray m_previous;
+    bool m_ignored = false; // private or intermediate bytes seen: read to the final, no effect
+    int m_parameters[MAX_PARAMETERS] = {EMPTY};
+    bool m_hasSubParameters[MAX_PARAMETERS] = {}; // "38:5:1": the parameter is not ours to read
+    int m_count = 1;
 };

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -21,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "Desktop.h"
+#include "FtpSettings.h"
 #include "ProgramFolder.h"
 #include "RecentHosts.h"
 #include "RecentHostsMenu.h"
@@ -38,6 +38,8 @@ const QString CAPTION = "Corvane FTP Suite - Telnet";
 const QString NOT_CONNECTED = "Not Connected.";
 const QString NOT_CONNECTED_ENDED = "Not Connected...";
 const QString CLOSED = "The connection with the Host has been closed.";
+const QString NO_LOGIN_PROMPT = "No login prompt from the host: log in by hand.";
+const QString NO_PASSWORD_PROMPT = "No password prompt: the password was not sent.";
 
 QFont terminalFont(const TelnetSettings &settings)
 {
@@ -56,7 +58,8 @@ QFont terminalFont(const TelnetSettings &settings)
 } // namespace
 
 TTelnet2frm::TTelnet2frm(QWidget *parent)
-    : ToolWindow(parent, "TelnetHelp.hlp"), m_connection(std::make_unique<TelnetConnection>())
+    : ToolWindow(parent, "TelnetHelp.hlp"), m_connection(std::make_unique<TelnetConnection>()),
+      m_loginPrompt(m_terminal.screen())
 {
     setObjectName("Telnet2frm");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -79,6 +82,9 @@ TTelnet2frm::TTelnet2frm(QWidget *parent)
     StatusPanel0->setMinimumWidth(200);
     statusBar()->setObjectName("StatusBar1");
     statusBar()->addWidget(StatusPanel0);
+    StatusPanel1 = new QLabel(this);
+    StatusPanel1->setObjectName("StatusPanel1");
+    statusBar()->addWidget(StatusPanel1, 1);
 
     buildActions();
     buildMenus();
@@ -86,6 +92,7 @@ TTelnet2frm::TTelnet2frm(QWidget *parent)
     m_terminal.screen().setLogWriter([this](const QByteArray &line) { writeLog(line); });
     connect(m_connection.get(), &TelnetConnection::connecting, this, [this] {
         StatusPanel0->setText("Connected...");
+        setWindowTitle(CAPTION + " : " + m_host);
     });
     connect(m_connection.get(), &TelnetConnection::received, this, &TTelnet2frm::LlegirTot);
     connect(m_connection.get(), &TelnetConnection::peerClosed, this, [this] {
@@ -111,8 +118,9 @@ TTelnet2frm::~TTelnet2frm() = default;
 
 void TTelnet2frm::buildActions()
 {
+    // A handler may be a coroutine: it runs on by itself once started.
     auto make = [this](const char *name, const QString &text, const QString &hint, QKeySequence key,
-                       QStyle::StandardPixmap icon, void (TTelnet2frm::*handler)()) {
+                       QStyle::StandardPixmap icon, auto handler) {
         auto *action = new QAction(style()->standardIcon(icon), text, this);
         action->setObjectName(name);
         action->setToolTip(hint.isEmpty() ? QString(text).remove('&') : hint);
@@ -121,7 +129,7 @@ void TTelnet2frm::buildActions()
             action->setShortcut(key);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(action);
-        connect(action, &QAction::triggered, this, handler);
+        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return action;
     };
     ConnectarAServidorSB = make("ConnectarAServidorSB", "Telnet &Site Manager", "Connect to a Telnet Server (Site Manager)",
@@ -235,7 +243,7 @@ void TTelnet2frm::buildMenus()
 
 void TTelnet2frm::HabilitarBotons()
 {
-    const bool idle = !isConnected() && !isWaiting();
+    const bool idle = !isConnected() && !m_connecting;
     ConnectarAServidorSB->setEnabled(idle);
     QuickSB->setEnabled(idle);
     lhv->setEnabled(idle);
@@ -247,9 +255,9 @@ void TTelnet2frm::LlegirConfiguracio()
     FPort = settings.telnetPort;
     FClearScreen = settings.clearScreen;
     FLocalEcho = settings.localEcho;
-    const QColor background = TelnetSettings::toColor(settings.terminalColor);
+    const QColor background = FtpSettings::toColor(settings.terminalColor);
     pbox->setTerminalFont(terminalFont(settings));
-    pbox->setColors(background, TelnetSettings::toColor(settings.terminalFontColor));
+    pbox->setColors(background, FtpSettings::toColor(settings.terminalFontColor));
     QPalette palette = Panel1->palette();
     palette.setColor(QPalette::Window, background);
     Panel1->setPalette(palette);
@@ -264,6 +272,11 @@ void TTelnet2frm::FormResize()
 QString TTelnet2frm::statusText() const
 {
     return StatusPanel0->text();
+}
+
+QString TTelnet2frm::loginStatusText() const
+{
+    return StatusPanel1->text();
 }
 
 bool TTelnet2frm::isConnected() const
@@ -283,32 +296,36 @@ void TTelnet2frm::resetCaption()
     setWindowTitle(CAPTION);
 }
 
-bool TTelnet2frm::ConnectaAServidor(const QString &host)
+QCoro::Task<bool> TTelnet2frm::ConnectaAServidor(QString host)
 {
     FCancelled = false;
     m_terminal.resetForConnect();
+    StatusPanel1->clear();
     pbox->update();
     if (host.trimmed().isEmpty()) {
         beeps();
-        return false;
+        co_return false;
     }
-    TelnetConnection::Attempt attempt;
-    {
-        WaitScope wait(this);
-        HabilitarBotons();
-        setWindowTitle(CAPTION + " : " + host);
-        attempt = m_connection->open(host.trimmed(), FPort);
+    WaitScope wait(this);
+    m_connecting = true;
+    HabilitarBotons();
+    m_host = host;
+    const TelnetConnection::Attempt attempt = co_await m_connection->open(host.trimmed(), FPort);
+    m_connecting = false;
+    if (wait.closing()) {
+        m_connection->close();
+        co_return false;
     }
     if (attempt.outcome == TelnetConnection::Outcome::Connected && !FCancelled) {
         HabilitarBotons();
-        return true;
+        co_return true;
     }
     m_connection->close();
     if (attempt.outcome == TelnetConnection::Outcome::Failed && attempt.connecting) {
         // As an error event of the session: no beep.
         Desktop::instance().message(this, Desktop::applicationTitle(), attempt.message);
         sessionEnded(NOT_CONNECTED_ENDED);
-        return false;
+        co_return false;
     }
     resetCaption();
     if (attempt.connecting && attempt.outcome == TelnetConnection::Outcome::Cancelled)
@@ -317,144 +334,139 @@ bool TTelnet2frm::ConnectaAServidor(const QString &host)
     beeps();
     if (!attempt.message.isEmpty())
         Desktop::instance().message(this, Desktop::applicationTitle(), attempt.message);
-    return false;
+    co_return false;
 }
 
 void TTelnet2frm::sessionEnded(const QString &status)
 {
     FCancelled = true;
-    m_connection->close();
+    m_connection->closeAfterSending();
+    m_loginPrompt.stop();
     StatusPanel0->setText(status);
     resetCaption();
     if (FClearScreen) {
         m_terminal.screen().ED(TerminalScreen::Erase::All);
         pbox->update();
     }
-    if (m_dataWait)
-        m_dataWait->quit();
     HabilitarBotons();
 }
 
 void TTelnet2frm::LlegirTot(const QByteArray &block)
 {
-    const QByteArray answers = m_terminal.receive(block);
-    send(answers);
+    send(m_terminal.receive(block));
     // One beep per block at most, so a peer sending many BELs cannot stall the desktop.
     if (m_terminal.screen().takeBells() > 0)
         beeps();
     pbox->update();
-    if (m_dataWait && m_terminal.dataSeen())
-        m_dataWait->quit();
+    m_loginPrompt.screenChanged();
 }
 
-void TTelnet2frm::send(const QByteArray &bytes)
+QCoro::Task<> TTelnet2frm::send(QByteArray bytes)
 {
     if (bytes.isEmpty() || !isConnected())
-        return;
-    // A full send buffer waits in the event loop: the window must outlive that wait.
+        co_return;
     WaitScope wait(this);
-    m_connection->send(bytes);
+    co_await m_connection->send(std::move(bytes));
 }
 
-bool TTelnet2frm::waitForData()
+QCoro::Task<bool> TTelnet2frm::connectWithLogin(QString host, int port, bool useLogin, QString login, QString password)
 {
-    if (!isConnected())
-        return false;
-    QEventLoop loop;
-    m_dataWait = &loop;
-    {
-        WaitScope wait(this);
-        if (!m_terminal.dataSeen())
-            loop.exec();
-    }
-    m_dataWait = nullptr;
-    return isConnected() && !FCancelled && m_terminal.dataSeen();
-}
-
-bool TTelnet2frm::connectWithLogin(const QString &host, int port, bool useLogin, const QString &login,
-                                   const QString &password)
-{
+    WaitScope wait(this);
     FPort = port;
-    if (!ConnectaAServidor(host))
-        return false;
+    const bool connected = co_await ConnectaAServidor(host);
+    if (!connected || wait.closing())
+        co_return connected;
     RecentHosts(RecentHosts::Tool::Telnet).AfegirComAVisitat(host);
-    m_terminal.setDataSeen(false);
-    if (!useLogin)
-        return true;
-    if (!waitForData())
-        return true;
-    send(TelnetKeys::dataBytes(login) + "\r\n");
-    m_terminal.setDataSeen(false);
-    if (waitForData())
-        send(TelnetKeys::dataBytes(password) + "\r\n");
-    return true;
+    if (useLogin)
+        co_await logIn(login, password);
+    co_return true;
 }
 
-void TTelnet2frm::QuickSBClick()
+QCoro::Task<> TTelnet2frm::logIn(QString login, QString password)
+{
+    // Each answer waits for its own prompt: a banner or the host's echo of the login is none.
+    WaitScope wait(this);
+    LoginPrompt::Outcome prompt = co_await m_loginPrompt.wait(LoginPrompt::Kind::Login, m_loginPromptBound);
+    if (wait.closing() || !isConnected() || prompt == LoginPrompt::Outcome::Stopped)
+        co_return;
+    if (prompt == LoginPrompt::Outcome::TimedOut) {
+        StatusPanel1->setText(NO_LOGIN_PROMPT);
+        co_return;
+    }
+    send(TelnetKeys::dataBytes(login) + "\r\n");
+    prompt = co_await m_loginPrompt.wait(LoginPrompt::Kind::Password, m_loginPromptBound);
+    if (wait.closing() || !isConnected() || prompt == LoginPrompt::Outcome::Stopped)
+        co_return;
+    if (prompt == LoginPrompt::Outcome::TimedOut) {
+        StatusPanel1->setText(NO_PASSWORD_PROMPT);
+        co_return;
+    }
+    send(TelnetKeys::dataBytes(password) + "\r\n");
+}
+
+QCoro::Task<> TTelnet2frm::QuickSBClick()
 {
     if (isConnected() || isWaiting())
-        return;
-    m_terminal.setDataSeen(true);
+        co_return;
+    WaitScope wait(this);
     QuickAnswer answer;
     bool ok = false;
     if (m_quickScript) {
         ok = m_quickScript(&answer);
     } else {
-        WaitScope wait(this);
         TQuickTelnetfrm quick(this);
         ok = quick.exec() == QDialog::Accepted;
         answer.host = quick.host();
         answer.port = quick.port();
         answer.localEcho = quick.localEcho();
     }
-    if (!ok)
-        return;
+    if (!ok || wait.closing())
+        co_return;
     FPort = answer.port;
     FLocalEcho = answer.localEcho;
-    if (ConnectaAServidor(answer.host))
+    const bool connected = co_await ConnectaAServidor(answer.host);
+    if (connected && !wait.closing())
         RecentHosts(RecentHosts::Tool::Telnet).AfegirComAVisitat(answer.host.trimmed());
 }
 
-void TTelnet2frm::ConnectarAServidorSBClick()
+QCoro::Task<> TTelnet2frm::ConnectarAServidorSBClick()
 {
     if (isConnected() || isWaiting())
-        return;
-    m_terminal.setDataSeen(true);
-    m_terminal.decoder().setEscapeSeen(false);
+        co_return;
+    WaitScope wait(this);
     LlegirConfiguracio();
     QString host, login, password;
     int port = FPort;
     bool useLogin = false;
     {
-        WaitScope wait(this);
         TTelnetSitefrm sites(this);
         sites.exec();
-        if (!sites.connectRequested())
-            return;
+        if (!sites.connectRequested() || wait.closing())
+            co_return;
         host = sites.address();
         port = sites.port();
         useLogin = sites.loginType() == 0;
         login = sites.login();
         password = sites.password();
     }
-    connectWithLogin(host, port, useLogin, login, password);
+    co_await connectWithLogin(host, port, useLogin, login, password);
 }
 
-void TTelnet2frm::FesConnectar(const QString &host)
+QCoro::Task<> TTelnet2frm::FesConnectar(QString host)
 {
     if (isConnected() || isWaiting())
-        return;
-    m_terminal.setDataSeen(true);
+        co_return;
+    WaitScope wait(this);
     LlegirConfiguracio();
-    ConnectaAServidor(host); // already in the list: not added again
+    co_await ConnectaAServidor(host); // already in the list: not added again
 }
 
 void TTelnet2frm::QuitSBClick()
 {
     if (isConnected())
-        send("logout\r\n");
-    m_terminal.setDataSeen(true);
-    m_connection->cancel(); // a connect under way stops
+        send("logout\r\n"); // it goes before the socket closes, after what is queued
+    else
+        m_connection->cancel(); // a connect under way stops
     sessionEnded(NOT_CONNECTED_ENDED);
 }
 
@@ -462,8 +474,7 @@ void TTelnet2frm::cancelWaits()
 {
     FCancelled = true;
     m_connection->cancel();
-    if (m_dataWait)
-        m_dataWait->quit();
+    m_loginPrompt.stop();
 }
 
 bool TTelnet2frm::askToClose()
@@ -476,8 +487,10 @@ bool TTelnet2frm::askToClose()
 void TTelnet2frm::commitClose()
 {
     FCancelled = true;
-    if (isConnected())
+    if (isConnected()) {
+        m_connection->clearCancel(); // the logout is the close's own send
         QuitSBClick();
+    }
     if (FLogFile.isOpen())
         FLogFile.close();
     FLogName.clear();
@@ -524,7 +537,7 @@ void TTelnet2frm::PAsteSBClick()
         return;
     send(TelnetKeys::dataBytes(text));
     TerminalScreen &screen = m_terminal.screen();
-    screen.write(screen.cursorRow() - 1, screen.cursorCol() - 1, text.toLatin1());
+    screen.write(text.toLatin1());
     pbox->update();
 }
 

@@ -7,11 +7,13 @@
 #include <QPointer>
 #include <QString>
 
+#include <QCoro/QCoroTask>
+
+#include "LoginPrompt.h"
 #include "TelnetTerminal.h"
 #include "ToolWindow.h"
 
 class QAction;
-class QEventLoop;
 class QLabel;
 class QMenu;
 class QPagedPaintDevice;
@@ -19,11 +21,11 @@ class QToolBar;
 class TelnetConnection;
 class TerminalView;
 
-// The Telnet window: one session at a time on an 80x24 terminal. The connection, negotiation and
-// screen are plain classes (TelnetConnection, TelnetTerminal); this form wires them to its tool
-// bar, menus and keys, and paints through TerminalView. Received data is handled as it comes; the
-// connect and the automatic login wait in the event loop, and a close meanwhile ends those waits
-// before the window goes.
+// The Telnet window: one session at a time on an 80x24 terminal. The connection, negotiation,
+// screen and login prompts are plain classes (TelnetConnection, TelnetTerminal, LoginPrompt); this
+// form wires them to its tool bar, menus and keys, and paints through TerminalView. Received data is
+// handled as it comes; the connect, the sends and the automatic login are coroutines, and a close
+// meanwhile ends their waits before the window goes.
 class TTelnet2frm : public ToolWindow {
     Q_OBJECT
 
@@ -35,16 +37,18 @@ public:
     void commitClose() override; // FormClose
 
     // The connect routine (ConnectaAServidor) with FPort; true when the session is open.
-    bool ConnectaAServidor(const QString &host);
-    // After a site manager's Connect: connects and, when useLogin, sends the login after the host's
-    // first text and the password after its next.
-    bool connectWithLogin(const QString &host, int port, bool useLogin, const QString &login,
-                          const QString &password);
+    QCoro::Task<bool> ConnectaAServidor(QString host);
+    // After a site manager's Connect: connects and, when useLogin, sends the login once the host
+    // shows its login prompt and the password once it shows its password prompt (LoginPrompt).
+    // True when the session opened.
+    QCoro::Task<bool> connectWithLogin(QString host, int port, bool useLogin, QString login, QString password);
     bool isConnected() const;
 
     TelnetTerminal &terminal() { return m_terminal; }
     TerminalView *view() const { return pbox; }
     QString statusText() const;
+    QString loginStatusText() const; // why the automatic login stopped; empty while it has not
+    void setLoginPromptBound(int ms) { m_loginPromptBound = ms; }
     int port() const { return FPort; }
     bool localEcho() const { return FLocalEcho; }
     void setLocalEcho(bool on) { FLocalEcho = on; }
@@ -68,10 +72,11 @@ public:
 
     void printScreen(QPagedPaintDevice &printer); // the drawing of Print Screen
 
+    QCoro::Task<> QuickSBClick();
+    QCoro::Task<> ConnectarAServidorSBClick();
+    QCoro::Task<> FesConnectar(QString host);
+
 public slots:
-    void QuickSBClick();
-    void ConnectarAServidorSBClick();
-    void FesConnectar(const QString &host);
     void QuitSBClick();
     void PropietatsSBClick();
     void CopySBClick();
@@ -96,20 +101,23 @@ private:
     void LlegirTot(const QByteArray &block);
     void sessionEnded(const QString &status);
     void resetCaption();
-    void send(const QByteArray &bytes);
-    bool waitForData(); // true when the host drew text and the session is still open
+    QCoro::Task<> send(QByteArray bytes); // in order; the window outlives a send that waits
+    QCoro::Task<> logIn(QString login, QString password);
     void writeLog(const QByteArray &line);
     QString chooseFile(const QString &proposed, const QString &filter);
 
     TelnetTerminal m_terminal;
     std::unique_ptr<TelnetConnection> m_connection;
+    LoginPrompt m_loginPrompt;
     int FPort = 23;
     bool FCancelled = false;
+    bool m_connecting = false; // a connect is under way
     bool FLocalEcho = false;
     bool FClearScreen = false;
     QFile FLogFile;
     QString FLogName;
-    QEventLoop *m_dataWait = nullptr;
+    QString m_host; // as entered, for the caption
+    int m_loginPromptBound = LoginPrompt::BOUND_MS;
     FileChooser m_fileChooser;
     QuickScript m_quickScript;
 
@@ -117,6 +125,7 @@ private:
     QWidget *Panel1 = nullptr;
     TerminalView *pbox = nullptr;
     QLabel *StatusPanel0 = nullptr;
+    QLabel *StatusPanel1 = nullptr;
     QMenu *TelnetMenu = nullptr;
     QMenu *EditMenu = nullptr;
     QMenu *MiscMenu = nullptr;

@@ -36,6 +36,12 @@ ScriptedTelnetPeer &ScriptedTelnetPeer::expectText(const QByteArray &text)
     return *this;
 }
 
+ScriptedTelnetPeer &ScriptedTelnetPeer::expectSoFar(const QByteArray &bytes)
+{
+    m_steps.push_back({Step::Kind::ExpectSoFar, bytes});
+    return *this;
+}
+
 ScriptedTelnetPeer &ScriptedTelnetPeer::pause(int ms)
 {
     m_steps.push_back({Step::Kind::Pause, QByteArray(), ms});
@@ -115,6 +121,13 @@ void ScriptedTelnetPeer::run()
             while (ok && !received().contains(step.bytes))
                 ok = readSome(client, STEP_TIMEOUT_MS);
             break;
+        case Step::Kind::ExpectSoFar: {
+            pollfd ready {client, POLLIN, 0};
+            while (ok && ::poll(&ready, 1, 0) > 0) // what has already arrived, without waiting
+                ok = readSome(client, STEP_TIMEOUT_MS);
+            ok = ok && received() == step.bytes;
+            break;
+        }
         case Step::Kind::Pause: std::this_thread::sleep_for(std::chrono::milliseconds(step.count)); break;
         case Step::Kind::Close:
             ::close(client);

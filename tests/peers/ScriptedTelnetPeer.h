@@ -23,7 +23,9 @@ public:
 
     ScriptedTelnetPeer &send(const QByteArray &bytes);
     ScriptedTelnetPeer &expect(int bytes);                 // until `bytes` more have come
-    ScriptedTelnetPeer &expectText(const QByteArray &text); // until received() ends with... contains it
+    ScriptedTelnetPeer &expectText(const QByteArray &text); // until received() contains it
+    // Fails unless everything received so far is exactly `bytes` (after a pause: nothing came early).
+    ScriptedTelnetPeer &expectSoFar(const QByteArray &bytes);
     ScriptedTelnetPeer &pause(int ms);
     ScriptedTelnetPeer &close();
 
@@ -36,7 +38,7 @@ public:
 
 private:
     struct Step {
-        enum class Kind { Send, Expect, ExpectText, Pause, Close } kind;
+        enum class Kind { Send, Expect, ExpectText, ExpectSoFar, Pause, Close } kind;
         QByteArray bytes;
         int count = 0;
     };

@@ -12,6 +12,9 @@ TEST(TelnetKeys, Table)
         {"Left", Qt::Key_Left, {}, {}, 5, "\x1b" "D", false},
         {"Backspace", Qt::Key_Backspace, {}, "\b", 5, "\b", false},
         {"Backspace at column 1", Qt::Key_Backspace, {}, "\b", 1, "", true},
+        // Kept on purpose: the character 247 is taken as Backspace, as the terminal always did.
+        {"247 is Backspace", Qt::Key_division, {}, QString(QChar(247)), 5, "\b", false},
+        {"247 at column 1", Qt::Key_division, {}, QString(QChar(247)), 1, "", true},
         {"Delete at column 1", Qt::Key_Delete, {}, {}, 1, "\b", false},
         {"Tab once", Qt::Key_Tab, {}, "\t", 5, "\t", false},
         {"Page Up sends nothing", Qt::Key_PageUp, {}, {}, 5, "", false},

@@ -59,26 +59,26 @@ TEST(TelnetNegotiator, CommandSplitOverBlocks)
     EXPECT_EQ(t.screen().rowText(1).left(3), "xy ");
 }
 
-TEST(TelnetNegotiator, StrayBytesAndText)
+TEST(TelnetNegotiator, OnlyIacStartsACommand)
 {
-    {
-        // IAC IAC outside a subnegotiation draws nothing: the second IAC starts a new command.
+    // RFC 854: bytes 240 to 254 are commands only after IAC; anywhere else they are data.
+    struct Case { const char *name; QByteArray received, sent, shown; };
+    const Case CASES[] = {
+        {"stray WILL is text", b({'a', WILL, 'b'}), "", b({'a', WILL, 'b'})},
+        {"stray DO is text", b({'a', DO, 'x', 'b'}), "", b({'a', DO, 'x', 'b'})},
+        {"stray SB opens nothing", b({'a', SB, 'b', IAC, DO, 1, 'c'}), b({IAC, WILL, 1}), b({'a', SB, 'b', 'c'})},
+        {"stray SE", b({'a', SE, 'b'}), "", b({'a', SE, 'b'})},
+        {"stray EC and GA", b({'a', 247, 249, 'b'}), "", b({'a', 247, 249, 'b'})},
+        {"IAC IAC is one data byte 255", b({'a', IAC, IAC, 'b'}), "", b({'a', IAC, 'b'})},
+        {"IAC NOP and IAC GA draw nothing", b({'a', IAC, 241, IAC, 249, 'b'}), "", "ab"},
+        {"IAC IAC inside a subnegotiation", b({IAC, SB, 24, 1, IAC, IAC, IAC, SE, 'x'}), "", "x"},
+        {"IAC SE alone", b({'a', IAC, SE, 'b'}), "", "ab"},
+    };
+    for (const Case &c : CASES) {
         TelnetTerminal t;
-        t.receive(b({'a', IAC, IAC, 'b'}));
-        EXPECT_EQ(t.screen().rowText(1).left(3), "ab ");
-        EXPECT_TRUE(t.dataSeen());
-    }
-    {
-        // A stray DO is drawn and swallows the next byte as its option code.
-        TelnetTerminal t;
-        EXPECT_EQ(t.receive(b({'a', DO, 'x', 'b'})), "");
-        EXPECT_EQ(t.screen().rowText(1).left(4), QByteArray("a") + char(DO) + "b ");
-    }
-    {
-        // Only commands: nothing drawn, so the automatic login keeps waiting.
-        TelnetTerminal t;
-        t.receive(b({IAC, DO, 1, IAC, WILL, 3}));
-        EXPECT_FALSE(t.dataSeen());
+        EXPECT_EQ(t.receive(c.received), c.sent) << c.name;
+        EXPECT_EQ(t.screen().rowText(1).left(c.shown.size() + 1), c.shown + ' ') << c.name;
+        EXPECT_FALSE(t.negotiator().inSubnegotiation()) << c.name;
     }
 }
 

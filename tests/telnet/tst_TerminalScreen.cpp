@@ -35,7 +35,7 @@ TEST(TerminalScreen, CursorMovesFromTheTable)
         {"CUD clamps at 24", "\x1b[50B", 24, 1},
         {"CUD 0 stays", "\x1b[0B", 1, 1},
         {"charset B does not move", "\x1b[3;3H\x1b(B", 3, 3},
-        {"charset 0 swallows the next byte", "\x1b[3;3H\x1b(0x", 3, 3},
+        {"charset 0 ends at its final", "\x1b[3;3H\x1b(0x", 3, 4},
         {"save and restore", "\x1b[4;6H\x1b" "7\x1b[H\x1b" "8", 4, 6},
         {"restore without save", "\x1b[4;6H\x1b" "8", 1, 1},
         {"7m is no save", "\x1b[4;6H\x1b[7m\x1b" "8", 1, 1},
@@ -48,8 +48,16 @@ TEST(TerminalScreen, CursorMovesFromTheTable)
         {"private mode ignored", "\x1b[?25lx", 1, 2},
         {"unknown final ends", "\x1b[5zx", 1, 2},
         {"81st char wraps", QByteArray(81, 'x'), 2, 2},
-        {"CR LF on 24 leaves row 25", "\x1b[24;1H\r\n", 25, 1},
-        {"LF stops at 64", QByteArray(100, '\n'), 64, 1},
+        {"CR LF on 24 scrolls and stays on 24", "\x1b[24;1H\r\n", 24, 1},
+        {"LF stops at 24", QByteArray(100, '\n'), 24, 1},
+        {"NEL on 24 stays on 24", "\x1b[24;5H\x1b" "E", 24, 1},
+        {"region change homes", "\x1b[5;5H\x1b[r", 1, 1},
+        {"region set homes", "\x1b[9;9H\x1b[3;7r", 1, 1},
+        {"OSC to BEL", "\x1b]0;title\x07x", 1, 2},
+        {"OSC to ST", "\x1b]2;title\x1b\\x", 1, 2},
+        {"private DA", "\x1b[>cx", 1, 2},
+        {"intermediate byte", "\x1b[!px", 1, 2},
+        {"private final that is known", "\x1b[5;5H\x1b[?1Hx", 5, 6},
     };
     for (const Case &c : CASES) {
         TelnetTerminal t;
@@ -62,7 +70,7 @@ TEST(TerminalScreen, CursorMovesFromTheTable)
     for (const Case &c : CASES) {
         all.receive(c.bytes);
         EXPECT_GE(all.screen().cursorRow(), 1);
-        EXPECT_LE(all.screen().cursorRow(), TerminalScreen::STORED_ROWS);
+        EXPECT_LE(all.screen().cursorRow(), TerminalScreen::ROWS);
         EXPECT_LE(all.screen().cursorCol(), TerminalScreen::COLS + 1);
     }
 }
@@ -78,7 +86,7 @@ TEST(TerminalScreen, TextAndWrap)
     EXPECT_EQ(text(3, t).left(10), "       xxx");
 }
 
-TEST(TerminalScreen, ScrollsAtTheRowBelowTheRegion)
+TEST(TerminalScreen, LineFeedOnTheBottomRowScrolls)
 {
     TelnetTerminal t;
     t.receive("top\x1b[24;1Hlast\r\nnew");
@@ -87,25 +95,38 @@ TEST(TerminalScreen, ScrollsAtTheRowBelowTheRegion)
     EXPECT_EQ(text(1, t).left(3), "   "); // "top" scrolled off
     EXPECT_EQ(t.screen().cursorRow(), 24);
 
-    // Two LFs: the cursor goes below the region and nothing scrolls; a CR there does not either.
+    // A full-screen program moves the cursor right after the line feed: the line is not lost.
     TelnetTerminal u;
-    u.receive("top\x1b[24;1H\n\nhid\r");
-    EXPECT_EQ(u.screen().cursorRow(), 26);
-    EXPECT_EQ(text(1, u).left(3), "top");
-    EXPECT_EQ(text(26, u).left(3), "hid");
-    EXPECT_NE(u.screen().shownText("\n").indexOf("top"), -1);
+    u.receive("top\x1b[2;1Hsecond\x1b[24;1Hlast\n\x1b[1;1Hhead");
+    EXPECT_EQ(text(1, u).left(6), "headnd");
+    EXPECT_EQ(text(23, u).left(4), "last");
+    EXPECT_EQ(text(24, u).left(4), "    ");
+
+    // Two line feeds scroll twice; the 81st character on the bottom row scrolls too.
+    TelnetTerminal w;
+    w.receive("one\x1b[2;1Htwo\x1b[3;1Hthree\x1b[4;1Hfour\x1b[24;1H\n\n" + QByteArray(81, 'x'));
+    EXPECT_EQ(text(1, w).left(5), "four ");
+    EXPECT_EQ(text(23, w), QByteArray(80, 'x'));
+    EXPECT_EQ(text(24, w).left(2), "x ");
+
+    // The line scrolled in is blank in plain attributes, whatever the bottom row had.
+    TelnetTerminal v;
+    v.receive("\x1b[24;1H\x1b[7mbar\x1b[m\r\n");
+    EXPECT_TRUE(v.screen().cell(23, 1).attributes.reverse);
+    EXPECT_FALSE(v.screen().cell(24, 1).attributes.reverse);
 }
 
 TEST(TerminalScreen, ScrollRegion)
 {
     TelnetTerminal t;
     t.receive("\x1b[4;1Hfour\x1b[5;1Hfive\x1b[10;1Hten\x1b[12;1Htwelve");
-    t.receive("\x1b[5;10r\x1b[10;1H\r\nX");
+    t.receive("\x1b[5;10r\x1b[10;1H\r\nX\x1b[24;1H\nY");
     EXPECT_EQ(text(4, t).left(4), "four"); // outside the region
     EXPECT_EQ(text(5, t).left(4), "    "); // "five" scrolled away
     EXPECT_EQ(text(9, t).left(3), "ten");
     EXPECT_EQ(text(10, t).left(1), "X");
     EXPECT_EQ(text(12, t).left(6), "twelve");
+    EXPECT_EQ(text(24, t).left(1), "Y"); // below the region: a line feed there scrolls nothing
     // A region that cannot scroll is ignored; ESC [ r restores 1 to 24.
     t.receive("\x1b[9;3r");
     EXPECT_EQ(t.screen().scrollTop(), 5);
@@ -119,9 +140,6 @@ TEST(TerminalScreen, Erase)
     auto fill = [](TelnetTerminal &t) {
         for (int row = 1; row <= 24; ++row)
             t.receive("\x1b[" + QByteArray::number(row) + ";1H" + QByteArray(80, 'x'));
-        t.receive("\x1b[30;1H");
-        for (int row = 30; row <= 31; ++row)
-            t.receive(QByteArray(80, 'y') + "\x1b[31;1H");
     };
     {
         TelnetTerminal t;
@@ -170,11 +188,15 @@ TEST(TerminalScreen, SelectAttributes)
     struct A { const char *seq; bool reverse, bold, underline, blink; };
     const A CASES[] = {
         {"\x1b[1;7m", true, true, false, false},
-        {"\x1b[1;4;5m", false, false, true, true}, // only the last two parameters count
-        {"\x1b[44m", false, false, true, false},   // judged by the first digit, pinned
-        {"\x1b[1m\x1b[31m", false, false, false, false},
+        {"\x1b[1;4;5m", false, true, true, true},
+        {"\x1b[38;5;123m", false, false, false, false}, // 256-colour foreground: no blink, no bold
+        {"\x1b[48;2;1;4;5m\x1b[4m", false, false, true, false}, // true-colour background skipped whole
+        {"\x1b[38:5:1m", false, false, false, false}, // sub-parameters
+        {"\x1b[44m", false, false, false, false},  // colours are not known
+        {"\x1b[1m\x1b[31m", false, true, false, false},
         {"\x1b[1;m", false, false, false, false},
         {"\x1b[7m\x1b[m", false, false, false, false},
+        {"\x1b[1;4;5;7;0;1m", false, true, false, false},
     };
     for (const A &c : CASES) {
         TelnetTerminal t;
@@ -204,6 +226,10 @@ TEST(TerminalScreen, LogGetsEveryWrite)
     t.receive("ab\r\n");
     // Pinned: received text is logged one character per line; the CR adds an empty line.
     EXPECT_EQ(log, "a\r\nb\r\n\r\n");
+    // A character that wraps is logged once.
+    log.clear();
+    t.receive(QByteArray(81, 'x'));
+    EXPECT_EQ(log, QByteArray("x\r\n").repeated(81));
 }
 
 TEST(TerminalScreen, BellAndZeroBytes)

@@ -1,5 +1,11 @@
 // The Telnet window against a scripted peer (exact transcripts) and the system's telnetd.
+#include <functional>
 #include <memory>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QClipboard>
@@ -11,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <QCoro/QCoroTask>
 
 #include "FakeResolver.h"
 #include "IniFile.h"
@@ -39,6 +47,46 @@ QByteArray shown(TTelnet2frm &window)
     return window.terminal().screen().shownText("\n");
 }
 
+// A loopback listener that never accepts. The kernel completes connections into its backlog
+// and keeps what they send unread; with a backlog of 0 and one connection already in it, a
+// further connect stays pending (its SYN goes unanswered).
+class SilentListener {
+public:
+    explicit SilentListener(int backlog)
+    {
+        m_listening = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(m_listening, reinterpret_cast<sockaddr *>(&address), length) == 0
+            && ::listen(m_listening, backlog) == 0
+            && ::getsockname(m_listening, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+            m_port = ntohs(address.sin_port);
+    }
+    ~SilentListener()
+    {
+        if (m_filler >= 0)
+            ::close(m_filler);
+        ::close(m_listening);
+    }
+    quint16 port() const { return m_port; }
+    bool fill()
+    {
+        m_filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(m_port);
+        return ::connect(m_filler, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    }
+
+private:
+    int m_listening = -1;
+    int m_filler = -1;
+    quint16 m_port = 0;
+};
+
 } // namespace
 
 class TestTelnet2 : public QObject {
@@ -66,16 +114,16 @@ private slots:
         const QByteArray answers = b({255, 251, 31, 255, 250, 31, 0, 80, 0, 24, 255, 240, 255, 252, 24, 255, 253,
                                       3, 255, 251, 1, 255, 250, 24, 0}) + "VT100" + b({255, 240});
         peer.send(greeting).expect(answers.size()).send("login: ").expectText("root\r\n").send("Password: ")
-            .expectText("secret\r\n").send("\r\nWelcome\r\n").close();
+            .expectText("secret\r\n").send("\r\nWelcome\r\n").expect(1).close();
         const quint16 port = peer.start();
         QVERIFY(port);
-        QVERIFY(m_window->connectWithLogin("127.0.0.1", port, true, "root", "secret"));
+        QVERIFY(QCoro::waitFor(m_window->connectWithLogin("127.0.0.1", port, true, "root", "secret")));
         QCOMPARE(m_window->windowTitle(), QString("Corvane FTP Suite - Telnet : 127.0.0.1"));
         QVERIFY(!m_window->findChild<QAction *>("QuickSB")->isEnabled());
+        QTest::keyClick(m_window->view(), Qt::Key_X);
         QTRY_COMPARE_WITH_TIMEOUT(m_window->statusText(), QString("Not Connected."), 10000);
         QVERIFY2(peer.error().isEmpty(), qPrintable(peer.error()));
-        // The login goes only after the host's first text, the password only after the next.
-        QCOMPARE(peer.received(), answers + "root\r\nsecret\r\n");
+        QCOMPARE(peer.received(), answers + "root\r\nsecret\r\nx");
         QVERIFY(shown(*m_window).contains("Welcome"));
         QCOMPARE(m_desktop->messages(), QStringList {"The connection with the Host has been closed."});
         QCOMPARE(m_desktop->beeps, 1);
@@ -84,12 +132,70 @@ private slots:
         QCOMPARE(RecentHosts(RecentHosts::Tool::Telnet).hosts(), QStringList {"127.0.0.1"});
     }
 
+    void loginWaitsForThePrompts()
+    {
+        // A banner comes first, then the prompt in a block of its own; the host echoes the login
+        // as a tty does. Each pause gives a client that answered too early the time to show it.
+        ScriptedTelnetPeer peer;
+        peer.send("\r\nDebian GNU/Linux 12\r\n\r\n").pause(300).expectSoFar("").send("vm LOGIN:  ")
+            .expectText("root\r\n").send("root\r\n").pause(300).expectSoFar("root\r\n").send("Password: ")
+            .expectText("secret\r\n").send("\r\nWelcome\r\n").close();
+        QVERIFY(QCoro::waitFor(m_window->connectWithLogin("127.0.0.1", peer.start(), true, "root", "secret")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->statusText(), QString("Not Connected."), 10000);
+        QVERIFY2(peer.error().isEmpty(), qPrintable(peer.error()));
+        QCOMPARE(peer.received(), QByteArray("root\r\nsecret\r\n"));
+        QVERIFY(shown(*m_window).contains("vm LOGIN:  root"));
+        QVERIFY(!shown(*m_window).contains("secret"));
+    }
+
+    void loginGivesUpWithoutAPrompt()
+    {
+        ScriptedTelnetPeer peer;
+        peer.send("Welcome to the router\r\n> ").expect(8);
+        m_window->setLoginPromptBound(300);
+        QVERIFY(QCoro::waitFor(m_window->connectWithLogin("127.0.0.1", peer.start(), true, "root", "secret")));
+        QTRY_VERIFY(!m_window->loginStatusText().isEmpty());
+        QCOMPARE(m_window->loginStatusText(),
+                 QString("No login prompt from the host: log in by hand."));
+        QVERIFY(m_window->isConnected());
+        QVERIFY(peer.received().isEmpty());
+        m_window->QuitSBClick();
+        QTRY_COMPARE(peer.received(), QByteArray("logout\r\n")); // the first thing it ever sent
+    }
+
+    void loginGivesUpWithoutAPasswordPrompt()
+    {
+        ScriptedTelnetPeer peer;
+        peer.send("login: ").expectText("root\r\n").send("root\r\nLast login: today\r\n$ ").expect(8);
+        m_window->setLoginPromptBound(300);
+        QVERIFY(QCoro::waitFor(m_window->connectWithLogin("127.0.0.1", peer.start(), true, "root", "secret")));
+        QTRY_VERIFY(!m_window->loginStatusText().isEmpty());
+        QCOMPARE(m_window->loginStatusText(),
+                 QString("No password prompt: the password was not sent."));
+        QCOMPARE(peer.received(), QByteArray("root\r\n"));
+        m_window->QuitSBClick();
+        QTRY_COMPARE(peer.received(), QByteArray("root\r\nlogout\r\n"));
+    }
+
+    void loginAgainstTelnetd()
+    {
+        TelnetdPeer telnetd;
+        const QString why = telnetd.startWithLogin("corvane", "s3cret-word");
+        if (!why.isEmpty())
+            QSKIP(qPrintable("telnetd cannot run here: " + why));
+        QVERIFY(QCoro::waitFor(m_window->connectWithLogin("127.0.0.1", telnetd.port(), true, "corvane", "s3cret-word")));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(*m_window).contains("Welcome, corvane"), 15000);
+        QVERIFY2(shown(*m_window).contains("corvane login: corvane"), shown(*m_window).constData());
+        QVERIFY(!shown(*m_window).contains("s3cret"));
+        m_window->QuitSBClick();
+    }
+
     void keysAndLogout()
     {
         ScriptedTelnetPeer peer;
         peer.send("$ ").expect(1);
         const quint16 port = peer.start();
-        QVERIFY(m_window->connectWithLogin("127.0.0.1", port, false, {}, {}));
+        QVERIFY(QCoro::waitFor(m_window->connectWithLogin("127.0.0.1", port, false, {}, {})));
         QTRY_VERIFY(shown(*m_window).startsWith("$ "));
         const int col = m_window->terminal().screen().cursorCol();
         QTest::keyClicks(m_window->view(), "ls");
@@ -123,14 +229,14 @@ private slots:
     void refusedAndUnknownHosts()
     {
         m_window->setPort(PeerProcess::freePort());
-        QVERIFY(!m_window->ConnectaAServidor("127.0.0.1"));
+        QVERIFY(!QCoro::waitFor(m_window->ConnectaAServidor("127.0.0.1")));
         QCOMPARE(m_desktop->messages(), QStringList {"The connection with the Host has been closed."});
         QCOMPARE(m_window->statusText(), QString("Not Connected..."));
 
         auto resolver = std::make_shared<FakeResolver>();
         Resolver::setCurrent(resolver);
         // A name that does not resolve fails; it is never tried at 0.0.0.0.
-        QVERIFY(!m_window->ConnectaAServidor("nowhere.invalid"));
+        QVERIFY(!QCoro::waitFor(m_window->ConnectaAServidor("nowhere.invalid")));
         Resolver::setCurrent(nullptr);
         QCOMPARE(m_desktop->messages().last(), QString(">ERROR 11001 : socket not connected."));
         QVERIFY(m_window->findChild<QAction *>("ConnectarAServidorSB")->isEnabled());
@@ -140,7 +246,7 @@ private slots:
     {
         ScriptedTelnetPeer peer;
         peer.send("hi").expect(1);
-        QVERIFY(m_window->connectWithLogin("127.0.0.1", peer.start(), false, {}, {}));
+        QVERIFY(QCoro::waitFor(m_window->connectWithLogin("127.0.0.1", peer.start(), false, {}, {})));
         m_desktop->answers = {false};
         QVERIFY(!m_window->close());
         QVERIFY(m_window->isConnected());
@@ -199,12 +305,27 @@ private slots:
     {
         ScriptedTelnetPeer peer;
         peer.send("$").expect(2500);
-        QVERIFY(m_window->connectWithLogin("127.0.0.1", peer.start(), false, {}, {}));
+        QVERIFY(QCoro::waitFor(m_window->connectWithLogin("127.0.0.1", peer.start(), false, {}, {})));
         QTRY_VERIFY(shown(*m_window).startsWith("$"));
         QGuiApplication::clipboard()->setText(QString(2500, 'p'));
         m_window->PAsteSBClick();
         QTRY_COMPARE(peer.received(), QByteArray(2500, 'p'));
         QCOMPARE(m_window->terminal().screen().rowText(2), QByteArray(80, 'p'));
+    }
+
+    void pasteWithTheLogOpenLogsItOnce()
+    {
+        QTemporaryDir dir;
+        const QString log = dir.filePath("paste.log");
+        m_window->setFileChooser([&](QWidget *, const QString &, const QString &) { return log; });
+        m_window->OpenLogFile1Click();
+        const QString text = QString(2500, 'p');
+        QGuiApplication::clipboard()->setText(text);
+        m_window->PAsteSBClick();
+        m_window->CloseLogFile1Click();
+        QFile logFile(log);
+        QVERIFY(logFile.open(QIODevice::ReadOnly));
+        QCOMPARE(logFile.readAll(), text.toLatin1() + "\r\n");
     }
 
     void contextMenuWordsAndState()
@@ -220,7 +341,7 @@ private slots:
                                         "&Options\tCtrl+O"}));
         ScriptedTelnetPeer peer;
         peer.send("hi").expect(8);
-        QVERIFY(m_window->connectWithLogin("127.0.0.1", peer.start(), false, {}, {}));
+        QVERIFY(QCoro::waitFor(m_window->connectWithLogin("127.0.0.1", peer.start(), false, {}, {})));
         QVERIFY(!menu->actions().at(1)->isEnabled());
         menu->actions().at(2)->trigger(); // Logout through the context menu
         QVERIFY(!m_window->isConnected());
@@ -263,7 +384,7 @@ private slots:
         peer.send("shown").expect(1);
         const quint16 port = peer.start();
         QPointer<TTelnet2frm> window = new TTelnet2frm;
-        QVERIFY(window->connectWithLogin("127.0.0.1", port, false, {}, {}));
+        QVERIFY(QCoro::waitFor(window->connectWithLogin("127.0.0.1", port, false, {}, {})));
         QTRY_VERIFY(shown(*window).startsWith("shown"));
         window->QuitSBClick();
         QVERIFY(!shown(*window).contains("shown"));
@@ -295,7 +416,7 @@ private slots:
             answer->localEcho = true;
             return true;
         });
-        m_window->QuickSBClick();
+        QCoro::waitFor(m_window->QuickSBClick());
         QVERIFY(m_window->isConnected());
         QVERIFY(m_window->localEcho());
         QCOMPARE(RecentHosts(RecentHosts::Tool::Telnet).hosts(), QStringList {"127.0.0.1"});
@@ -303,22 +424,81 @@ private slots:
         // A recent host connects with the port of the settings again.
         const quint16 settingsPort = PeerProcess::freePort();
         IniFile(ProgramFolder::filePath("corvane.ini")).writeInteger("Telnet", "TelnetPort", settingsPort);
-        m_window->FesConnectar("127.0.0.1");
+        QCoro::waitFor(m_window->FesConnectar("127.0.0.1"));
         QCOMPARE(m_window->port(), int(settingsPort));
         QCOMPARE(RecentHosts(RecentHosts::Tool::Telnet).hosts().size(), 1);
     }
 
-    void closingEndsTheConnectWait()
+    void captionAfterTheLookUp()
+    {
+        ScriptedTelnetPeer peer;
+        peer.send("hi").expect(1);
+        const quint16 port = peer.start();
+        auto resolver = std::make_shared<FakeResolver>();
+        resolver->held = "slow.test";
+        resolver->names["slow.test"] = SocketAddress(0x7F000001, 0);
+        Resolver::setCurrent(resolver);
+        m_window->setPort(port);
+        QString duringLookUp;
+        QTimer::singleShot(0, m_window.data(), [&] {
+            duringLookUp = m_window->windowTitle();
+            resolver->release();
+        });
+        const bool connected = QCoro::waitFor(m_window->ConnectaAServidor("slow.test"));
+        Resolver::setCurrent(nullptr);
+        QVERIFY(connected);
+        QCOMPARE(duringLookUp, QString("Corvane FTP Suite - Telnet"));
+        QCOMPARE(m_window->windowTitle(), QString("Corvane FTP Suite - Telnet : slow.test"));
+    }
+
+    void closeDuringTheLookUp()
     {
         auto resolver = std::make_shared<FakeResolver>();
         resolver->held = "slow.test";
         Resolver::setCurrent(resolver);
-        m_desktop->answers = {true};
-        QTimer::singleShot(100, m_window.data(), [this] { m_window->close(); });
-        QVERIFY(!m_window->ConnectaAServidor("slow.test"));
-        QTRY_VERIFY(m_window.isNull());
+        QCoro::Task<bool> task = m_window->ConnectaAServidor("slow.test");
+        closeDuring(task, [this] { return m_window->isWaiting(); });
         resolver->release();
         Resolver::setCurrent(nullptr);
+        QVERIFY(m_desktop->boxes.isEmpty()); // no session yet: nothing to ask
+    }
+
+    void closeDuringTheConnect()
+    {
+        SilentListener listener(0);
+        QVERIFY(listener.fill());
+        m_window->setPort(listener.port());
+        QCoro::Task<bool> task = m_window->ConnectaAServidor("127.0.0.1");
+        closeDuring(task, [this] { return m_window->statusText() == "Connected..."; });
+    }
+
+    void closeDuringTheLoginWait()
+    {
+        ScriptedTelnetPeer peer;
+        peer.send("Welcome\r\n").expect(8);
+        QCoro::Task<bool> task = m_window->connectWithLogin("127.0.0.1", peer.start(), true, "root", "secret");
+        m_desktop->answers = {true};
+        closeDuring(task, [this] { return shown(*m_window).contains("Welcome"); });
+        QCOMPARE(m_desktop->boxes.last().text, QString("Do you want to close the current connection?"));
+        QTRY_COMPARE(peer.received(), QByteArray("logout\r\n")); // no login was sent
+    }
+
+    void closeDuringASend()
+    {
+        // A host that reads nothing: a large paste fills the socket buffers and its send waits.
+        SilentListener listener(4);
+        QVERIFY(QCoro::waitFor(m_window->connectWithLogin("127.0.0.1", listener.port(), false, {}, {})));
+        QGuiApplication::clipboard()->setText(QString(16 << 20, 'p'));
+        m_window->PAsteSBClick();
+        QVERIFY(m_window->isWaiting());
+        m_desktop->answers = {true};
+        m_window->close();
+        // The paste is cancelled and the close's own logout goes if it still fits; when it has to
+        // wait for room in its turn, closing again ends that wait.
+        QTRY_VERIFY(m_window.isNull() || !m_window->isConnected());
+        if (m_window)
+            m_window->close();
+        QTRY_VERIFY(m_window.isNull());
     }
 
     void realTelnetd()
@@ -328,13 +508,29 @@ private slots:
         if (!why.isEmpty())
             QSKIP(qPrintable("telnetd cannot run here: " + why));
         m_window->setPort(telnetd.port());
-        QVERIFY(m_window->ConnectaAServidor("127.0.0.1"));
+        QVERIFY(QCoro::waitFor(m_window->ConnectaAServidor("127.0.0.1")));
         QTRY_VERIFY_WITH_TIMEOUT(shown(*m_window).toLower().contains("login:"), 15000);
         m_window->QuitSBClick();
         QCOMPARE(m_window->statusText(), QString("Not Connected..."));
     }
 
 private:
+    // Closes the window while `task` waits (once `waiting` holds) and checks that the window goes,
+    // and only after the coroutine has returned.
+    template <class T>
+    void closeDuring(QCoro::Task<T> &task, const std::function<bool()> &waiting)
+    {
+        QObject guard;
+        bool destroyedUnderWait = false;
+        connect(m_window.data(), &QObject::destroyed, &guard, [&] { destroyedUnderWait = !task.isReady(); });
+        QTRY_VERIFY(waiting());
+        QVERIFY(!task.isReady());
+        m_window->close();
+        QTRY_VERIFY(m_window.isNull());
+        QVERIFY(task.isReady());
+        QVERIFY(!destroyedUnderWait);
+    }
+
     std::unique_ptr<ScriptedDesktop> m_desktop;
     QPointer<TTelnet2frm> m_window;
 };
