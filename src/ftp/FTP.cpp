@@ -424,8 +424,11 @@ QCoro::Task<bool> TFTPfrm::connectar(ConnectRequest request)
         ++attempts;
         if (command.closing())
             co_return false;
-        if (connected || m_engine->isCancelled() || (m_settings.cxRT > 0 && attempts >= m_settings.cxRT))
+        // A time-out cancels the window's waits, but only the user's Abort ends the retries.
+        const bool aborted = m_engine->isCancelled() && !m_engine->timedOut();
+        if (connected || aborted || (m_settings.cxRT > 0 && attempts >= m_settings.cxRT))
             break;
+        m_engine->clearCancel();
     }
     if (!connected)
         co_return false;

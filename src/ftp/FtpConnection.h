@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include <QByteArray>
 
@@ -23,10 +24,11 @@ public:
     enum class Line { None, Taken, TooLong };
     Line takeLine(QByteArray *line);
     void received(const char *data, qint64 size) { m_buffer.append(data, int(size)); }
-    void discardReceived()
+    // What was received and not read yet, taken out of the connection.
+    QByteArray takeReceived()
     {
-        m_buffer.clear();
         m_skipping = false;
+        return std::exchange(m_buffer, QByteArray());
     }
 
     void commandSent() { ++m_owed; }

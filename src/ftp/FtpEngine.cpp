@@ -65,6 +65,13 @@ void FtpEngine::abort()
 void FtpEngine::clearCancel()
 {
     m_waiter->clearCancel();
+    m_timedOut = false;
+}
+
+void FtpEngine::timeOutCame()
+{
+    m_timedOut = true;
+    log(">ERROR: Timeout");
 }
 
 bool FtpEngine::isCancelled() const
@@ -91,9 +98,8 @@ void FtpEngine::closeSocket(int socket)
 QCoro::Task<WaitResult> FtpEngine::waitEvent(int socket, SocketEvents events, int timeoutMs)
 {
     const WaitResult result = co_await m_waiter->waitFor(socket, events, timeoutMs);
-    m_timedOut = result.outcome == WaitOutcome::TimedOut;
-    if (m_timedOut)
-        log(">ERROR: Timeout");
+    if (result.outcome == WaitOutcome::TimedOut)
+        timeOutCame();
     co_return result;
 }
 
@@ -153,7 +159,7 @@ QCoro::Task<FtpEngine::Connection> FtpEngine::ConnectarAServidor(QString host, i
     const WaitResult looked = co_await m_waiter->lookUp(host, remaining(deadline), &answer);
     if (!looked.ok()) {
         if (looked.outcome == WaitOutcome::TimedOut)
-            log(">ERROR: Timeout");
+            timeOutCame();
         co_return connectFailed(socket, "--CANCELED--");
     }
     // A name that does not resolve fails here; it never becomes 0.0.0.0 (this machine, on Linux).
@@ -214,9 +220,8 @@ QCoro::Task<bool> FtpEngine::EnviarComanda(int socket, QByteArray command, QStri
         connection->commandSent();
     else if (sent > 0)
         connection->setCutShort();
-    m_timedOut = result.outcome == WaitOutcome::TimedOut;
-    if (m_timedOut)
-        log(">ERROR: Timeout");
+    if (result.outcome == WaitOutcome::TimedOut)
+        timeOutCame();
     if (result.outcome == WaitOutcome::Failed && result.error != WsaError::WSAENOTSOCK)
         closePath(socket, result.error);
     co_return result.ok();
@@ -338,17 +343,23 @@ void FtpEngine::drain(int socket)
     const std::shared_ptr<FtpConnection> connection = FtpConnection::of(socket);
     if (connection->outOfStep())
         return; // EnviarComanda reads the owed replies whole
-    connection->discardReceived();
+    QByteArray unasked = connection->takeReceived();
     char buffer[1024];
-    for (;;) {
-        const qint64 count = TcpSocket::receive(socket, buffer, sizeof buffer);
-        if (count > 0)
-            continue;
-        if (count == 0 || WsaError::last() != WsaError::WSAEWOULDBLOCK) {
-            if (TcpSocket::isOpen(socket))
-                closePath(socket, count < 0 ? WsaError::last() : 0);
-        }
-        return;
+    qint64 count = 0;
+    while ((count = TcpSocket::receive(socket, buffer, sizeof buffer)) > 0) {
+        if (unasked.size() < FtpConnection::MAX_LINE)
+            unasked.append(buffer, int(count));
+    }
+    // Nobody asked for this text, but it may say why the server is going ("421 Timeout"): shown.
+    for (QByteArray line : unasked.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!line.trimmed().isEmpty())
+            log(FtpLog::reply(line.left(FtpConnection::MAX_LINE)));
+    }
+    if (count == 0 || WsaError::last() != WsaError::WSAEWOULDBLOCK) {
+        if (TcpSocket::isOpen(socket))
+            closePath(socket, count < 0 ? WsaError::last() : 0);
     }
 }
 

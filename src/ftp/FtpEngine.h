@@ -52,7 +52,7 @@ public:
     void abort();
     void clearCancel();
     bool isCancelled() const;
-    bool timedOut() const { return m_timedOut; } // the last wait ended by its time-out
+    bool timedOut() const { return m_timedOut; } // the cancel under way came from a time-out
 
     // --- connection and waits ------------------------------------------------------------------
 
@@ -137,6 +137,7 @@ signals:
 private:
     QCoro::Task<WaitResult> waitEvent(int socket, SocketEvents events, int timeoutMs);
     void closePath(int socket, int error);
+    void timeOutCame();
     Connection connectFailed(int socket, const QString &line);
     bool isSafe(const QByteArray &command);
     QCoro::Task<bool> readOwedReplies(int socket);

@@ -6,11 +6,12 @@
 
 namespace {
 
-// An empty reply is refused like '5'.
+// An empty reply is refused like '5'; so is a line without a reply code (a banner's second line read
+// where USER's answer was due), which is never a success.
 bool refused(const FtpReply &reply)
 {
     const char kind = reply.kind();
-    return kind == 0 || kind == '1' || kind == '4' || kind == '5';
+    return !reply.hasCode() || kind == '1' || kind == '4' || kind == '5';
 }
 
 QStringList printableLines(const FtpReply &reply)
@@ -51,12 +52,16 @@ FtpLogin::Outcome FtpLogin::fail(Outcome outcome, Status status, const QString &
     return outcome;
 }
 
-// An exchange that ended early. The engine has already said "--CANCELED--" for an Abort; a time-out
-// or the server closing gets it here.
+// An exchange that ended early. The engine has already said "--CANCELED--" for an Abort and
+// ">ERROR: Timeout" for a time-out; a server that closed is named as such, not as a user's cancel.
 FtpLogin::Outcome FtpLogin::abandon(Outcome outcome)
 {
-    const bool said = !m_engine.timedOut() && !m_closedByServer;
-    return fail(std::move(outcome), Status::Cancelled, said ? QString() : QString("--CANCELED--"));
+    QString line;
+    if (m_closedByServer)
+        line = "--The server closed the connection--";
+    else if (m_engine.timedOut())
+        line = "--CANCELED--";
+    return fail(std::move(outcome), Status::Cancelled, line);
 }
 
 QCoro::Task<FtpLogin::Outcome> FtpLogin::logIn(QString host, int port, QString user, QString password)
@@ -75,6 +80,11 @@ QCoro::Task<FtpLogin::Outcome> FtpLogin::logIn(QString host, int port, QString u
     if (!replied)
         co_return abandon(outcome);
     const QStringList greetingLines = printableLines(greeting);
+    if (greeting.firstLine().size() < 4) {
+        for (const QString &line : greetingLines)
+            m_log("--->" + line);
+        co_return fail(outcome, Status::Cancelled, "--CANCELED--"); // no greeting: too short for one
+    }
     if (!greeting.is('2'))
         co_return fail(outcome, Status::Refused, "--->" + greetingLines.join(' ') + " Service Unavailable");
     for (const QString &line : greetingLines)

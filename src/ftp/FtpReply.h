@@ -18,6 +18,8 @@ public:
     const QList<QByteArray> &lines() const { return m_lines; }
     void append(const QByteArray &line) { m_lines.append(line); }
     bool isEmpty() const { return m_lines.isEmpty(); }
+    // The first line begins with a three-digit code (RFC 959 4.2): anything else is no reply at all.
+    bool hasCode() const;
 
     QByteArray firstLine() const { return m_lines.isEmpty() ? QByteArray() : m_lines.first(); }
     // The first character, which judges the reply: '1' preliminary, '2' done, '3' more needed,

@@ -179,6 +179,23 @@ TEST(FtpEngine, AnOverlongReplyLineFailsTheExchange)
     }
 }
 
+// Text nobody asked for is dropped before the next command, but shown: a server that times the session
+// out says why ("421") and closes.
+TEST(FtpEngine, UnaskedTextBeforeACommandIsShown)
+{
+    ScriptedFtpPeer peer;
+    peer.send(GREETING).send("421 Timeout: closing control connection.\r\n").close();
+    FtpEngine engine;
+    EngineLog log(engine);
+    const int socket = connectAndGreet(engine, peer);
+    ASSERT_GE(socket, 0);
+    ASSERT_TRUE(peer.waitFinished(5000)); // the 421 and the close are on their way
+    log.take();
+    EXPECT_FALSE(QCoro::waitFor(engine.fesCWD(socket, "/pub")));
+    EXPECT_EQ(log.lines.value(0), "--->421 Timeout: closing control connection.");
+    EXPECT_EQ(log.closed, QList<int>({socket}));
+}
+
 // Abort sends no ABOR; the server's late answer to the aborted command must not become the answer to
 // the next one.
 TEST(FtpEngine, AbortLeavesTheConnectionOutOfStepUntilTheLateReplyIsRead)

@@ -75,6 +75,12 @@ TEST(FtpLogin, RefusalsCloseTheSocketWithTheirLines)
     const Case cases[] = {
         {"a greeting that is not 2xx", "421 Too many users\r\n", {},
          {"--->421 Too many users Service Unavailable"}},
+        // A banner broken over two lines: its second line is read where USER's reply is due. It is
+        // no reply, so never a login (before, it counted as one and PASS was never sent).
+        {"a line without a code where USER's reply is due", "220 Welcome\r\nto our server\r\n", {},
+         {"--->to our server", ">ERROR with USER", "--NOT CONNECTED-- "}},
+        {"a line without a code where PASS's reply is due", "220 Ready\r\n", {"331 Password\r\n", "Welcome\r\n"},
+         {"--->Welcome", ">ERROR with password", "--NOT CONNECTED-- "}},
         {"USER refused", "220 Ready\r\n", {"530 Not allowed\r\n"},
          {"--->530 Not allowed", ">ERROR with USER", "--NOT CONNECTED-- "}},
         {"PASS refused", "220 Ready\r\n", {"331 Password\r\n", "530 Login incorrect\r\n"},
@@ -106,7 +112,18 @@ TEST(FtpLogin, AServerThatClosesDuringTheGreetingIsCancelled)
     EXPECT_EQ(outcome.status, FtpLogin::Status::Cancelled);
     EXPECT_GE(closed, 0);
     EXPECT_FALSE(TcpSocket::isOpen(closed));
-    EXPECT_EQ(session.log.last(), "--CANCELED--");
+    EXPECT_EQ(session.log.last(), "--The server closed the connection--"); // not the user's cancel
+}
+
+TEST(FtpLogin, AGreetingTooShortForOneIsAbandoned)
+{
+    ScriptedFtpPeer peer;
+    peer.send("22\r\n").expect().send("230 In\r\n");
+    Session session;
+    const FtpLogin::Outcome outcome = QCoro::waitFor(session.login.logIn("127.0.0.1", peer.start(), "ana", "pw"));
+    EXPECT_EQ(outcome.status, FtpLogin::Status::Cancelled);
+    EXPECT_EQ(session.log.mid(session.log.size() - 2), QStringList({"--->22", "--CANCELED--"}));
+    EXPECT_TRUE(peer.received().isEmpty()); // USER never went out
 }
 
 TEST(FtpLogin, ARefusedConnectionFailsInTheConnectRoutine)
@@ -157,7 +174,7 @@ TEST(FtpLogin, AServerThatClosesDuringPwdIsCancelledAndClosed)
     EXPECT_FALSE(QCoro::waitFor(session.login.openLoginFolder(outcome)));
     EXPECT_EQ(outcome.status, FtpLogin::Status::Cancelled);
     EXPECT_FALSE(TcpSocket::isOpen(socket));
-    EXPECT_EQ(session.log.last(), "--CANCELED--");
+    EXPECT_EQ(session.log.last(), "--The server closed the connection--");
 }
 
 TEST(FtpLogin, RestZeroTellsWhetherTheServerResumes)

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include <QAction>
 #include <QDialog>
@@ -77,7 +78,8 @@ TFTPfrm::DialogRunner answer(const Entries &entries)
 // Answers each client with "421 Too many users" and closes, on a thread of its own.
 class RefusingPeer {
 public:
-    RefusingPeer()
+    // An empty greeting: the peer accepts and never says a word (each client stays open until the end).
+    explicit RefusingPeer(QByteArray greeting = "421 Too many users\r\n") : m_greeting(std::move(greeting))
     {
         m_listening = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address {};
@@ -97,8 +99,11 @@ public:
                 if (client < 0)
                     continue;
                 ++m_accepted;
-                const char greeting[] = "421 Too many users\r\n";
-                (void)!::send(client, greeting, sizeof greeting - 1, MSG_NOSIGNAL);
+                if (m_greeting.isEmpty()) {
+                    m_silentClients.push_back(client);
+                    continue;
+                }
+                (void)!::send(client, m_greeting.constData(), size_t(m_greeting.size()), MSG_NOSIGNAL);
                 ::close(client);
             }
         });
@@ -108,12 +113,16 @@ public:
         m_stop = true;
         if (m_thread.joinable())
             m_thread.join();
+        for (int client : m_silentClients)
+            ::close(client);
         ::close(m_listening);
     }
     quint16 port() const { return m_port; }
     int accepted() const { return m_accepted; }
 
 private:
+    QByteArray m_greeting;
+    std::vector<int> m_silentClients; // the peer's thread only, until it has stopped
     int m_listening = -1;
     quint16 m_port = 0;
     std::atomic<bool> m_stop {false};
@@ -401,6 +410,23 @@ private slots:
         QCOMPARE(window->connections().size(), 0);
         QVERIFY(window->action(C::AutoMode)->isChecked()); // type and start folder untouched
         QVERIFY(!window->isBusy());
+    }
+
+    // A time-out is no Abort: the connection loop tries again, CxRT times in all.
+    void aServerThatNeverGreetsIsTriedAgainAfterEachTimeOut()
+    {
+        FtpSettings settings;
+        settings.cxTOut = settings.txTOut = settings.rxTOut = 1;
+        settings.showWelcome = false;
+        QVERIFY(settings.save());
+        RefusingPeer silent(QByteArray{});
+        QVERIFY(silent.port() > 0);
+        open();
+        window->setDialogRunner(answer(Entries {"127.0.0.1", QString::number(silent.port()), "ana", "pw", "", 1}));
+        QVERIFY(runToEnd(window, C::QuickConnection));
+        QCOMPARE(silent.accepted(), 3);
+        QCOMPARE(window->logBox()->lines().filter(">ERROR: Timeout").size(), 3);
+        QCOMPARE(window->connections().size(), 0);
     }
 
     void theSiteManagerEntryConnectsToTheChosenSite()
