@@ -1,5 +1,7 @@
-# Thin wrapper over CMake: `make run` builds and starts the suite, `make test` builds and runs every test.
+# Thin wrapper over CMake: `make run` builds and starts the suite, `make test` builds and runs every test
+# (in a build of its own, under AddressSanitizer and UndefinedBehaviorSanitizer).
 BUILD_DIR ?= build
+TEST_BUILD_DIR ?= build-test
 JOBS ?= $(shell nproc)
 
 .PHONY: deps build run test clean
@@ -14,8 +16,10 @@ build: deps
 run: build
 	@bash scripts/run-suite.sh $(BUILD_DIR)/bin/corvaneftp
 
-test: build
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
+test: deps
+	@cmake -S . -B $(TEST_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_SANITIZE=ON >/dev/null
+	@cmake --build $(TEST_BUILD_DIR) -j $(JOBS)
+	@cd $(TEST_BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 clean:
-	@rm -rf $(BUILD_DIR)
+	@rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR)
