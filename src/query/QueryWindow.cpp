@@ -87,7 +87,7 @@ QueryWindow::QueryWindow(QueryConfig config, QWidget *parent)
     // FormCreate
     m_alert.setSoundFile(QString()); // FSoundFile: always the system beep
     setStatus("Not Connected.");
-    FPort = PortSetting(m_config).read();
+    FPort = m_config.portSetting().read();
     SpinEdit1->setValue(FPort);
     HabilitarBotons();
 }
@@ -420,7 +420,7 @@ void QueryWindow::applyPort(int value)
     FPort = PortSetting::normalize(value, m_config.defaultPort);
     const QSignalBlocker quiet(SpinEdit1);
     SpinEdit1->setValue(FPort);
-    PortSetting setting(m_config);
+    PortSetting setting = m_config.portSetting();
     if (!setting.write(FPort))
         Desktop::instance().message(this, Desktop::applicationTitle(),
                                     QString("The port could not be saved: %1").arg(setting.errorString()));
