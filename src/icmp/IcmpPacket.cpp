@@ -117,7 +117,6 @@ IcmpPacket::Parsed IcmpPacket::parseIcmpMessage(const QByteArray &message, quint
         parsed.requestType = parsed.type;
         parsed.identifier = readWord(message, 4);
         parsed.sequence = readWord(message, 6);
-        parsed.stampMs = n >= 12 ? readLong(message, 8) : 0;
         parsed.target = source;
         parsed.quotedProtocolIcmp = true;
         return parsed;

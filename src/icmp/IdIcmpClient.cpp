@@ -26,15 +26,17 @@ quint32 TIdIcmpClient::tickCount()
 
 void TIdIcmpClient::BuildRequest()
 {
-    m_sentStamp = tickCount();
     m_sentSequence = m_sequence;
-    m_request = IcmpPacket::buildRequest(m_identifier, m_sequence, m_sentStamp);
+    m_request = IcmpPacket::buildRequest(m_identifier, m_sequence, tickCount());
     ++m_sequence; // wraps from 65535 to 0
 }
 
 bool TIdIcmpClient::SendRequest()
 {
-    return SendToHost(Host, m_request, &m_target);
+    if (!SendToHost(Host, m_request, &m_target))
+        return false;
+    m_sent.start();
+    return true;
 }
 
 void TIdIcmpClient::cancel()
@@ -69,8 +71,8 @@ std::optional<TReplyStatus> TIdIcmpClient::takeMessage(const IcmpSocket::Message
     reply.Sequence = parsed.sequence;
     reply.ReplyTtl = quint8(parsed.ttl);
     reply.Status = parsed.kind;
-    const quint32 stamp = parsed.kind == ReplyKind::Echo ? parsed.stampMs : m_sentStamp;
-    reply.RoundTripMs = tickCount() - stamp;
+    // Our own clock from our own send: the stamp an echo carries back is the peer's to forge.
+    reply.RoundTripMs = quint32(m_sent.elapsed());
     return reply;
 }
 

@@ -134,12 +134,11 @@ TEST(IcmpPacket, ParseTable)
     }
 }
 
-TEST(IcmpPacket, EchoCarriesSequenceAndStampBack)
+TEST(IcmpPacket, EchoCarriesSequenceBack)
 {
     const QByteArray datagram = ipHeader(TARGET, ME) + reply(IcmpPacket::buildRequest(7, 65535, 0xDEADBEEF));
     const IcmpPacket::Parsed p = IcmpPacket::parseIpDatagram(datagram);
     EXPECT_EQ(p.sequence, 65535);
-    EXPECT_EQ(p.stampMs, 0xDEADBEEFu);
     EXPECT_EQ(IcmpPacket::dotted(p.source), QStringLiteral("10.0.2.2"));
 }
 

@@ -3,9 +3,15 @@
 #include <memory>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "FakeResolver.h"
+#include "IcmpPacket.h"
 #include "IcmpSocket.h"
 #include "NetnsLab.h"
 
@@ -23,6 +29,25 @@ const NetnsLab &lab()
 {
     static NetnsLab instance; // one set of namespaces per test process, removed at exit
     return instance;
+}
+
+// Sends `message` to 127.0.0.1 from a raw socket of the test's own: a host that answers as it likes.
+bool sendForged(QByteArray message)
+{
+    message[2] = message[3] = 0;
+    const quint16 sum = IcmpPacket::checksum(message.constData(), message.size());
+    message[2] = char(sum & 0xFF);
+    message[3] = char(sum >> 8);
+    const int fd = ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
+    if (fd < 0)
+        return false;
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool sent = ::sendto(fd, message.constData(), size_t(message.size()), 0, reinterpret_cast<sockaddr *>(&to),
+                               sizeof to) == message.size();
+    ::close(fd);
+    return sent;
 }
 
 } // namespace
@@ -126,5 +151,39 @@ TEST(IdIcmpClient, ThroughRouterOnBothSocketKinds)
                     EXPECT_LT(r.RoundTripMs, 1000u) << kindName << " " << c.name;
             }
         });
+    }
+}
+
+// The time shown is the engine's own measure from its send: whatever stamp a reply carries back
+// (a host may forge it, or send none) has no say in it.
+TEST(IdIcmpClient, RoundTripIsMeasuredFromTheSendNotFromTheEchoedStamp)
+{
+    TIdIcmpClient client;
+    client.setPreferredKind(IcmpSocket::Kind::Raw);
+    client.Host = QStringLiteral("127.0.0.1");
+    client.ReceiveTimeout = 2000;
+    if (!client.setTimeToLive(64))
+        GTEST_SKIP() << "no raw ICMP socket: " << client.errorString().toStdString();
+    struct Case {
+        const char *name;
+        int size;          // of the forged echo reply
+        qint64 stampAhead; // ms the forged stamp lies ahead of the engine's clock
+    };
+    const Case cases[] = {{"a stamp 10 s ahead", IcmpPacket::REQUEST_SIZE, 10000},
+                          {"a stamp 10 s behind", IcmpPacket::REQUEST_SIZE, -10000},
+                          {"an 8-byte reply carries no stamp", 8, 0}};
+    Recorder recorder;
+    recorder.attach(client);
+    for (const Case &c : cases) {
+        ASSERT_TRUE(client.setTimeToLive(64)) << client.errorString().toStdString();
+        // The forged answer to the coming request is already waiting when the request goes out.
+        QByteArray forged = IcmpPacket::buildRequest(client.identifier(), client.sequence(),
+                                                     quint32(TIdIcmpClient::tickCount() + c.stampAhead));
+        forged[0] = char(IcmpPacket::EchoReply);
+        ASSERT_TRUE(sendForged(forged.left(c.size))) << c.name;
+        ASSERT_EQ(client.Ping(), TIdIcmpClient::Outcome::Reported) << c.name;
+        const TReplyStatus &r = recorder.replies.back();
+        EXPECT_EQ(r.Status, ReplyKind::Echo) << c.name;
+        EXPECT_LT(r.RoundTripMs, 1000u) << c.name;
     }
 }
