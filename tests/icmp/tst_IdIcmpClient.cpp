@@ -4,11 +4,15 @@
 #include <vector>
 
 #include <arpa/inet.h>
+#include <linux/capability.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 #include "FakeResolver.h"
 #include "IcmpPacket.h"
@@ -48,6 +52,17 @@ bool sendForged(QByteArray message)
                                sizeof to) == message.size();
     ::close(fd);
     return sent;
+}
+
+// Takes CAP_NET_RAW from the calling thread alone (capabilities are per thread on Linux).
+bool dropRawSocketCapability()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    data[CAP_NET_RAW / 32].effective &= ~(1u << (CAP_NET_RAW % 32));
+    return ::syscall(SYS_capset, &header, data) == 0;
 }
 
 } // namespace
@@ -105,6 +120,22 @@ TEST(IdIcmpClient, NoSocketNamesBothRemedies)
         const QString text = socket.errorString();
         EXPECT_TRUE(text.contains("ping_group_range")) << text.toStdString();
         EXPECT_TRUE(text.contains("cap_net_raw")) << text.toStdString();
+    });
+}
+
+// The advice to give the program the raw-socket capability names the program as it is installed.
+TEST(IdIcmpClient, NoSocketMessageNamesThisProgramsPath)
+{
+    if (!lab().usable())
+        GTEST_SKIP() << "network namespace test skipped: " << lab().whyNot().toStdString();
+    NetnsLab::inNamespace(lab().routerName(), [] {
+        ASSERT_TRUE(dropRawSocketCapability());
+        TIdIcmpClient client;
+        EXPECT_FALSE(client.setTimeToLive(64));
+        const QString text = client.errorString();
+        EXPECT_TRUE(text.contains("setcap cap_net_raw+ep " + QCoreApplication::applicationFilePath()))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains('<')) << text.toStdString();
     });
 }
 
