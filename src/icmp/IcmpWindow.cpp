@@ -288,13 +288,14 @@ void IcmpWindow::ConnectarAServidorSBClick()
     startRun(host, true);
 }
 
-bool IcmpWindow::beginRun(const QString &host, const QString &status, const QString &idleStatus)
+bool IcmpWindow::beginRun(const QString &host, int ttl, const QString &status, const QString &idleStatus)
 {
     setStatus(status);
     IcmpClient.Host = host;
+    SpinEdit2Exit(); // a time-out typed as 0 would call every answer lost
     IcmpClient.ReceiveTimeout = SpinEdit2->value();
     // Opens the socket: a system that gives none is told once, at the start, not every second.
-    if (!IcmpClient.setTimeToLive(SpinEdit1->value())) {
+    if (!IcmpClient.setTimeToLive(ttl)) {
         setStatus(idleStatus);
         showError(IcmpClient.errorString());
         return false;

@@ -83,9 +83,9 @@ protected:
     virtual void paintSummary(QPainter &painter, int rowCount) { Q_UNUSED(painter) Q_UNUSED(rowCount) }
 
     // Helpers for the starts and the replies.
-    // Host, ReceiveTimeout and TimeToLive, then busy, list cleared, timer on, host remembered.
-    // False (and said why) when no ICMP socket can be had: the run does not start.
-    bool beginRun(const QString &host, const QString &status, const QString &idleStatus);
+    // Host, ReceiveTimeout and TimeToLive `ttl`, then busy, list cleared, timer on, host remembered.
+    // False (and said why) when no ICMP socket can be had or `ttl` cannot be sent: the run does not start.
+    bool beginRun(const QString &host, int ttl, const QString &status, const QString &idleStatus);
     void setBusyRun(bool running);                    // hourglass, timer, enabling
     void setStatus(const QString &text);
     void addRow(const IcmpRow &row);

@@ -57,6 +57,14 @@ bool TIdRawBase::fail(const QString &message, int number)
 
 IcmpSocket *TIdRawBase::RawSocket()
 {
+    // Linux refuses IP_TTL 0 with "Invalid argument"; say what it means instead.
+    if (m_timeToLive < 1 || m_timeToLive > 255) {
+        fail(QStringLiteral("A time-to-live of %1 cannot be sent: a probe leaves this computer only with a TTL "
+                            "from 1 to 255. Set the TTL to a value in that range.")
+                 .arg(m_timeToLive),
+             WsaError::WSAEINVAL);
+        return nullptr;
+    }
     if (!m_socket.isOpen() && !m_socket.open(m_preferredKind)) {
         fail(withProgramPath(m_socket.errorString()), m_socket.error());
         return nullptr;

@@ -43,7 +43,9 @@ TTraceroutefrm::TTraceroutefrm(QWidget *parent) : IcmpWindow(parent, traceTexts(
 
 void TTraceroutefrm::startRun(const QString &host, bool fromSite)
 {
-    if (beginRun(host, fromSite ? m_texts.siteStatus : m_texts.runningStatus, QString()))
+    // The socket opens with the first hop's time-to-live: a maximum of 0 starts a trace that probes
+    // nothing until it is stopped.
+    if (beginRun(host, 1, fromSite ? m_texts.siteStatus : m_texts.runningStatus, QString()))
         m_trace.start();
 }
 

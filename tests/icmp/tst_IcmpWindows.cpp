@@ -322,3 +322,80 @@ TEST(TPingfrm, DestroyedWhileItsOptionsDialogIsUp)
     window->Options1Click();
     EXPECT_TRUE(window.isNull());
 }
+
+// Linux sends no datagram with a time-to-live of 0: the user is told so in the window's terms.
+TEST(TPingfrm, TtlOfZeroIsExplainedAndStartsNothing)
+{
+    ScriptedDesktop desktop;
+    desktop.inputs.push_back(QStringLiteral("0"));
+    desktop.inputs.push_back(QStringLiteral("127.0.0.1"));
+    auto *ping = openWindow<TPingfrm>();
+    ping->TTL1Click();
+    ping->QuickSBClick();
+    EXPECT_FALSE(ping->isBusy());
+    EXPECT_EQ(ping->statusText(), QStringLiteral("Not Pinging"));
+    ASSERT_EQ(desktop.messages().size(), 1);
+    const QString text = desktop.messages().first();
+    EXPECT_TRUE(text.contains("time-to-live of 0 cannot be sent")) << text.toStdString();
+    EXPECT_TRUE(text.contains("1 to 255")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Invalid argument")) << text.toStdString();
+    delete ping;
+}
+
+// Kept as designed: a maximum of 0 hops sends no probe, and the trace stays busy until stopped.
+TEST(TTraceroutefrm, MaximumOfZeroHopsSendsNothingUntilStopped)
+{
+    if (!IcmpSocket::available())
+        GTEST_SKIP() << IcmpSocket::unavailableMessage().toStdString();
+    ScriptedDesktop desktop;
+    desktop.inputs.push_back(QStringLiteral("0"));
+    desktop.inputs.push_back(QStringLiteral("127.0.0.1"));
+    auto *trace = openWindow<TTraceroutefrm>();
+    int ticks = 0;
+    QObject::connect(trace->findChild<QTimer *>("Timer"), &QTimer::timeout, [&] { ++ticks; });
+    trace->TTL1Click();
+    trace->QuickSBClick();
+    EXPECT_TRUE(trace->isBusy());
+    EXPECT_EQ(trace->statusText(), QStringLiteral("Tracing"));
+    ASSERT_TRUE(waitUntil([&] { return ticks >= 5; }));
+    EXPECT_TRUE(trace->isBusy());
+    EXPECT_TRUE(trace->rows().isEmpty());
+    EXPECT_TRUE(desktop.messages().isEmpty()) << desktop.messages().join('|').toStdString();
+    trace->QuitSBClick();
+    EXPECT_FALSE(trace->isBusy());
+    delete trace;
+}
+
+// A time-out of 0 would call every answer lost: the options dialog takes none below 1 ms, and a
+// settings file holding 0 gives the default.
+TEST(TPingfrm, TimeOutOfZeroIsNeverUsed)
+{
+    if (!IcmpSocket::available())
+        GTEST_SKIP() << IcmpSocket::unavailableMessage().toStdString();
+    IniFile ini(SettingsFile::path());
+    ini.eraseSection("Ping");
+    ini.writeInteger("Ping", "Timeout", 0);
+    ini.writeInteger("Ping", "DoOnly", 1);
+    ini.writeInteger("Ping", "Only", 2);
+    ScriptedDesktop desktop;
+    {
+        TOptionsPingfrm dialog;
+        dialog.show();
+        auto *timeout = dialog.findChild<QSpinBox *>("SpinEdit2");
+        EXPECT_EQ(timeout->value(), 5000);
+        timeout->setValue(0);
+        EXPECT_GE(timeout->value(), 1);
+    }
+    desktop.inputs.push_back(QStringLiteral("127.0.0.1"));
+    auto *ping = openWindow<TPingfrm>();
+    EXPECT_EQ(ping->findChild<QSpinBox *>("SpinEdit2")->value(), 5000);
+    ping->findChild<QSpinBox *>("SpinEdit2")->setValue(0); // typed, the field not left yet
+    ping->QuickSBClick();
+    ASSERT_TRUE(waitUntil([&] { return !ping->isBusy(); }));
+    ASSERT_EQ(ping->rows().size(), 2);
+    for (const IcmpRow &row : ping->rows())
+        EXPECT_EQ(row.status, QStringLiteral("Echo"));
+    EXPECT_EQ(ping->findChild<QSpinBox *>("SpinEdit2")->value(), 5000) << "the field shows the time-out used";
+    ini.eraseSection("Ping");
+    delete ping;
+}
