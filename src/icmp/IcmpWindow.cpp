@@ -203,8 +203,9 @@ void IcmpWindow::buildUi()
     list = new QTableWidget(0, m_texts.columns.size(), central);
     list->setObjectName("list");
     list->setHorizontalHeaderLabels(m_texts.columns);
+    // The designed widths, widened where this font needs more for the caption ("TimeToLive (TTL)").
     for (int i = 0; i < m_texts.widths.size(); ++i)
-        list->setColumnWidth(i, m_texts.widths[i]);
+        list->setColumnWidth(i, qMax(m_texts.widths[i], list->horizontalHeader()->sectionSizeHint(i)));
     list->verticalHeader()->hide();
     list->horizontalHeader()->setHighlightSections(false);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDeadlineTimer>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -398,4 +399,17 @@ TEST(TPingfrm, TimeOutOfZeroIsNeverUsed)
     EXPECT_EQ(ping->findChild<QSpinBox *>("SpinEdit2")->value(), 5000) << "the field shows the time-out used";
     ini.eraseSection("Ping");
     delete ping;
+}
+
+TEST(IcmpWindow, ColumnCaptionsAreShownWhole)
+{
+    ScriptedDesktop desktop;
+    for (IcmpWindow *window : std::initializer_list<IcmpWindow *>{openWindow<TPingfrm>(), openWindow<TTraceroutefrm>()}) {
+        QHeaderView *header = window->findChild<QTableWidget *>("list")->horizontalHeader();
+        for (int c = 0; c < header->count(); ++c)
+            EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c))
+                << window->windowTitle().toStdString() << ": "
+                << header->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+        delete window;
+    }
 }
