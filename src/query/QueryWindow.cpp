@@ -281,14 +281,15 @@ void QueryWindow::ConnectarAServidorSBClick()
 {
     if (m_busy.isBusy())
         return;
-    std::unique_ptr<TSitefrm> sites(makeSiteManager());
-    m_runDialog(*sites);
-    if (!sites->connectRequested())
+    TSitefrm *sites = makeSiteManager();
+    if (!showDialog(sites))
         return;
+    const bool connect = sites->connectRequested();
     const QString host = sites->address();
     const QString text = sites->login();
-    sites.reset();
-    runQuickDialog(host, text);
+    delete sites;
+    if (connect)
+        runQuickDialog(host, text);
 }
 
 void QueryWindow::FesConnectar(const QString &host)
@@ -298,18 +299,27 @@ void QueryWindow::FesConnectar(const QString &host)
     runQuickDialog(host, QString());
 }
 
+bool QueryWindow::showDialog(QDialog *dialog)
+{
+    QPointer<QueryWindow> self(this);
+    const DialogRunner run = m_runDialog; // a copy: the member may be gone when the dialog returns
+    run(*dialog);
+    return !self.isNull();
+}
+
 void QueryWindow::runQuickDialog(const QString &host, const QString &text)
 {
-    std::unique_ptr<QuickQueryDialog> dialog(makeQuickDialog());
+    QuickQueryDialog *dialog = makeQuickDialog();
     dialog->setHost(host);
     dialog->setText(text);
-    m_runDialog(*dialog);
-    if (dialog->result() != QDialog::Accepted)
+    if (!showDialog(dialog))
         return;
+    const bool accepted = dialog->result() == QDialog::Accepted;
     const QString chosenHost = dialog->host().trimmed();
     const QString chosenText = dialog->text();
-    dialog.reset();
-    startQuery(chosenHost, chosenText);
+    delete dialog;
+    if (accepted)
+        startQuery(chosenHost, chosenText);
 }
 
 void QueryWindow::startQuery(const QString &host, const QString &text)

@@ -77,6 +77,9 @@ private:
     void menuPopup();
     void editMenuPopup();
     void miscMenuPopup();
+    // Shows a dialog the window owns, on the heap: the window may be destroyed while it is up (the
+    // main window closing), and the dialog with it. False then: the caller touches nothing more.
+    bool showDialog(QDialog *dialog);
     void runQuickDialog(const QString &host, const QString &text);
     void startQuery(const QString &host, const QString &text);
     void appendReply(const QByteArray &bytes);

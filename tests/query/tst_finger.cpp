@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
@@ -321,4 +322,23 @@ TEST(Whoisfrm, WhoisConfiguration)
     EXPECT_EQ(paneText(window), "% This is a whois server\n\nDomain Name: EXAMPLE.COM\n");
     EXPECT_EQ(RecentHosts(RecentHosts::Tool::Whois).hosts().value(0), "127.0.0.1");
     shoot(window, "whois");
+}
+
+// The window can go away (the main window closing) while its quick dialog or its site manager is up.
+TEST(Fingerfrm, DestroyedWhileItsQuickDialogOrSiteManagerIsUp)
+{
+    for (const bool siteManager : {false, true}) {
+        ScriptedDesktop desktop;
+        QPointer<TFingerfrm> window = new TFingerfrm;
+        window->show();
+        QTimer::singleShot(0, [window] {
+            EXPECT_NE(QApplication::activeModalWidget(), nullptr) << "the dialog is up";
+            delete window.data();
+        });
+        if (siteManager)
+            window->ConnectarAServidorSBClick();
+        else
+            window->QuickSBClick();
+        EXPECT_TRUE(window.isNull()) << (siteManager ? "site manager" : "quick dialog");
+    }
 }
