@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -27,6 +26,7 @@
 #include "QuickQueryDialog.h"
 #include "RecentHosts.h"
 #include "RecentHostsMenu.h"
+#include "ReplyPane.h"
 #include "SoundBackend.h"
 #include "TextFile.h"
 #include "siteman.h"
@@ -135,9 +135,8 @@ void QueryWindow::buildForm()
     tools->addWidget(Progressbar);
     addToolBar(tools);
 
-    terminal = new QPlainTextEdit(this);
+    terminal = new ReplyPane(this);
     terminal->setObjectName("terminal");
-    terminal->setReadOnly(true);
     terminal->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     terminal->setLineWrapMode(QPlainTextEdit::NoWrap);
     terminal->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -349,9 +348,7 @@ void QueryWindow::appendReply(const QByteArray &bytes)
     const QString text = bytes.isEmpty() ? m_reply.finish() : m_reply.take(bytes);
     if (text.isEmpty())
         return;
-    QTextCursor end(terminal->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(text);
+    terminal->appendReply(text);
     terminal->ensureCursorVisible();
 }
 
@@ -417,7 +414,7 @@ void QueryWindow::SavetoFile1Click()
     if (path.isEmpty())
         return;
     const QString target = QFileInfo(path).suffix().isEmpty() ? path + ".txt" : path;
-    const QString error = TextFile::write(target, TextFile::splitLines(terminal->toPlainText()));
+    const QString error = TextFile::write(target, TextFile::splitLines(terminal->replyText()));
     if (!error.isEmpty())
         Desktop::instance().message(this, Desktop::applicationTitle(),
                                     QString("The reply could not be saved to %1: %2").arg(target, error));

@@ -15,11 +15,11 @@ class QAction;
 class QDialog;
 class QLabel;
 class QMenu;
-class QPlainTextEdit;
 class QPrinter;
 class QSpinBox;
 class QToolButton;
 class QuickQueryDialog;
+class ReplyPane;
 class TSitefrm;
 
 // The Finger and Whois query window: one design, two configurations (QueryConfig). The user starts a
@@ -96,7 +96,7 @@ private:
     DialogRunner m_runDialog;
     SaveFileChooser m_saveFileChooser;
 
-    QPlainTextEdit *terminal = nullptr;
+    ReplyPane *terminal = nullptr;
     QSpinBox *SpinEdit1 = nullptr;
     QLabel *m_statusPanel = nullptr;
     ActivityBand *Progressbar = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QPrinter>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTimer>
 #include <QToolButton>
 
@@ -17,6 +19,7 @@
 #include "ProgramFolder.h"
 #include "QueryWindowDriver.h"
 #include "RecentHosts.h"
+#include "ReplyPane.h"
 #include "ScriptedDesktop.h"
 #include "ScriptedQueryPeer.h"
 #include "SiteDialogDriver.h"
@@ -341,4 +344,45 @@ TEST(Fingerfrm, DestroyedWhileItsQuickDialogOrSiteManagerIsUp)
             window->QuickSBClick();
         EXPECT_TRUE(window.isNull()) << (siteManager ? "site manager" : "quick dialog");
     }
+}
+
+// A reply without line breaks is shown as it comes, in pieces the pane lays out one at a time (the
+// layout of one long line would cost its whole length at every append); saved and copied it is the
+// one line the server sent.
+TEST(Fingerfrm, LongLineIsShownInPiecesAndKeptWhole)
+{
+    ScriptedDesktop desktop;
+    QByteArray line;
+    for (int i = 0; line.size() < 128 * 1024; ++i)
+        line += QByteArray::number(i) + ' ';
+    ScriptedQueryPeer peer;
+    peer.send("head\r\n" + line + "\r\ntail\r\n");
+    const quint16 port = peer.start();
+    TFingerfrm window;
+    usePort(window, port);
+    QueryWindowDriver driver(window);
+    window.QuickSBClick();
+    const QString expected = "head\n" + QString::fromLatin1(line) + "\ntail\n";
+
+    auto *pane = window.findChild<QPlainTextEdit *>("terminal");
+    for (QTextBlock block = pane->document()->begin(); block.isValid(); block = block.next())
+        ASSERT_LE(block.length(), ReplyPane::PIECE_SIZE + 1) << "block " << block.blockNumber();
+
+    QTemporaryDir folder;
+    window.setSaveFileChooser([&](QWidget *, const QString &) { return folder.filePath("reply.txt"); });
+    window.SavetoFile1Click();
+    QFile saved(folder.filePath("reply.txt"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), "head\r\n" + line + "\r\ntail\r\n");
+
+    window.SelectAllSBClick();
+    window.Copy1Click();
+    EXPECT_EQ(QApplication::clipboard()->text(), expected);
+    // From inside the first piece of the long line to inside its third: two piece ends lie between.
+    QTextCursor part(pane->document());
+    part.setPosition(15);
+    part.setPosition(15 + 2 * ReplyPane::PIECE_SIZE + 100, QTextCursor::KeepAnchor);
+    pane->setTextCursor(part);
+    window.Copy1Click();
+    EXPECT_EQ(QApplication::clipboard()->text(), expected.mid(15, 2 * ReplyPane::PIECE_SIZE + 98));
 }
