@@ -22,9 +22,9 @@
 
 #include "ActivityBand.h"
 #include "Desktop.h"
-#include "EventLoopWaiter.h"
 #include "IniFile.h"
 #include "RecentHostsMenu.h"
+#include "SocketWaiter.h"
 #include "pingsiteman.h"
 
 namespace {
@@ -40,7 +40,7 @@ IcmpWindow::IcmpWindow(QWidget *parent, const Texts &texts)
     : ToolWindow(parent, QStringLiteral("PingHelp.hlp"), texts.helpTopic), m_texts(texts)
 {
     setWindowTitle(texts.caption);
-    m_waiter = new EventLoopWaiter(this);
+    m_waiter = new SocketWaiter(this);
     m_waiter->setTimeoutCancels(false); // a probe's time-out is its answer, not a cancel
     IcmpClient.setWaiter(m_waiter);
     buildUi();
@@ -227,7 +227,7 @@ void IcmpWindow::buildUi()
     Timer = new QTimer(this);
     Timer->setObjectName("Timer");
     Timer->setInterval(1000);
-    connect(Timer, &QTimer::timeout, this, &IcmpWindow::TimerTimer);
+    connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
 
     m_busy.addCursorWidget(list);
     resize(620, 400);
@@ -329,24 +329,26 @@ void IcmpWindow::cancelWaits()
     QuitSBClick();
 }
 
-void IcmpWindow::TimerTimer()
+QCoro::Task<> IcmpWindow::TimerTimer()
 {
     if (m_probing)
-        return; // the previous probe is still out: ticks do not queue up
-    probe();
+        co_return; // the previous probe is still out: ticks do not queue up
+    WaitScope wait(this);
+    co_await probe();
 }
 
-bool IcmpWindow::runProbe()
+QCoro::Task<bool> IcmpWindow::runProbe()
 {
-    WaitScope scope(this);
     m_probing = true;
-    const TIdIcmpClient::Outcome outcome = IcmpClient.Ping();
+    const TIdIcmpClient::Outcome outcome = co_await IcmpClient.Ping();
     m_probing = false;
+    if (isClosing())
+        co_return false;
     if (outcome == TIdIcmpClient::Outcome::Failed) {
         showError(IcmpClient.errorString());
-        return false;
+        co_return false;
     }
-    return outcome == TIdIcmpClient::Outcome::Reported;
+    co_return outcome == TIdIcmpClient::Outcome::Reported;
 }
 
 void IcmpWindow::showError(const QString &text)

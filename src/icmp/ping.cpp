@@ -119,9 +119,9 @@ void TPingfrm::stopRun()
     m_run.resetAverage();
 }
 
-void TPingfrm::probe()
+QCoro::Task<> TPingfrm::probe()
 {
-    runProbe();
+    co_await runProbe(); // the reply handler has done the rest
 }
 
 void TPingfrm::showStatistics()

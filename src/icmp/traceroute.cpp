@@ -56,16 +56,17 @@ void TTraceroutefrm::stopRun()
     m_trace.stop();
 }
 
-void TTraceroutefrm::probe()
+QCoro::Task<> TTraceroutefrm::probe()
 {
     if (!m_trace.probeDue(SpinEdit1->value()))
-        return;
+        co_return;
     if (!IcmpClient.setTimeToLive(m_trace.nextTtl())) {
         showError(IcmpClient.errorString());
-        return;
+        co_return;
     }
     // The reply handler runs inside the probe and may end the trace (which resets the next TTL).
-    if (runProbe() && isBusy())
+    const bool returned = co_await runProbe();
+    if (returned && isBusy())
         m_trace.probeReturned();
 }
 

@@ -151,8 +151,8 @@ void QueryWindow::buildForm()
 
     buildMenus(first, edit, misc, help);
 
-    connect(ConnectarAServidorSB, &QToolButton::clicked, this, &QueryWindow::ConnectarAServidorSBClick);
-    connect(QuickSB, &QToolButton::clicked, this, &QueryWindow::QuickSBClick);
+    connect(ConnectarAServidorSB, &QToolButton::clicked, this, [this] { ConnectarAServidorSBClick(); });
+    connect(QuickSB, &QToolButton::clicked, this, [this] { QuickSBClick(); });
     connect(QuitSB, &QToolButton::clicked, this, &QueryWindow::QuitSBClick);
     connect(CopySB, &QToolButton::clicked, this, &QueryWindow::Copy1Click);
     connect(SelectAllSB, &QToolButton::clicked, this, &QueryWindow::SelectAllSBClick);
@@ -164,16 +164,16 @@ void QueryWindow::buildForm()
     resize(620, 420);
 }
 
+template <class Handler>
 QAction *QueryWindow::addAction(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &key,
-                                void (QueryWindow::*handler)())
+                                Handler handler)
 {
     auto *action = menu->addAction(caption);
     action->setObjectName(name);
     action->setShortcut(key);
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     QMainWindow::addAction(action); // the key works while the menu is closed
-    if (handler)
-        connect(action, &QAction::triggered, this, handler);
+    connect(action, &QAction::triggered, this, handler);
     return action;
 }
 
@@ -183,9 +183,9 @@ void QueryWindow::buildMenus(QToolButton *menuButton, QToolButton *editButton, Q
     auto *menu = new QMenu(this);
     menu->setObjectName(m_config.menuName);
     m_siteManagerItem = addAction(menu, m_config.siteManagerItem, m_config.siteManagerCaption,
-                                  QKeySequence("Ctrl+S"), &QueryWindow::ConnectarAServidorSBClick);
+                                  QKeySequence("Ctrl+S"), [this] { ConnectarAServidorSBClick(); });
     m_quickItem = addAction(menu, m_config.quickItem, m_config.quickCaption, QKeySequence("Ctrl+F"),
-                            &QueryWindow::QuickSBClick);
+                            [this] { QuickSBClick(); });
     addAction(menu, m_config.cancelItem, m_config.cancelCaption, QKeySequence("Ctrl+X"), &QueryWindow::QuitSBClick);
     menu->addSeparator();
     lhv = RecentHostsMenu::create(m_config.recentTool, this);
@@ -269,33 +269,33 @@ void QueryWindow::setStatus(const QString &text)
 
 // --- starting a query ----------------------------------------------------------------------------
 
-void QueryWindow::QuickSBClick()
+QCoro::Task<> QueryWindow::QuickSBClick()
 {
     if (m_busy.isBusy())
-        return;
-    runQuickDialog(QString(), QString());
+        co_return;
+    co_await runQuickDialog(QString(), QString());
 }
 
-void QueryWindow::ConnectarAServidorSBClick()
+QCoro::Task<> QueryWindow::ConnectarAServidorSBClick()
 {
     if (m_busy.isBusy())
-        return;
+        co_return;
     TSitefrm *sites = makeSiteManager();
     if (!showDialog(sites))
-        return;
+        co_return;
     const bool connect = sites->connectRequested();
     const QString host = sites->address();
     const QString text = sites->login();
     delete sites;
     if (connect)
-        runQuickDialog(host, text);
+        co_await runQuickDialog(host, text);
 }
 
-void QueryWindow::FesConnectar(const QString &host)
+QCoro::Task<> QueryWindow::FesConnectar(QString host)
 {
     if (m_busy.isBusy())
-        return;
-    runQuickDialog(host, QString());
+        co_return;
+    co_await runQuickDialog(host, QString());
 }
 
 bool QueryWindow::showDialog(QDialog *dialog)
@@ -306,31 +306,33 @@ bool QueryWindow::showDialog(QDialog *dialog)
     return !self.isNull();
 }
 
-void QueryWindow::runQuickDialog(const QString &host, const QString &text)
+QCoro::Task<> QueryWindow::runQuickDialog(QString host, QString text)
 {
     QuickQueryDialog *dialog = makeQuickDialog();
     dialog->setHost(host);
     dialog->setText(text);
     if (!showDialog(dialog))
-        return;
+        co_return;
     const bool accepted = dialog->result() == QDialog::Accepted;
     const QString chosenHost = dialog->host().trimmed();
     const QString chosenText = dialog->text();
     delete dialog;
     if (accepted)
-        startQuery(chosenHost, chosenText);
+        co_await startQuery(chosenHost, chosenText);
 }
 
-void QueryWindow::startQuery(const QString &host, const QString &text)
+QCoro::Task<> QueryWindow::startQuery(QString host, QString text)
 {
     if (host.isEmpty())
-        return;
+        co_return;
+    WaitScope wait(this);
     {
-        WaitScope wait(this);
         BusyState::Scope busy(&m_busy);
         HabilitarBotons();
         m_reply = ReplyText();
-        const QueryEngine::Outcome outcome = m_engine->run(host, FPort, text.toUtf8());
+        const QueryEngine::Outcome outcome = co_await m_engine->run(host, FPort, text.toUtf8());
+        if (wait.closing())
+            co_return;
         appendReply(QByteArray()); // a character cut off at the very end
         if (outcome == QueryEngine::Outcome::CutShort)
             Desktop::instance().message(this, Desktop::applicationTitle(),

@@ -1,6 +1,5 @@
-#include <fcntl.h>
-#include <sched.h>
-#include <unistd.h>
+#include <iostream>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +20,7 @@
 
 #include "FakeResolver.h"
 #include "IcmpSocket.h"
+#include "InNamespace.h"
 #include "IniFile.h"
 #include "NetnsLab.h"
 #include "RecentHosts.h"
@@ -59,31 +59,6 @@ const NetnsLab &sharedLab()
     static NetnsLab instance; // one set of namespaces per test process, removed at exit
     return instance;
 }
-
-// Moves this thread into the lab's client namespace for a scope; the window's sockets open there.
-class InClientNamespace {
-public:
-    explicit InClientNamespace(const QString &name)
-    {
-        m_home = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
-        const int fd = ::open(("/run/netns/" + name).toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
-        m_ok = fd >= 0 && ::setns(fd, CLONE_NEWNET) == 0;
-        if (fd >= 0)
-            ::close(fd);
-    }
-    ~InClientNamespace()
-    {
-        if (m_home >= 0) {
-            ::setns(m_home, CLONE_NEWNET);
-            ::close(m_home);
-        }
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    int m_home = -1;
-    bool m_ok = false;
-};
 
 } // namespace
 
@@ -199,7 +174,7 @@ TEST(TTraceroutefrm, TraceThroughRouter)
         {"unreachable", "10.77.3.1", 30, {"Unreachable"}, {"10.77.1.1"}},
     };
     for (const Case &c : cases) {
-        InClientNamespace inClient(lab.clientName());
+        InNamespace inClient(lab.clientName());
         ASSERT_TRUE(inClient.ok());
         ScriptedDesktop desktop;
         desktop.inputs.push_back(QString::fromLatin1(c.host));
@@ -234,7 +209,7 @@ TEST(TPingfrm, LostPacketsThroughRouter)
     ini.writeInteger("Ping", "Only", 2);
     ini.writeInteger("Ping", "DoLast", 0);
     ini.writeInteger("Ping", "Timeout", 200);
-    InClientNamespace inClient(lab.clientName());
+    InNamespace inClient(lab.clientName());
     ASSERT_TRUE(inClient.ok());
     ScriptedDesktop desktop;
     desktop.inputs.push_back(QStringLiteral("10.77.2.99"));
@@ -248,33 +223,48 @@ TEST(TPingfrm, LostPacketsThroughRouter)
     delete ping;
 }
 
-TEST(TPingfrm, ClosingWhileAProbeIsOut)
+// A close during a probe's wait (its name look-up, or its reply from a host that never answers) ends
+// the wait and destroys the window once the probe has returned, long before the wait's own end.
+TEST(IcmpWindow, ClosingWhileAProbeWaits)
 {
-    const NetnsLab &lab = sharedLab();
-    if (!lab.usable())
-        GTEST_SKIP() << "network namespace test skipped: " << lab.whyNot().toStdString();
+    struct Case {
+        const char *name;
+        bool traceroute;
+        const char *host;
+        bool inLab; // the host is in the lab's namespaces
+    };
+    const Case cases[] = {
+        {"Ping: the look-up", false, "slow.example", false},
+        {"Traceroute: the look-up", true, "slow.example", false},
+        {"Ping: the reply", false, "10.77.2.99", true},
+        {"Traceroute: a reply", true, "10.77.2.99", true},
+    };
     IniFile(SettingsFile::path()).eraseSection("Ping");
-    InClientNamespace inClient(lab.clientName());
-    ASSERT_TRUE(inClient.ok());
-    ScriptedDesktop desktop;
-    desktop.inputs.push_back(QStringLiteral("10.77.2.99")); // never answers
-    QPointer<TPingfrm> ping = openWindow<TPingfrm>();
-    ping->setAttribute(Qt::WA_DeleteOnClose);
-    ping->findChild<QSpinBox *>("SpinEdit2")->setValue(60000);
-    ping->QuickSBClick();
-    // The probe's wait runs its own event loop, so the close has to come from inside it.
-    bool sawWait = false;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (ping && ping->isWaiting() && !sawWait) {
-            sawWait = true;
-            ping->close();
+    for (const Case &c : cases) {
+        if (c.inLab && !sharedLab().usable()) {
+            std::cout << "skipped " << c.name << ": " << sharedLab().whyNot().toStdString() << std::endl;
+            continue;
         }
-    });
-    closer.start(20);
-    EXPECT_TRUE(waitUntil([&] { return ping.isNull(); }, 10000)) << "the close ends the wait, long before its time-out";
-    EXPECT_TRUE(sawWait) << "the probe waits in the event loop";
-    EXPECT_TRUE(desktop.messages().isEmpty());
+        auto resolver = std::make_shared<FakeResolver>();
+        resolver->held = "slow.example";
+        Resolver::setCurrent(resolver);
+        std::optional<InNamespace> inClient;
+        if (c.inLab)
+            inClient.emplace(sharedLab().clientName());
+        ScriptedDesktop desktop;
+        desktop.inputs.push_back(QString::fromLatin1(c.host));
+        QPointer<IcmpWindow> window = c.traceroute ? static_cast<IcmpWindow *>(openWindow<TTraceroutefrm>())
+                                                   : openWindow<TPingfrm>();
+        window->findChild<QSpinBox *>("SpinEdit2")->setValue(60000);
+        window->QuickSBClick();
+        ASSERT_TRUE(waitUntil([&] { return window->isWaiting(); })) << c.name;
+        window->close();
+        EXPECT_FALSE(window.isNull()) << c.name << ": not destroyed inside its own wait";
+        EXPECT_TRUE(waitUntil([&] { return window.isNull(); })) << c.name << ": the close ends the wait";
+        EXPECT_TRUE(desktop.messages().isEmpty()) << c.name << ": " << desktop.messages().join('|').toStdString();
+        resolver->release();
+        Resolver::setCurrent(nullptr);
+    }
 }
 
 TEST(TOptionsPingfrm, OkWritesAndCancelLeavesTheFile)

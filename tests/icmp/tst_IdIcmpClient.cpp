@@ -14,6 +14,8 @@
 
 #include <QCoreApplication>
 
+#include <QCoro/QCoroTask>
+
 #include "FakeResolver.h"
 #include "IcmpPacket.h"
 #include "IcmpSocket.h"
@@ -78,7 +80,7 @@ TEST(IdIcmpClient, EchoOnLoopback)
     for (const char *host : {"127.0.0.1", "LOCALHOST"}) {
         client.Host = QString::fromLatin1(host);
         client.ReceiveTimeout = 2000;
-        ASSERT_EQ(client.Ping(), TIdIcmpClient::Outcome::Reported) << host << client.errorString().toStdString();
+        ASSERT_EQ(QCoro::waitFor(client.Ping()), TIdIcmpClient::Outcome::Reported) << host << client.errorString().toStdString();
     }
     ASSERT_EQ(recorder.replies.size(), 2u);
     EXPECT_EQ(recorder.replies[0].Status, ReplyKind::Echo);
@@ -100,7 +102,7 @@ TEST(IdIcmpClient, UnknownHostFailsWithoutReport)
     Recorder recorder;
     recorder.attach(client);
     client.Host = QStringLiteral("no-such-host.invalid");
-    EXPECT_EQ(client.Ping(), TIdIcmpClient::Outcome::Failed);
+    EXPECT_EQ(QCoro::waitFor(client.Ping()), TIdIcmpClient::Outcome::Failed);
     EXPECT_TRUE(client.errorString().contains(QLatin1String("no-such-host.invalid")));
     EXPECT_EQ(client.errorNumber(), 11001);
     EXPECT_TRUE(recorder.replies.empty());
@@ -171,7 +173,7 @@ TEST(IdIcmpClient, ThroughRouterOnBothSocketKinds)
                 client.ReceiveTimeout = c.timeoutMs;
                 ASSERT_TRUE(client.setTimeToLive(c.ttl)) << kindName << client.errorString().toStdString();
                 const quint16 sent = client.sequence();
-                ASSERT_EQ(client.Ping(), TIdIcmpClient::Outcome::Reported) << kindName << " " << c.name;
+                ASSERT_EQ(QCoro::waitFor(client.Ping()), TIdIcmpClient::Outcome::Reported) << kindName << " " << c.name;
                 const TReplyStatus &r = recorder.replies.back();
                 EXPECT_EQ(r.Status, c.status) << kindName << " " << c.name;
                 EXPECT_EQ(r.SourceAddress, QString::fromLatin1(c.source)) << kindName << " " << c.name;
@@ -212,7 +214,7 @@ TEST(IdIcmpClient, RoundTripIsMeasuredFromTheSendNotFromTheEchoedStamp)
                                                      quint32(TIdIcmpClient::tickCount() + c.stampAhead));
         forged[0] = char(IcmpPacket::EchoReply);
         ASSERT_TRUE(sendForged(forged.left(c.size))) << c.name;
-        ASSERT_EQ(client.Ping(), TIdIcmpClient::Outcome::Reported) << c.name;
+        ASSERT_EQ(QCoro::waitFor(client.Ping()), TIdIcmpClient::Outcome::Reported) << c.name;
         const TReplyStatus &r = recorder.replies.back();
         EXPECT_EQ(r.Status, ReplyKind::Echo) << c.name;
         EXPECT_LT(r.RoundTripMs, 1000u) << c.name;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoro/QCoroTask>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -15,6 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "FakeResolver.h"
 #include "IniFile.h"
 #include "ProgramFolder.h"
 #include "QueryWindowDriver.h"
@@ -84,7 +87,7 @@ TEST(Fingerfrm, QuickQueryShowsTheReplyAndRemembersTheHost)
     driver.text = "root";
     EXPECT_FALSE(child<QAction>(window, "SavetoFile1")->isEnabled()) << "nothing to save yet";
 
-    window.QuickSBClick();
+    QCoro::waitFor(window.QuickSBClick());
 
     EXPECT_EQ(driver.shownHost, "") << "the quick dialog opens empty";
     EXPECT_EQ(paneText(window), "Login: root    Name: root\nNo Plan.\n");
@@ -107,7 +110,7 @@ TEST(Fingerfrm, RefusedConnectionShowsTheErrorAndAddsNoHost)
     TFingerfrm window;
     usePort(window, closedPort());
     QueryWindowDriver driver(window);
-    window.QuickSBClick();
+    QCoro::waitFor(window.QuickSBClick());
     EXPECT_EQ(desktop.messages(), QStringList{"ERROR 10061 while connecting [CONNECT]."});
     EXPECT_EQ(desktop.boxes.value(0).title, Desktop::applicationTitle());
     EXPECT_EQ(statusText(window), "Not Connected.");
@@ -121,11 +124,11 @@ TEST(Fingerfrm, EmptyHostOrCancelStartsNothing)
     TFingerfrm window;
     QueryWindowDriver driver(window);
     driver.host = "  ";
-    window.QuickSBClick();
+    QCoro::waitFor(window.QuickSBClick());
     driver.host = "127.0.0.1";
     driver.accept = false;
-    window.QuickSBClick();
-    window.ConnectarAServidorSBClick(); // the site manager closed without Connect
+    QCoro::waitFor(window.QuickSBClick());
+    QCoro::waitFor(window.ConnectarAServidorSBClick()); // the site manager closed without Connect
     EXPECT_EQ(driver.quickDialogs, 2);
     EXPECT_EQ(driver.siteManagers, 1);
     EXPECT_EQ(statusText(window), "Not Connected.");
@@ -142,7 +145,7 @@ TEST(Fingerfrm, RecentHostOpensTheQuickDialogWithTheHost)
     usePort(window, port);
     QueryWindowDriver driver(window);
     driver.keepFields = true;
-    window.FesConnectar("127.0.0.1");
+    QCoro::waitFor(window.FesConnectar("127.0.0.1"));
     EXPECT_EQ(driver.shownHost, "127.0.0.1");
     EXPECT_EQ(driver.shownText, "");
     EXPECT_EQ(peer.requests(), std::vector<QByteArray>{"\r\n"});
@@ -169,7 +172,7 @@ TEST(Whoisfrm, SavedSiteFillsTheQuickDialog)
             quick->reject();
         }
     });
-    window.ConnectarAServidorSBClick();
+    QCoro::waitFor(window.ConnectarAServidorSBClick());
     EXPECT_EQ(shownHost, "127.0.0.1");
     EXPECT_EQ(shownText, "example.org");
 }
@@ -227,7 +230,7 @@ TEST(Fingerfrm, SavedReplyHasOneCrLfLinePerPaneLine)
     TFingerfrm window;
     usePort(window, port);
     QueryWindowDriver driver(window);
-    window.QuickSBClick();
+    QCoro::waitFor(window.QuickSBClick());
     QTemporaryDir folder;
     QString proposed;
     window.setSaveFileChooser([&](QWidget *, const QString &name) {
@@ -250,7 +253,7 @@ TEST(Fingerfrm, PrintsThePane)
     TFingerfrm window;
     usePort(window, port);
     QueryWindowDriver driver(window);
-    window.QuickSBClick();
+    QCoro::waitFor(window.QuickSBClick());
     QTemporaryDir folder;
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -276,7 +279,7 @@ TEST(Fingerfrm, BusyWindowStartsNoSecondQueryAndCancelKeepsTheText)
         window.QuickSBClick(); // ignored while busy
         window.QuitSBClick();
     });
-    window.QuickSBClick();
+    QCoro::waitFor(window.QuickSBClick());
     EXPECT_TRUE(disabledWhileBusy);
     EXPECT_EQ(driver.quickDialogs, 1);
     EXPECT_EQ(paneText(window), "so far\n");
@@ -285,22 +288,33 @@ TEST(Fingerfrm, BusyWindowStartsNoSecondQueryAndCancelKeepsTheText)
     EXPECT_EQ(window.engine().socket(), -1);
 }
 
+// A close during the look-up, or while a server holds the reply open, ends the wait; the window
+// goes once the query has returned, never from inside it.
 TEST(Fingerfrm, ClosingDuringAQueryWaitsForItToUnwind)
 {
-    ScriptedDesktop desktop;
-    ScriptedQueryPeer peer;
-    peer.send("held\r\n").end(ScriptedQueryPeer::End::Hold);
-    const quint16 port = peer.start();
-    QPointer<TFingerfrm> window = new TFingerfrm;
-    window->show();
-    usePort(*window, port);
-    QueryWindowDriver driver(*window);
-    QTimer::singleShot(150, window, [&] { window->close(); });
-    window->QuickSBClick();
-    ASSERT_FALSE(window.isNull()) << "still alive when its query returns";
-    for (int i = 0; i < 50 && window; ++i)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete), QCoreApplication::processEvents();
-    EXPECT_TRUE(window.isNull());
+    for (const char *host : {"slow.example", "127.0.0.1"}) {
+        auto resolver = std::make_shared<FakeResolver>();
+        resolver->held = "slow.example";
+        Resolver::setCurrent(resolver);
+        ScriptedDesktop desktop;
+        ScriptedQueryPeer peer;
+        peer.send("held\r\n").end(ScriptedQueryPeer::End::Hold);
+        const quint16 port = peer.start();
+        QPointer<TFingerfrm> window = new TFingerfrm;
+        window->show();
+        usePort(*window, port);
+        QueryWindowDriver driver(*window);
+        driver.host = host;
+        QTimer::singleShot(150, window, [&] { window->close(); });
+        QCoro::waitFor(window->QuickSBClick());
+        ASSERT_FALSE(window.isNull()) << host << ": still alive when its query returns";
+        EXPECT_TRUE(desktop.messages().isEmpty()) << host << ": " << desktop.messages().join('|').toStdString();
+        for (int i = 0; i < 50 && window; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete), QCoreApplication::processEvents();
+        EXPECT_TRUE(window.isNull()) << host;
+        resolver->release();
+        Resolver::setCurrent(nullptr);
+    }
 }
 
 TEST(Whoisfrm, WhoisConfiguration)
@@ -320,7 +334,7 @@ TEST(Whoisfrm, WhoisConfiguration)
     EXPECT_EQ(IniFile(ProgramFolder::filePath("Whois.ini")).readInteger("WHOIS", "Port", 0), port);
     QueryWindowDriver driver(window);
     driver.text = "example.com";
-    window.QuickSBClick();
+    QCoro::waitFor(window.QuickSBClick());
     EXPECT_EQ(peer.requests(), std::vector<QByteArray>{"example.com\r\n"});
     EXPECT_EQ(paneText(window), "% This is a whois server\n\nDomain Name: EXAMPLE.COM\n");
     EXPECT_EQ(RecentHosts(RecentHosts::Tool::Whois).hosts().value(0), "127.0.0.1");
@@ -361,7 +375,7 @@ TEST(Fingerfrm, LongLineIsShownInPiecesAndKeptWhole)
     TFingerfrm window;
     usePort(window, port);
     QueryWindowDriver driver(window);
-    window.QuickSBClick();
+    QCoro::waitFor(window.QuickSBClick());
     const QString expected = "head\n" + QString::fromLatin1(line) + "\ntail\n";
 
     auto *pane = window.findChild<QPlainTextEdit *>("terminal");
