@@ -13,6 +13,16 @@ quint32 addressAt(const QByteArray &data, int offset)
         | (quint32(byteAt(data, offset + 2)) << 8) | quint32(byteAt(data, offset + 3));
 }
 
+// The IP header length the first byte gives, 0 when it is below the 20 bytes every IPv4 header has
+// (a hostile or damaged datagram): nothing of such a header may be read.
+int headerLength(const QByteArray &datagram)
+{
+    if (datagram.isEmpty())
+        return 0;
+    const int length = (byteAt(datagram, 0) & 0x0F) * 4;
+    return length >= IcmpPacket::IP_HEADER_SIZE ? length : 0;
+}
+
 IcmpPacket::Parsed failed(const char *why)
 {
     IcmpPacket::Parsed parsed;
@@ -80,14 +90,11 @@ ReplyKind IcmpPacket::kindOf(quint8 type, bool *known)
 
 IcmpPacket::Parsed IcmpPacket::parseIpDatagram(const QByteArray &datagram)
 {
-    const int n = datagram.size();
-    if (n < 1)
-        return failed(TOO_SHORT);
-    const int h = (byteAt(datagram, 0) & 0x0F) * 4;
-    if (h + 8 > n)
+    const int h = headerLength(datagram);
+    if (h == 0 || h + 8 > datagram.size())
         return failed(TOO_SHORT);
     Parsed parsed = parseIcmpMessage(datagram.mid(h), addressAt(datagram, 12), byteAt(datagram, 8));
-    parsed.byteCount = n;
+    parsed.byteCount = datagram.size();
     return parsed;
 }
 
@@ -110,7 +117,6 @@ IcmpPacket::Parsed IcmpPacket::parseIcmpMessage(const QByteArray &message, quint
         parsed.requestType = parsed.type;
         parsed.identifier = readWord(message, 4);
         parsed.sequence = readWord(message, 6);
-        parsed.stampMs = n >= 12 ? readLong(message, 8) : 0;
         parsed.target = source;
         parsed.quotedProtocolIcmp = true;
         return parsed;
@@ -120,10 +126,10 @@ IcmpPacket::Parsed IcmpPacket::parseIcmpMessage(const QByteArray &message, quint
     if (n < 8 + 20)
         return parsed;
     const QByteArray quoted = message.mid(8);
-    const int qh = (byteAt(quoted, 0) & 0x0F) * 4;
+    const int qh = headerLength(quoted);
     parsed.quotedProtocolIcmp = byteAt(quoted, 9) == 1;
     parsed.target = addressAt(quoted, 16);
-    if (qh + 8 <= quoted.size()) {
+    if (qh != 0 && qh + 8 <= quoted.size()) {
         parsed.requestType = byteAt(quoted, qh);
         parsed.identifier = readWord(quoted, qh + 4);
         parsed.sequence = readWord(quoted, qh + 6);

@@ -38,8 +38,7 @@ public:
         quint8 requestType = 0;  // 0 for an echo reply (echoed), else the quoted type (8 for ours)
         quint16 identifier = 0;
         quint16 sequence = 0;
-        quint32 stampMs = 0;     // echo only: the time stamp carried back
-        quint32 target = 0;      // the address our request went to: echo source, or quoted destination
+            quint32 target = 0;      // the address our request went to: echo source, or quoted destination
         bool quotedProtocolIcmp = false;
     };
 

@@ -22,9 +22,9 @@
 
 #include "ActivityBand.h"
 #include "Desktop.h"
-#include "EventLoopWaiter.h"
 #include "IniFile.h"
 #include "RecentHostsMenu.h"
+#include "SocketWaiter.h"
 #include "pingsiteman.h"
 
 namespace {
@@ -40,7 +40,7 @@ IcmpWindow::IcmpWindow(QWidget *parent, const Texts &texts)
     : ToolWindow(parent, QStringLiteral("PingHelp.hlp"), texts.helpTopic), m_texts(texts)
 {
     setWindowTitle(texts.caption);
-    m_waiter = new EventLoopWaiter(this);
+    m_waiter = new SocketWaiter(this);
     m_waiter->setTimeoutCancels(false); // a probe's time-out is its answer, not a cancel
     IcmpClient.setWaiter(m_waiter);
     buildUi();
@@ -203,8 +203,9 @@ void IcmpWindow::buildUi()
     list = new QTableWidget(0, m_texts.columns.size(), central);
     list->setObjectName("list");
     list->setHorizontalHeaderLabels(m_texts.columns);
+    // The designed widths, widened where this font needs more for the caption ("TimeToLive (TTL)").
     for (int i = 0; i < m_texts.widths.size(); ++i)
-        list->setColumnWidth(i, m_texts.widths[i]);
+        list->setColumnWidth(i, qMax(m_texts.widths[i], list->horizontalHeader()->sectionSizeHint(i)));
     list->verticalHeader()->hide();
     list->horizontalHeader()->setHighlightSections(false);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -226,7 +227,7 @@ void IcmpWindow::buildUi()
     Timer = new QTimer(this);
     Timer->setObjectName("Timer");
     Timer->setInterval(1000);
-    connect(Timer, &QTimer::timeout, this, &IcmpWindow::TimerTimer);
+    connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
 
     m_busy.addCursorWidget(list);
     resize(620, 400);
@@ -288,13 +289,14 @@ void IcmpWindow::ConnectarAServidorSBClick()
     startRun(host, true);
 }
 
-bool IcmpWindow::beginRun(const QString &host, const QString &status, const QString &idleStatus)
+bool IcmpWindow::beginRun(const QString &host, int ttl, const QString &status, const QString &idleStatus)
 {
     setStatus(status);
     IcmpClient.Host = host;
+    SpinEdit2Exit(); // a time-out typed as 0 would call every answer lost
     IcmpClient.ReceiveTimeout = SpinEdit2->value();
     // Opens the socket: a system that gives none is told once, at the start, not every second.
-    if (!IcmpClient.setTimeToLive(SpinEdit1->value())) {
+    if (!IcmpClient.setTimeToLive(ttl)) {
         setStatus(idleStatus);
         showError(IcmpClient.errorString());
         return false;
@@ -327,24 +329,26 @@ void IcmpWindow::cancelWaits()
     QuitSBClick();
 }
 
-void IcmpWindow::TimerTimer()
+QCoro::Task<> IcmpWindow::TimerTimer()
 {
     if (m_probing)
-        return; // the previous probe is still out: ticks do not queue up
-    probe();
+        co_return; // the previous probe is still out: ticks do not queue up
+    WaitScope wait(this);
+    co_await probe();
 }
 
-bool IcmpWindow::runProbe()
+QCoro::Task<bool> IcmpWindow::runProbe()
 {
-    WaitScope scope(this);
     m_probing = true;
-    const TIdIcmpClient::Outcome outcome = IcmpClient.Ping();
+    const TIdIcmpClient::Outcome outcome = co_await IcmpClient.Ping();
     m_probing = false;
+    if (isClosing())
+        co_return false;
     if (outcome == TIdIcmpClient::Outcome::Failed) {
         showError(IcmpClient.errorString());
-        return false;
+        co_return false;
     }
-    return outcome == TIdIcmpClient::Outcome::Reported;
+    co_return outcome == TIdIcmpClient::Outcome::Reported;
 }
 
 void IcmpWindow::showError(const QString &text)

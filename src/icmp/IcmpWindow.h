@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <QCoro/QCoroTask>
+
 #include "BusyState.h"
 #include "IcmpRow.h"
 #include "IdIcmpClient.h"
@@ -10,7 +12,7 @@
 #include "ToolWindow.h"
 
 class ActivityBand;
-class EventLoopWaiter;
+class SocketWaiter;
 class QLabel;
 class QMenu;
 class QPainter;
@@ -24,8 +26,8 @@ class QVBoxLayout;
 // buttons, the time-to-live and time-out spin edits, the reply list, the status bar, the activity
 // band, the probe timer and the ICMP engine.
 //
-// A probe does not freeze the window: the engine waits for its answer in the event loop (with the
-// time-out as its limit), so the window and the rest of the suite keep working. A tick that comes
+// A probe does not freeze the window: each tick is a coroutine that waits for the answer (with the
+// time-out as its limit) while the window and the rest of the suite keep working. A tick that comes
 // while a probe is still out does nothing, so probes never pile up; stopping or closing the window
 // ends the wait at once and the answer, if one still comes, is dropped.
 class IcmpWindow : public ToolWindow {
@@ -45,7 +47,7 @@ public slots:
     void ConnectarAServidorSBClick();
     void FesConnectar(const QString &host);
     void QuitSBClick();
-    void TimerTimer();
+    QCoro::Task<> TimerTimer();
     void CopySBClick();
     void SelectAllSBClick();
     void Clear1Click();
@@ -79,20 +81,20 @@ protected:
     // The start shared by the three ways in; `fromSite` tells the saved-site start.
     virtual void startRun(const QString &host, bool fromSite) = 0;
     virtual void stopRun() = 0;
-    virtual void probe() = 0; // one timer tick
+    virtual QCoro::Task<> probe() = 0; // one timer tick, inside TimerTimer's wait scope
     virtual void paintSummary(QPainter &painter, int rowCount) { Q_UNUSED(painter) Q_UNUSED(rowCount) }
 
     // Helpers for the starts and the replies.
-    // Host, ReceiveTimeout and TimeToLive, then busy, list cleared, timer on, host remembered.
-    // False (and said why) when no ICMP socket can be had: the run does not start.
-    bool beginRun(const QString &host, const QString &status, const QString &idleStatus);
+    // Host, ReceiveTimeout and TimeToLive `ttl`, then busy, list cleared, timer on, host remembered.
+    // False (and said why) when no ICMP socket can be had or `ttl` cannot be sent: the run does not start.
+    bool beginRun(const QString &host, int ttl, const QString &status, const QString &idleStatus);
     void setBusyRun(bool running);                    // hourglass, timer, enabling
     void setStatus(const QString &text);
     void addRow(const IcmpRow &row);
     void removeFirstRow();
     int rowCount() const;
     void clearRows();
-    bool runProbe();                                  // one Ping in a wait scope; false when it failed
+    QCoro::Task<bool> runProbe();                     // one Ping; false when it failed or the window closes
     void showError(const QString &text);              // one box at a time
     void loadListRules(const PingSettings &settings);
     void cancelWaits() override;
@@ -115,7 +117,7 @@ private:
                   void (IcmpWindow::*slot)());
     void startFrom(const QString &title, const QString &initial);
 
-    EventLoopWaiter *m_waiter = nullptr;
+    SocketWaiter *m_waiter = nullptr;
     ActivityBand *Progressbar = nullptr;
     QLabel *m_statusPanel = nullptr;
     QMenu *FingerMenu = nullptr;

@@ -26,15 +26,19 @@ quint32 TIdIcmpClient::tickCount()
 
 void TIdIcmpClient::BuildRequest()
 {
-    m_sentStamp = tickCount();
     m_sentSequence = m_sequence;
-    m_request = IcmpPacket::buildRequest(m_identifier, m_sequence, m_sentStamp);
+    m_request = IcmpPacket::buildRequest(m_identifier, m_sequence, tickCount());
     ++m_sequence; // wraps from 65535 to 0
 }
 
-bool TIdIcmpClient::SendRequest()
+QCoro::Task<bool> TIdIcmpClient::SendRequest()
 {
-    return SendToHost(Host, m_request, &m_target);
+    // Awaited on a line of its own: GCC 12 miscompiles a co_await inside an if condition.
+    const bool sent = co_await SendToHost(Host, m_request, &m_target);
+    if (!sent)
+        co_return false;
+    m_sent.start();
+    co_return true;
 }
 
 void TIdIcmpClient::cancel()
@@ -69,21 +73,21 @@ std::optional<TReplyStatus> TIdIcmpClient::takeMessage(const IcmpSocket::Message
     reply.Sequence = parsed.sequence;
     reply.ReplyTtl = quint8(parsed.ttl);
     reply.Status = parsed.kind;
-    const quint32 stamp = parsed.kind == ReplyKind::Echo ? parsed.stampMs : m_sentStamp;
-    reply.RoundTripMs = tickCount() - stamp;
+    // Our own clock from our own send: the stamp an echo carries back is the peer's to forge.
+    reply.RoundTripMs = quint32(m_sent.elapsed());
     return reply;
 }
 
-TIdIcmpClient::Outcome TIdIcmpClient::ReceiveReply()
+QCoro::Task<TIdIcmpClient::Outcome> TIdIcmpClient::ReceiveReply()
 {
     QDeadlineTimer deadline(qMax(0, ReceiveTimeout));
     for (;;) {
         const int left = int(deadline.remainingTime());
-        const Wait ready = waitReadable(left);
+        const Wait ready = co_await waitReadable(left);
         if (ready == Wait::Cancelled)
-            return Outcome::Cancelled;
+            co_return Outcome::Cancelled;
         if (ready == Wait::Failed)
-            return Outcome::Failed;
+            co_return Outcome::Failed;
         if (ready == Wait::TimedOut || (left <= 0 && ready != Wait::Ready)) {
             TReplyStatus reply;
             reply.Sequence = m_sequence;
@@ -91,35 +95,36 @@ TIdIcmpClient::Outcome TIdIcmpClient::ReceiveReply()
             if (OnReply)
                 OnReply(this, reply);
             m_lastReply = reply;
-            return Outcome::Reported;
+            co_return Outcome::Reported;
         }
         IcmpSocket *socket = RawSocket();
         if (!socket)
-            return Outcome::Failed;
+            co_return Outcome::Failed;
         while (std::optional<IcmpSocket::Message> message = socket->readPending()) {
             if (std::optional<TReplyStatus> reply = takeMessage(*message)) {
                 if (OnReply)
                     OnReply(this, *reply);
                 m_lastReply = *reply;
-                return Outcome::Reported;
+                co_return Outcome::Reported;
             }
         }
         if (socket->error() != 0) {
             fail(socket->errorString(), socket->error());
-            return Outcome::Failed;
+            co_return Outcome::Failed;
         }
     }
 }
 
-TIdIcmpClient::Outcome TIdIcmpClient::Ping()
+QCoro::Task<TIdIcmpClient::Outcome> TIdIcmpClient::Ping()
 {
     waiter()->clearCancel();
     BuildRequest();
-    if (!SendRequest())
-        return m_cancelled ? Outcome::Cancelled : Outcome::Failed;
-    const Outcome outcome = ReceiveReply();
+    const bool sent = co_await SendRequest();
+    if (!sent)
+        co_return m_cancelled ? Outcome::Cancelled : Outcome::Failed;
+    const Outcome outcome = co_await ReceiveReply();
     // A failed exchange leaves the socket open for the next, which closes it.
     if (outcome != Outcome::Failed)
         closeSocket();
-    return outcome;
+    co_return outcome;
 }

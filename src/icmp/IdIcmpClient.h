@@ -3,14 +3,16 @@
 #include <functional>
 
 #include <QByteArray>
+#include <QElapsedTimer>
 
 #include "IdRawClient.h"
 #include "TReplyStatus.h"
 
-// One ICMP echo exchange per Ping(): builds the 52-byte request, sends it to Host with the current
+// One ICMP echo exchange per Ping() (a coroutine): builds the 52-byte request, sends it to Host with the current
 // time-to-live, waits up to ReceiveTimeout for the answer to this very request (echo reply, time
 // exceeded or unreachable quoting it; anything else that arrives meanwhile is passed over), and
-// hands the record to OnReply before Ping returns. The socket is closed after each exchange.
+// hands the record to OnReply before Ping completes. The round trip is timed from the send on the
+// monotonic clock. The socket is closed after each exchange.
 class TIdIcmpClient : public TIdRawClient {
 public:
     using TOnReplyEvent = std::function<void(TIdIcmpClient *sender, const TReplyStatus &reply)>;
@@ -19,8 +21,8 @@ public:
 
     TIdIcmpClient();
 
-    Outcome Ping();
-    // Ends a Ping waiting in the event loop without a report (the window stopped or closes).
+    QCoro::Task<Outcome> Ping();
+    // Ends a Ping under way without a report (the window stopped or closes).
     void cancel();
 
     TOnReplyEvent OnReply;
@@ -34,8 +36,8 @@ public:
 
 protected:
     void BuildRequest();
-    bool SendRequest();
-    Outcome ReceiveReply();
+    QCoro::Task<bool> SendRequest();
+    QCoro::Task<Outcome> ReceiveReply();
 
 private:
     std::optional<TReplyStatus> takeMessage(const IcmpSocket::Message &message);
@@ -44,7 +46,7 @@ private:
     quint16 m_sequence = 0;
     quint16 m_identifier = 0;
     quint16 m_sentSequence = 0;
-    quint32 m_sentStamp = 0;
+    QElapsedTimer m_sent; // monotonic, started when the request has gone out
     quint32 m_target = 0;
     TReplyStatus m_lastReply;
 };

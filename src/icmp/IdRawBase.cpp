@@ -1,28 +1,48 @@
 #include "IdRawBase.h"
 
-#include "PollWaiter.h"
+#include <QCoreApplication>
+#include <QRegularExpression>
+
 #include "SocketAddress.h"
 #include "SocketWaiter.h"
 #include "WsaError.h"
+
+namespace {
+
+// The path as a shell word, so the setcap line can be pasted as it stands.
+QString shellWord(const QString &path)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+-]+$"));
+    if (plain.match(path).hasMatch())
+        return path;
+    return QLatin1Char('\'') + QString(path).replace(QLatin1Char('\''), QLatin1String("'\\''")) + QLatin1Char('\'');
+}
+
+// The platform's advice for a system that gives no ICMP socket leaves the program's path open: the
+// program knows where it is installed.
+QString withProgramPath(QString message)
+{
+    return message.replace(QLatin1String("<path of corvaneftp>"), shellWord(QCoreApplication::applicationFilePath()));
+}
+
+} // namespace
 
 TIdRawBase::TIdRawBase() = default;
 
 TIdRawBase::~TIdRawBase()
 {
     m_socket.close();
-    delete m_ownWaiter;
 }
 
 SocketWaiter *TIdRawBase::waiter() const
 {
     if (m_waiter)
         return m_waiter;
-    auto *self = const_cast<TIdRawBase *>(this);
-    if (!self->m_ownWaiter) {
-        self->m_ownWaiter = new PollWaiter;
-        self->m_ownWaiter->setTimeoutCancels(false);
+    if (!m_ownWaiter) {
+        m_ownWaiter = std::make_unique<SocketWaiter>();
+        m_ownWaiter->setTimeoutCancels(false); // a probe's time-out is its answer, not a cancel
     }
-    return m_ownWaiter;
+    return m_ownWaiter.get();
 }
 
 bool TIdRawBase::fail(const QString &message, int number)
@@ -34,8 +54,16 @@ bool TIdRawBase::fail(const QString &message, int number)
 
 IcmpSocket *TIdRawBase::RawSocket()
 {
+    // Linux refuses IP_TTL 0 with "Invalid argument"; say what it means instead.
+    if (m_timeToLive < 1 || m_timeToLive > 255) {
+        fail(QStringLiteral("A time-to-live of %1 cannot be sent: a probe leaves this computer only with a TTL "
+                            "from 1 to 255. Set the TTL to a value in that range.")
+                 .arg(m_timeToLive),
+             WsaError::WSAEINVAL);
+        return nullptr;
+    }
     if (!m_socket.isOpen() && !m_socket.open(m_preferredKind)) {
-        fail(m_socket.errorString(), m_socket.error());
+        fail(withProgramPath(m_socket.errorString()), m_socket.error());
         return nullptr;
     }
     if (!m_socket.setTimeToLive(m_timeToLive)) {
@@ -51,7 +79,7 @@ bool TIdRawBase::setTimeToLive(qint32 ttl)
     return RawSocket() != nullptr;
 }
 
-bool TIdRawBase::SendToHost(const QString &host, const QByteArray &data, quint32 *address)
+QCoro::Task<bool> TIdRawBase::SendToHost(QString host, QByteArray data, quint32 *address)
 {
     m_cancelled = false;
     std::optional<SocketAddress> to;
@@ -61,42 +89,45 @@ bool TIdRawBase::SendToHost(const QString &host, const QByteArray &data, quint32
         to = SocketAddress::parse(host.trimmed());
     if (!to) {
         HostLookup answer;
-        const WaitResult looked = waiter()->lookUp(host.trimmed(), ReceiveTimeout > 0 ? ReceiveTimeout : 0, &answer);
+        const WaitResult looked =
+            co_await waiter()->lookUp(host.trimmed(), ReceiveTimeout > 0 ? ReceiveTimeout : 0, &answer);
         if (looked.outcome == WaitOutcome::Cancelled) {
             m_cancelled = true;
-            return false;
+            co_return false;
         }
         if (looked.outcome == WaitOutcome::TimedOut)
-            return fail(QStringLiteral("The look-up of \"%1\" timed out. Check the host name.").arg(host),
-                        WsaError::WSATRY_AGAIN);
-        if (!answer.ok() || !answer.address)
-            return fail(QStringLiteral("Host \"%1\" was not found (error %2). Check the host name.")
-                            .arg(host).arg(answer.error ? answer.error : WsaError::WSAHOST_NOT_FOUND),
-                        answer.error ? answer.error : WsaError::WSAHOST_NOT_FOUND);
+            co_return fail(QStringLiteral("The look-up of \"%1\" timed out. Check the host name.").arg(host),
+                           WsaError::WSATRY_AGAIN);
+        if (!answer.ok() || !answer.address) {
+            const int error = answer.error ? answer.error : int(WsaError::WSAHOST_NOT_FOUND);
+            co_return fail(QStringLiteral("Host \"%1\" was not found (error %2). Check the host name.").arg(host).arg(error),
+                           error);
+        }
         to = answer.address;
     }
     IcmpSocket *socket = RawSocket();
     if (!socket)
-        return false;
+        co_return false;
     if (!socket->sendTo(to->address(), data))
-        return fail(socket->errorString(), socket->error());
+        co_return fail(socket->errorString(), socket->error());
     *address = to->address();
-    return true;
+    co_return true;
 }
 
-TIdRawBase::Wait TIdRawBase::waitReadable(int timeoutMs)
+QCoro::Task<TIdRawBase::Wait> TIdRawBase::waitReadable(int timeoutMs)
 {
     if (!m_socket.isOpen())
-        return Wait::Failed;
+        co_return Wait::Failed;
     if (timeoutMs <= 0)
-        return Wait::TimedOut;
-    const WaitResult result = waiter()->waitFor(m_socket.handle(), SocketEvent::Read | SocketEvent::Close, timeoutMs);
+        co_return Wait::TimedOut;
+    const WaitResult result =
+        co_await waiter()->waitFor(m_socket.handle(), SocketEvent::Read | SocketEvent::Close, timeoutMs);
     switch (result.outcome) {
-    case WaitOutcome::Event: return Wait::Ready; // Close here only means an error waits to be read
-    case WaitOutcome::TimedOut: return Wait::TimedOut;
-    case WaitOutcome::Cancelled: m_cancelled = true; return Wait::Cancelled;
+    case WaitOutcome::Event: co_return Wait::Ready; // Close here only means an error waits to be read
+    case WaitOutcome::TimedOut: co_return Wait::TimedOut;
+    case WaitOutcome::Cancelled: m_cancelled = true; co_return Wait::Cancelled;
     case WaitOutcome::Failed: break;
     }
     fail(QStringLiteral("Cannot wait for the reply (error %1)").arg(result.error), result.error);
-    return Wait::Failed;
+    co_return Wait::Failed;
 }

@@ -1,17 +1,20 @@
 #pragma once
 
+#include <memory>
+
 #include <QPointer>
 #include <QString>
+
+#include <QCoro/QCoroTask>
 
 #include "IcmpSocket.h"
 #include "SocketWaiter.h"
 
-
 // The socket part of the ICMP engine: the target, the time-to-live applied to every use of the
 // socket, sending one datagram and waiting for readability. The socket itself is the platform's
 // IcmpSocket (datagram or raw, whichever this process may have); it is opened when first needed.
-// Waits and name look-ups go through a SocketWaiter: the windows give theirs (an event-loop wait, so
-// the window stays responsive while a probe is out), otherwise the engine blocks in poll().
+// Waits and name look-ups are coroutine suspensions on a SocketWaiter: the window's (so its Stop and
+// close end them), or one of the engine's own.
 class TIdRawBase {
 public:
     TIdRawBase();
@@ -41,9 +44,9 @@ protected:
     IcmpSocket *RawSocket();
     // Resolves Host ("localhost" in any case is 127.0.0.1, a dotted address stands for itself, any
     // other name goes to the resolver) and sends the bytes. False on failure or cancel.
-    bool SendToHost(const QString &host, const QByteArray &data, quint32 *address);
+    QCoro::Task<bool> SendToHost(QString host, QByteArray data, quint32 *address);
     enum class Wait { Ready, TimedOut, Cancelled, Failed };
-    Wait waitReadable(int timeoutMs);
+    QCoro::Task<Wait> waitReadable(int timeoutMs);
     void closeSocket() { m_socket.close(); }
     IcmpSocket::Kind socketKind() const { return m_socket.kind(); }
     bool fail(const QString &message, int number = 0);
@@ -55,7 +58,7 @@ private:
     IcmpSocket::Kind m_preferredKind = IcmpSocket::Kind::None;
     qint32 m_timeToLive = 128;
     QPointer<SocketWaiter> m_waiter;
-    SocketWaiter *m_ownWaiter = nullptr;
+    mutable std::unique_ptr<SocketWaiter> m_ownWaiter;
     QString m_error;
     int m_errorNumber = 0;
 };

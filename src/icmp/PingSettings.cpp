@@ -13,6 +13,9 @@ PingSettings PingSettings::load(const QString &iniPath)
     PingSettings s;
     s.ttl = ini.readInteger(SECTION, QStringLiteral("TTL"), 255);
     s.timeoutMs = ini.readInteger(SECTION, QStringLiteral("Timeout"), 5000);
+    if (s.timeoutMs < 1)
+        s.timeoutMs = 5000; // 0 would call every answer lost
+
     s.doOnly = ini.readBool(SECTION, QStringLiteral("DoOnly"), false);
     s.doLast = ini.readBool(SECTION, QStringLiteral("DoLast"), false);
     s.only = ini.readInteger(SECTION, QStringLiteral("Only"), 5);

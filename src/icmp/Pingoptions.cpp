@@ -22,7 +22,7 @@ TOptionsPingfrm::TOptionsPingfrm(QWidget *owner) : QDialog(owner)
         return box;
     };
     SpinEdit1 = spin("SpinEdit1", 0, 255);
-    SpinEdit2 = spin("SpinEdit2", 0, 999999999);
+    SpinEdit2 = spin("SpinEdit2", 1, 999999999); // a time-out of 0 would call every answer lost
     SpinEdit3 = spin("SpinEdit3", 0, 999999999);
     SpinEdit4 = spin("SpinEdit4", 0, 999999999);
     cb1 = new QCheckBox("Do only", this);

@@ -106,7 +106,7 @@ void TPingfrm::Options1Click()
 void TPingfrm::startRun(const QString &host, bool fromSite)
 {
     Q_UNUSED(fromSite)
-    if (!beginRun(host, m_texts.runningStatus, m_texts.idleStatus))
+    if (!beginRun(host, SpinEdit1->value(), m_texts.runningStatus, m_texts.idleStatus))
         return;
     m_run.start();
     showStatistics();
@@ -119,9 +119,9 @@ void TPingfrm::stopRun()
     m_run.resetAverage();
 }
 
-void TPingfrm::probe()
+QCoro::Task<> TPingfrm::probe()
 {
-    runProbe();
+    co_await runProbe(); // the reply handler has done the rest
 }
 
 void TPingfrm::showStatistics()

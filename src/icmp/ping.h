@@ -23,7 +23,7 @@ public slots:
 protected:
     void startRun(const QString &host, bool fromSite) override;
     void stopRun() override;
-    void probe() override;
+    QCoro::Task<> probe() override;
     void paintSummary(QPainter &painter, int rowCount) override;
 
 private:

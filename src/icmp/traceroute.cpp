@@ -43,7 +43,9 @@ TTraceroutefrm::TTraceroutefrm(QWidget *parent) : IcmpWindow(parent, traceTexts(
 
 void TTraceroutefrm::startRun(const QString &host, bool fromSite)
 {
-    if (beginRun(host, fromSite ? m_texts.siteStatus : m_texts.runningStatus, QString()))
+    // The socket opens with the first hop's time-to-live: a maximum of 0 starts a trace that probes
+    // nothing until it is stopped.
+    if (beginRun(host, 1, fromSite ? m_texts.siteStatus : m_texts.runningStatus, QString()))
         m_trace.start();
 }
 
@@ -54,16 +56,17 @@ void TTraceroutefrm::stopRun()
     m_trace.stop();
 }
 
-void TTraceroutefrm::probe()
+QCoro::Task<> TTraceroutefrm::probe()
 {
     if (!m_trace.probeDue(SpinEdit1->value()))
-        return;
+        co_return;
     if (!IcmpClient.setTimeToLive(m_trace.nextTtl())) {
         showError(IcmpClient.errorString());
-        return;
+        co_return;
     }
     // The reply handler runs inside the probe and may end the trace (which resets the next TTL).
-    if (runProbe() && isBusy())
+    const bool returned = co_await runProbe();
+    if (returned && isBusy())
         m_trace.probeReturned();
 }
 

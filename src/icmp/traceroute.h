@@ -20,7 +20,7 @@ public slots:
 protected:
     void startRun(const QString &host, bool fromSite) override;
     void stopRun() override;
-    void probe() override;
+    QCoro::Task<> probe() override;
 
 private:
     TraceRun m_trace;

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <memory>
-
 #include <QString>
 
-class SocketWaiter;
+#include <QCoro/QCoroTask>
+
+#include "SocketWaiter.h"
 
 // One look-up of the DNS window: a host name to its first IPv4 address, or a dotted IPv4 address to
 // its host name. The look-up runs off the user-interface thread through the Resolver (so tests
-// answer it themselves) while the waiter keeps the event loop running; it ends with the answer, the
-// time-out (60 s) or cancel(). A cancelled or timed-out look-up is dropped: its thread finishes on
-// its own and writes nothing anywhere.
+// answer it themselves) while the coroutine waits for it; it ends with the answer, the time-out
+// (60 s) or cancel(). A cancelled or timed-out look-up is dropped: its thread finishes on its own and
+// writes nothing anywhere.
 class DnsLookup {
 public:
     enum class Direction { NameToAddress, AddressToName };
@@ -28,17 +28,15 @@ public:
 
     static constexpr int TIMEOUT_MS = 60000;
 
-    DnsLookup(); // waits in the event loop
-    explicit DnsLookup(std::unique_ptr<SocketWaiter> waiter);
-    ~DnsLookup();
+    DnsLookup();
 
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
     int timeoutMs() const { return m_timeoutMs; }
 
-    Answer run(Direction direction, const QString &text);
+    QCoro::Task<Answer> run(Direction direction, QString text);
     void cancel();
 
 private:
-    std::unique_ptr<SocketWaiter> m_waiter;
+    SocketWaiter m_waiter;
     int m_timeoutMs = TIMEOUT_MS;
 };

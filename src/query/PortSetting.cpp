@@ -7,9 +7,9 @@ namespace {
 const QString PORT_KEY = "Port";
 }
 
-PortSetting::PortSetting(const QueryConfig &config, QString path)
-    : m_path(path.isEmpty() ? ProgramFolder::filePath(config.portFile) : std::move(path)),
-      m_section(config.portSection), m_default(config.defaultPort)
+PortSetting::PortSetting(const QString &fileName, QString section, int defaultPort, QString path)
+    : m_path(path.isEmpty() ? ProgramFolder::filePath(fileName) : std::move(path)), m_section(std::move(section)),
+      m_default(defaultPort)
 {
 }
 

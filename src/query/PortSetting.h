@@ -2,13 +2,12 @@
 
 #include <QString>
 
-#include "QueryConfig.h"
-
 // The port of the Finger or Whois tool, kept alone in its small INI file in the program folder
 // (finger.ini [FINGER] Port=79). Read when a window opens, written whenever the port changes.
 class PortSetting {
 public:
-    explicit PortSetting(const QueryConfig &config, QString path = QString()); // empty: program folder
+    // `fileName` lives in the program folder unless `path` names another file.
+    PortSetting(const QString &fileName, QString section, int defaultPort, QString path = QString());
 
     // The stored port; the default when the file, the key or a usable value (1-65535) is missing.
     int read() const;

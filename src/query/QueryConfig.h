@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "PortSetting.h"
 #include "RecentHosts.h"
 
 // What tells the Finger window from the Whois window: one design, two configurations. Every text
@@ -37,6 +38,8 @@ struct QueryConfig {
     QString printTitle;
     QString saveFileName;
     QString saveTitle;
+
+    PortSetting portSetting() const { return PortSetting(portFile, portSection, defaultPort); }
 
     static QueryConfig finger();
     static QueryConfig whois();

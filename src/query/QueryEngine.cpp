@@ -1,9 +1,7 @@
 #include "QueryEngine.h"
 
-#include "EventLoopWaiter.h"
 #include "PortSetting.h"
 #include "SocketAddress.h"
-#include "SocketWaiter.h"
 #include "TcpSocket.h"
 #include "WsaError.h"
 
@@ -16,12 +14,7 @@ QString notConnected(int error)
 
 } // namespace
 
-QueryEngine::QueryEngine(QObject *parent) : QueryEngine(std::make_unique<EventLoopWaiter>(), parent) {}
-
-QueryEngine::QueryEngine(std::unique_ptr<SocketWaiter> waiter, QObject *parent)
-    : QObject(parent), m_waiter(std::move(waiter))
-{
-}
+QueryEngine::QueryEngine(QObject *parent) : QObject(parent) {}
 
 QueryEngine::~QueryEngine()
 {
@@ -34,19 +27,20 @@ bool QueryEngine::isSafeRequest(const QByteArray &text)
     return !text.contains('\r') && !text.contains('\n') && !text.contains('\0');
 }
 
-QueryEngine::Outcome QueryEngine::run(const QString &host, int port, const QByteArray &text)
+QCoro::Task<QueryEngine::Outcome> QueryEngine::run(QString host, int port, QByteArray text)
 {
-    m_waiter->clearCancel();
+    m_waiter.clearCancel();
     m_replySize = 0;
     // Refused before any connection: the server never sees half a request.
     if (!isSafeRequest(text)) {
         emit errorBox("The request holds a line break or NUL character, so it was not sent. "
                       "Enter one line of text.");
-        return Outcome::Refused;
+        co_return Outcome::Refused;
     }
-    if (!ConnectaAServidor(host, port))
-        return isCancelled() ? Outcome::Cancelled : Outcome::Failed;
-    return fesfinger(text);
+    const bool connected = co_await ConnectaAServidor(host, port);
+    if (!connected)
+        co_return isCancelled() ? Outcome::Cancelled : Outcome::Failed;
+    co_return co_await fesfinger(text);
 }
 
 bool QueryEngine::failConnect(int socket, const QString &box)
@@ -60,44 +54,44 @@ bool QueryEngine::failConnect(int socket, const QString &box)
     return false;
 }
 
-bool QueryEngine::ConnectaAServidor(const QString &host, int port)
+QCoro::Task<bool> QueryEngine::ConnectaAServidor(QString host, int port)
 {
     emit status("Creating socket...");
     // A port above 65535 would wrap round to another one; port 0 is no port.
     if (!PortSetting::isValid(port))
-        return failConnect(-1, notConnected(WsaError::WSAEADDRNOTAVAIL));
+        co_return failConnect(-1, notConnected(WsaError::WSAEADDRNOTAVAIL));
     const int socket = TcpSocket::create();
     if (socket < 0)
-        return failConnect(-1, notConnected(WsaError::last()));
+        co_return failConnect(-1, notConnected(WsaError::last()));
 
     if (!SocketAddress::isDotted(host))
         emit status("Looking for the host...");
     HostLookup answer;
-    const WaitResult looked = m_waiter->lookUp(host, 0, &answer);
+    const WaitResult looked = co_await m_waiter.lookUp(host, 0, &answer);
     if (!looked.ok())
-        return failConnect(socket, QString());
+        co_return failConnect(socket, QString());
     // A name that does not resolve fails here; it never becomes 0.0.0.0 (this machine, on Linux).
     if (!answer.ok() || !answer.address)
-        return failConnect(socket, notConnected(answer.ok() ? int(WsaError::WSANO_DATA) : answer.error));
+        co_return failConnect(socket, notConnected(answer.ok() ? int(WsaError::WSANO_DATA) : answer.error));
     SocketAddress server = *answer.address;
     server.setPort(quint16(port));
 
     if (!TcpSocket::startConnect(socket, server)) {
         const int error = WsaError::last();
-        return failConnect(socket, QString("ERROR %1 while connecting [CONNECT].").arg(error));
+        co_return failConnect(socket, QString("ERROR %1 while connecting [CONNECT].").arg(error));
     }
     emit status("Connecting...");
-    const WaitResult made = m_waiter->waitFor(socket, SocketEvent::Connect | SocketEvent::Close, 0);
+    const WaitResult made = co_await m_waiter.waitFor(socket, SocketEvent::Connect | SocketEvent::Close, 0);
     if (!made.ok())
-        return failConnect(socket, QString());
+        co_return failConnect(socket, QString());
     if (made.error != 0 || !TcpSocket::finishConnect(socket)) {
         const int error = made.error != 0 ? made.error : int(WsaError::WSAENOTCONN);
-        return failConnect(socket, QString("ERROR %1 while connecting [CONNECT].").arg(error));
+        co_return failConnect(socket, QString("ERROR %1 while connecting [CONNECT].").arg(error));
     }
     m_socket = socket;
     emit status("Connected...");
     emit connected(host);
-    return true;
+    co_return true;
 }
 
 void QueryEngine::reportError(int error, const QString &what)
@@ -105,14 +99,14 @@ void QueryEngine::reportError(int error, const QString &what)
     emit errorBox(QString("ERROR %1 while %2").arg(error).arg(what));
 }
 
-QueryEngine::Outcome QueryEngine::fesfinger(const QByteArray &text)
+QCoro::Task<QueryEngine::Outcome> QueryEngine::fesfinger(QByteArray text)
 {
     Outcome outcome = Outcome::Done;
     if (!isSafeRequest(text)) {
         closeSocket();
-        return Outcome::Refused;
+        co_return Outcome::Refused;
     }
-    const WaitResult sent = m_waiter->sendAll(m_socket, text + "\r\n", 0);
+    const WaitResult sent = co_await m_waiter.sendAll(m_socket, text + "\r\n", 0);
     if (!sent.ok()) {
         if (!isCancelled())
             reportError(sent.error, "writing.");
@@ -120,7 +114,7 @@ QueryEngine::Outcome QueryEngine::fesfinger(const QByteArray &text)
     }
     char buffer[RECEIVE_SIZE];
     while (outcome == Outcome::Done) {
-        const WaitResult ready = m_waiter->waitFor(m_socket, SocketEvent::Read | SocketEvent::Close, 0);
+        const WaitResult ready = co_await m_waiter.waitFor(m_socket, SocketEvent::Read | SocketEvent::Close, 0);
         if (!ready.ok()) {
             outcome = isCancelled() ? Outcome::Cancelled : Outcome::Failed;
             if (outcome == Outcome::Failed)
@@ -154,19 +148,19 @@ QueryEngine::Outcome QueryEngine::fesfinger(const QByteArray &text)
     }
     closeSocket();
     emit status("Not Connected.");
-    return outcome;
+    co_return outcome;
 }
 
 void QueryEngine::cancel()
 {
-    m_waiter->cancel();
+    m_waiter.cancel();
     closeSocket();
     emit status("Not Connected.");
 }
 
 bool QueryEngine::isCancelled() const
 {
-    return m_waiter->isCancelled();
+    return m_waiter.isCancelled();
 }
 
 void QueryEngine::closeSocket()

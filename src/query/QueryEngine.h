@@ -1,17 +1,17 @@
 #pragma once
 
-#include <memory>
-
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
-class SocketWaiter;
+#include <QCoro/QCoroTask>
+
+#include "SocketWaiter.h"
 
 // One Finger (RFC 1288) or Whois (RFC 3912) query: connect to host:port, send one request line
 // ending in CR LF, then read whatever the server sends until it closes the connection. It works on
-// the socket layer's handles and waits through a SocketWaiter (the event loop keeps running, so the
-// window stays usable); it never opens a box. It reports the connection state (status), the error
+// the socket layer's handles; each wait is a coroutine suspension on its own SocketWaiter, so the
+// window and every other window go on meanwhile. It never opens a box. It reports the connection state (status), the error
 // texts the window shows in a message box (errorBox), the reply bytes as they come (replyData) and a
 // successful connection (connected, for the recent-hosts list).
 //
@@ -33,17 +33,16 @@ public:
         CutShort,  // the reply passed MAX_REPLY and was cut off
     };
 
-    explicit QueryEngine(QObject *parent = nullptr); // waits in the event loop
-    explicit QueryEngine(std::unique_ptr<SocketWaiter> waiter, QObject *parent = nullptr);
+    explicit QueryEngine(QObject *parent = nullptr);
     ~QueryEngine() override; // closes the socket of a query still running
 
     // ConnectaAServidor then fesfinger. Clears an earlier cancel first: new user work.
-    Outcome run(const QString &host, int port, const QByteArray &text);
+    QCoro::Task<Outcome> run(QString host, int port, QByteArray text);
 
     // The connect routine; on success socket() holds the connected socket.
-    bool ConnectaAServidor(const QString &host, int port);
+    QCoro::Task<bool> ConnectaAServidor(QString host, int port);
     // Sends text + CR LF on socket() and reads the reply; closes the socket at the end.
-    Outcome fesfinger(const QByteArray &text);
+    QCoro::Task<Outcome> fesfinger(QByteArray text);
 
     // QuitSBClick: ends the wait under way and closes the socket.
     void cancel();
@@ -67,7 +66,7 @@ private:
     void closeSocket();
     void reportError(int error, const QString &what); // "ERROR n while what"
 
-    std::unique_ptr<SocketWaiter> m_waiter;
+    SocketWaiter m_waiter;
     int m_socket = -1;
     qint64 m_replySize = 0;
 };

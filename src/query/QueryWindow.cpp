@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -27,6 +26,7 @@
 #include "QuickQueryDialog.h"
 #include "RecentHosts.h"
 #include "RecentHostsMenu.h"
+#include "ReplyPane.h"
 #include "SoundBackend.h"
 #include "TextFile.h"
 #include "siteman.h"
@@ -87,7 +87,7 @@ QueryWindow::QueryWindow(QueryConfig config, QWidget *parent)
     // FormCreate
     m_alert.setSoundFile(QString()); // FSoundFile: always the system beep
     setStatus("Not Connected.");
-    FPort = PortSetting(m_config).read();
+    FPort = m_config.portSetting().read();
     SpinEdit1->setValue(FPort);
     HabilitarBotons();
 }
@@ -135,9 +135,8 @@ void QueryWindow::buildForm()
     tools->addWidget(Progressbar);
     addToolBar(tools);
 
-    terminal = new QPlainTextEdit(this);
+    terminal = new ReplyPane(this);
     terminal->setObjectName("terminal");
-    terminal->setReadOnly(true);
     terminal->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     terminal->setLineWrapMode(QPlainTextEdit::NoWrap);
     terminal->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -152,8 +151,8 @@ void QueryWindow::buildForm()
 
     buildMenus(first, edit, misc, help);
 
-    connect(ConnectarAServidorSB, &QToolButton::clicked, this, &QueryWindow::ConnectarAServidorSBClick);
-    connect(QuickSB, &QToolButton::clicked, this, &QueryWindow::QuickSBClick);
+    connect(ConnectarAServidorSB, &QToolButton::clicked, this, [this] { ConnectarAServidorSBClick(); });
+    connect(QuickSB, &QToolButton::clicked, this, [this] { QuickSBClick(); });
     connect(QuitSB, &QToolButton::clicked, this, &QueryWindow::QuitSBClick);
     connect(CopySB, &QToolButton::clicked, this, &QueryWindow::Copy1Click);
     connect(SelectAllSB, &QToolButton::clicked, this, &QueryWindow::SelectAllSBClick);
@@ -165,16 +164,16 @@ void QueryWindow::buildForm()
     resize(620, 420);
 }
 
+template <class Handler>
 QAction *QueryWindow::addAction(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &key,
-                                void (QueryWindow::*handler)())
+                                Handler handler)
 {
     auto *action = menu->addAction(caption);
     action->setObjectName(name);
     action->setShortcut(key);
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     QMainWindow::addAction(action); // the key works while the menu is closed
-    if (handler)
-        connect(action, &QAction::triggered, this, handler);
+    connect(action, &QAction::triggered, this, handler);
     return action;
 }
 
@@ -184,9 +183,9 @@ void QueryWindow::buildMenus(QToolButton *menuButton, QToolButton *editButton, Q
     auto *menu = new QMenu(this);
     menu->setObjectName(m_config.menuName);
     m_siteManagerItem = addAction(menu, m_config.siteManagerItem, m_config.siteManagerCaption,
-                                  QKeySequence("Ctrl+S"), &QueryWindow::ConnectarAServidorSBClick);
+                                  QKeySequence("Ctrl+S"), [this] { ConnectarAServidorSBClick(); });
     m_quickItem = addAction(menu, m_config.quickItem, m_config.quickCaption, QKeySequence("Ctrl+F"),
-                            &QueryWindow::QuickSBClick);
+                            [this] { QuickSBClick(); });
     addAction(menu, m_config.cancelItem, m_config.cancelCaption, QKeySequence("Ctrl+X"), &QueryWindow::QuitSBClick);
     menu->addSeparator();
     lhv = RecentHostsMenu::create(m_config.recentTool, this);
@@ -270,58 +269,70 @@ void QueryWindow::setStatus(const QString &text)
 
 // --- starting a query ----------------------------------------------------------------------------
 
-void QueryWindow::QuickSBClick()
+QCoro::Task<> QueryWindow::QuickSBClick()
 {
     if (m_busy.isBusy())
-        return;
-    runQuickDialog(QString(), QString());
+        co_return;
+    co_await runQuickDialog(QString(), QString());
 }
 
-void QueryWindow::ConnectarAServidorSBClick()
+QCoro::Task<> QueryWindow::ConnectarAServidorSBClick()
 {
     if (m_busy.isBusy())
-        return;
-    std::unique_ptr<TSitefrm> sites(makeSiteManager());
-    m_runDialog(*sites);
-    if (!sites->connectRequested())
-        return;
+        co_return;
+    TSitefrm *sites = makeSiteManager();
+    if (!showDialog(sites))
+        co_return;
+    const bool connect = sites->connectRequested();
     const QString host = sites->address();
     const QString text = sites->login();
-    sites.reset();
-    runQuickDialog(host, text);
+    delete sites;
+    if (connect)
+        co_await runQuickDialog(host, text);
 }
 
-void QueryWindow::FesConnectar(const QString &host)
+QCoro::Task<> QueryWindow::FesConnectar(QString host)
 {
     if (m_busy.isBusy())
-        return;
-    runQuickDialog(host, QString());
+        co_return;
+    co_await runQuickDialog(host, QString());
 }
 
-void QueryWindow::runQuickDialog(const QString &host, const QString &text)
+bool QueryWindow::showDialog(QDialog *dialog)
 {
-    std::unique_ptr<QuickQueryDialog> dialog(makeQuickDialog());
+    QPointer<QueryWindow> self(this);
+    const DialogRunner run = m_runDialog; // a copy: the member may be gone when the dialog returns
+    run(*dialog);
+    return !self.isNull();
+}
+
+QCoro::Task<> QueryWindow::runQuickDialog(QString host, QString text)
+{
+    QuickQueryDialog *dialog = makeQuickDialog();
     dialog->setHost(host);
     dialog->setText(text);
-    m_runDialog(*dialog);
-    if (dialog->result() != QDialog::Accepted)
-        return;
+    if (!showDialog(dialog))
+        co_return;
+    const bool accepted = dialog->result() == QDialog::Accepted;
     const QString chosenHost = dialog->host().trimmed();
     const QString chosenText = dialog->text();
-    dialog.reset();
-    startQuery(chosenHost, chosenText);
+    delete dialog;
+    if (accepted)
+        co_await startQuery(chosenHost, chosenText);
 }
 
-void QueryWindow::startQuery(const QString &host, const QString &text)
+QCoro::Task<> QueryWindow::startQuery(QString host, QString text)
 {
     if (host.isEmpty())
-        return;
+        co_return;
+    WaitScope wait(this);
     {
-        WaitScope wait(this);
         BusyState::Scope busy(&m_busy);
         HabilitarBotons();
         m_reply = ReplyText();
-        const QueryEngine::Outcome outcome = m_engine->run(host, FPort, text.toUtf8());
+        const QueryEngine::Outcome outcome = co_await m_engine->run(host, FPort, text.toUtf8());
+        if (wait.closing())
+            co_return;
         appendReply(QByteArray()); // a character cut off at the very end
         if (outcome == QueryEngine::Outcome::CutShort)
             Desktop::instance().message(this, Desktop::applicationTitle(),
@@ -339,9 +350,7 @@ void QueryWindow::appendReply(const QByteArray &bytes)
     const QString text = bytes.isEmpty() ? m_reply.finish() : m_reply.take(bytes);
     if (text.isEmpty())
         return;
-    QTextCursor end(terminal->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(text);
+    terminal->appendReply(text);
     terminal->ensureCursorVisible();
 }
 
@@ -407,7 +416,7 @@ void QueryWindow::SavetoFile1Click()
     if (path.isEmpty())
         return;
     const QString target = QFileInfo(path).suffix().isEmpty() ? path + ".txt" : path;
-    const QString error = TextFile::write(target, TextFile::splitLines(terminal->toPlainText()));
+    const QString error = TextFile::write(target, TextFile::splitLines(terminal->replyText()));
     if (!error.isEmpty())
         Desktop::instance().message(this, Desktop::applicationTitle(),
                                     QString("The reply could not be saved to %1: %2").arg(target, error));
@@ -420,7 +429,7 @@ void QueryWindow::applyPort(int value)
     FPort = PortSetting::normalize(value, m_config.defaultPort);
     const QSignalBlocker quiet(SpinEdit1);
     SpinEdit1->setValue(FPort);
-    PortSetting setting(m_config);
+    PortSetting setting = m_config.portSetting();
     if (!setting.write(FPort))
         Desktop::instance().message(this, Desktop::applicationTitle(),
                                     QString("The port could not be saved: %1").arg(setting.errorString()));

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include <QCoro/QCoroTask>
+
 #include "Alert.h"
 #include "BusyState.h"
 #include "QueryConfig.h"
@@ -15,11 +17,11 @@ class QAction;
 class QDialog;
 class QLabel;
 class QMenu;
-class QPlainTextEdit;
 class QPrinter;
 class QSpinBox;
 class QToolButton;
 class QuickQueryDialog;
+class ReplyPane;
 class TSitefrm;
 
 // The Finger and Whois query window: one design, two configurations (QueryConfig). The user starts a
@@ -45,10 +47,10 @@ public:
     using SaveFileChooser = std::function<QString(QWidget *parent, const QString &proposed)>;
     void setSaveFileChooser(SaveFileChooser chooser) { m_saveFileChooser = std::move(chooser); }
 
-    // Handlers, named as the menus call them.
-    void QuickSBClick();
-    void ConnectarAServidorSBClick();
-    void FesConnectar(const QString &host);
+    // Handlers, named as the menus call them. The starts run the query to its end.
+    QCoro::Task<> QuickSBClick();
+    QCoro::Task<> ConnectarAServidorSBClick();
+    QCoro::Task<> FesConnectar(QString host);
     void QuitSBClick();
     void SelectAllSBClick();
     void Copy1Click();
@@ -72,13 +74,17 @@ private:
     void buildForm();
     void buildMenus(QToolButton *menuButton, QToolButton *editButton, QToolButton *miscButton,
                     QToolButton *helpButton);
+    template <class Handler>
     QAction *addAction(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &key,
-                       void (QueryWindow::*handler)());
+                       Handler handler);
     void menuPopup();
     void editMenuPopup();
     void miscMenuPopup();
-    void runQuickDialog(const QString &host, const QString &text);
-    void startQuery(const QString &host, const QString &text);
+    // Shows a dialog the window owns, on the heap: the window may be destroyed while it is up (the
+    // main window closing), and the dialog with it. False then: the caller touches nothing more.
+    bool showDialog(QDialog *dialog);
+    QCoro::Task<> runQuickDialog(QString host, QString text);
+    QCoro::Task<> startQuery(QString host, QString text);
     void appendReply(const QByteArray &bytes);
     void applyPort(int value);
     void setStatus(const QString &text);
@@ -93,7 +99,7 @@ private:
     DialogRunner m_runDialog;
     SaveFileChooser m_saveFileChooser;
 
-    QPlainTextEdit *terminal = nullptr;
+    ReplyPane *terminal = nullptr;
     QSpinBox *SpinEdit1 = nullptr;
     QLabel *m_statusPanel = nullptr;
     ActivityBand *Progressbar = nullptr;

@@ -20,6 +20,13 @@ int incompleteTail(const QByteArray &bytes)
     return 0;
 }
 
+// Windows-1252 of bytes that may happen to be valid UTF-8 as well: a leading 0xFF, which UTF-8 never
+// holds, makes the suite's decoder take its windows-1252 path.
+QString windows1252(const QByteArray &bytes)
+{
+    return TextFile::decode('\xFF' + bytes).mid(1);
+}
+
 } // namespace
 
 QByteArray ReplyText::clean(const QByteArray &chunk)
@@ -32,27 +39,45 @@ QByteArray ReplyText::clean(const QByteArray &chunk)
 
 QString ReplyText::take(const QByteArray &chunk)
 {
-    QByteArray bytes = m_pending + clean(chunk);
+    const QByteArray bytes = m_pending + clean(chunk);
     m_pending.clear();
-    if (m_legacy)
-        return TextFile::decode(bytes);
-    const int tail = incompleteTail(bytes);
-    m_pending = bytes.right(tail);
-    bytes.chop(tail);
-    QStringDecoder check(QStringDecoder::Utf8);
-    const QString text = check.decode(bytes);
-    if (!check.hasError())
-        return text;
-    // Not UTF-8: this chunk and the rest of the reply are windows-1252.
-    m_legacy = true;
-    bytes += m_pending;
-    m_pending.clear();
-    return TextFile::decode(bytes);
+    QString text;
+    qsizetype from = 0;
+    while (from < bytes.size()) {
+        const qsizetype newline = bytes.indexOf('\n', from);
+        if (newline < 0) {
+            QByteArray part = bytes.mid(from);
+            if (!m_lineLegacy) {
+                const int tail = incompleteTail(part);
+                m_pending = part.right(tail);
+                part.chop(tail);
+            }
+            text += decodeLinePart(part);
+            break;
+        }
+        text += decodeLinePart(bytes.mid(from, newline + 1 - from));
+        m_lineLegacy = false;
+        from = newline + 1;
+    }
+    return text;
+}
+
+QString ReplyText::decodeLinePart(const QByteArray &bytes)
+{
+    if (!m_lineLegacy) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        const QString text = utf8.decode(bytes);
+        if (!utf8.hasError())
+            return text;
+        m_lineLegacy = true;
+    }
+    return windows1252(bytes);
 }
 
 QString ReplyText::finish()
 {
     const QByteArray rest = m_pending;
     m_pending.clear();
-    return rest.isEmpty() ? QString() : TextFile::decode(rest);
+    m_lineLegacy = false;
+    return windows1252(rest); // a character cut off for good is no UTF-8
 }

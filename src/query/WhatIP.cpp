@@ -123,7 +123,7 @@ void TWhatIPfrm::buildForm()
 
     connect(RadioButton1, &QRadioButton::clicked, this, &TWhatIPfrm::RadioButton1Click);
     connect(RadioButton2, &QRadioButton::clicked, this, &TWhatIPfrm::RadioButton2Click);
-    connect(Button1, &QPushButton::clicked, this, &TWhatIPfrm::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Edit1, &QLineEdit::returnPressed, this, [this] {
         if (Button1->isEnabled())
             Button1Click();
@@ -160,22 +160,23 @@ void TWhatIPfrm::RadioButton2Click()
     Edit1->clear();
 }
 
-void TWhatIPfrm::Button1Click()
+QCoro::Task<> TWhatIPfrm::Button1Click()
 {
     if (m_busy.isBusy())
-        return;
+        co_return;
     Button1->setEnabled(false);
     Button2->setEnabled(true);
     Label3->clear();
     FCancelled = false;
     const auto direction =
         RadioButton1->isChecked() ? DnsLookup::Direction::NameToAddress : DnsLookup::Direction::AddressToName;
+    WaitScope wait(this);
     DnsLookup::Answer answer;
     {
-        WaitScope wait(this);
         BusyState::Scope busy(&m_busy);
-        answer = m_lookup.run(direction, Edit1->text());
+        answer = co_await m_lookup.run(direction, Edit1->text());
     }
+    // A close during the look-up still shows "CANCELED": the window stays until this returns.
     Desktop::instance().beep();
     switch (answer.outcome) {
     case DnsLookup::Outcome::Answered:
@@ -188,10 +189,10 @@ void TWhatIPfrm::Button1Click()
     case DnsLookup::Outcome::TimedOut:
         // Look-up stays disabled and Cancel enabled until Cancel is pressed.
         Label3->setText("TIMEOUT");
-        return;
+        co_return;
     case DnsLookup::Outcome::Cancelled:
         Label3->setText("CANCELED");
-        return;
+        co_return;
     }
     Button1->setEnabled(true);
     Button2->setEnabled(false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
+
 #include "BusyState.h"
 #include "DnsLookup.h"
 #include "ToolWindow.h"
@@ -28,7 +30,7 @@ public:
 
     void RadioButton1Click();
     void RadioButton2Click();
-    void Button1Click();
+    QCoro::Task<> Button1Click();
     void Button2Click();
     void SpeedButton3Click();
     void SpeedButton1Click();

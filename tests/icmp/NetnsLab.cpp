@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <thread>
+#include <memory>
 
 #include <fcntl.h>
 #include <sched.h>
@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QThread>
 
 namespace {
 
@@ -85,12 +86,14 @@ bool NetnsLab::run(const QString &command)
 void NetnsLab::inNamespace(const QString &name, const std::function<void()> &work)
 {
     const QByteArray path = ("/run/netns/" + name).toLocal8Bit();
-    std::thread worker([&] {
+    // A QThread: the engine's waits need an event dispatcher of the thread's own.
+    std::unique_ptr<QThread> worker(QThread::create([&] {
         const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0 || ::setns(fd, CLONE_NEWNET) != 0)
             std::abort();
         ::close(fd);
         work();
-    });
-    worker.join();
+    }));
+    worker->start();
+    worker->wait();
 }

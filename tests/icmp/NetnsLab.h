@@ -19,10 +19,12 @@ public:
     bool usable() const { return m_usable; }
     const QString &whyNot() const { return m_whyNot; }
 
-    // Runs `work` on a thread that lives in the client namespace (sockets it opens stay there).
+    // Runs `work` on a thread that lives in the client namespace (sockets it opens stay there) and has
+    // an event dispatcher of its own.
     void inClient(const std::function<void()> &work) const { inNamespace(m_prefix + "c", work); }
     QString clientName() const { return m_prefix + "c"; }
     QString routerName() const { return m_prefix + "r"; }
+    QString targetName() const { return m_prefix + "t"; }
     static void inNamespace(const QString &name, const std::function<void()> &work);
 
 private:

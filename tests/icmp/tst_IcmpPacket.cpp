@@ -111,6 +111,12 @@ TEST(IcmpPacket, ParseTable)
         {"header only", ipHeader(TARGET, ME) + QByteArray(7, '\0'), false, "Not enough bytes received",
          ReplyKind::Error, 0, 0, false},
         {"empty", QByteArray(), false, "Not enough bytes received", ReplyKind::Error, 0, 0, false},
+        // An IP header is at least 20 bytes: a length field of 0 or 1 must not send the reading past the end.
+        {"header length 0", QByteArray(9, '\0'), false, "Not enough bytes received", ReplyKind::Error, 0, 0, false},
+        {"header length 1", QByteArray("\x41") + QByteArray(11, '\0'), false, "Not enough bytes received",
+         ReplyKind::Error, 0, 0, false},
+        {"header longer than the datagram", QByteArray("\x4f") + QByteArray(40, '\0'), false,
+         "Not enough bytes received", ReplyKind::Error, 0, 0, false},
         {"error quoting too little", ipHeader(ROUTER, ME) + errorMessage(11, QByteArray(4, '\0')), true, "",
          ReplyKind::TtlExceeded, ROUTER, 64, false},
     };
@@ -128,12 +134,11 @@ TEST(IcmpPacket, ParseTable)
     }
 }
 
-TEST(IcmpPacket, EchoCarriesSequenceAndStampBack)
+TEST(IcmpPacket, EchoCarriesSequenceBack)
 {
     const QByteArray datagram = ipHeader(TARGET, ME) + reply(IcmpPacket::buildRequest(7, 65535, 0xDEADBEEF));
     const IcmpPacket::Parsed p = IcmpPacket::parseIpDatagram(datagram);
     EXPECT_EQ(p.sequence, 65535);
-    EXPECT_EQ(p.stampMs, 0xDEADBEEFu);
     EXPECT_EQ(IcmpPacket::dotted(p.source), QStringLiteral("10.0.2.2"));
 }
 

@@ -1,6 +1,5 @@
-#include <fcntl.h>
-#include <sched.h>
-#include <unistd.h>
+#include <iostream>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDeadlineTimer>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -20,6 +20,7 @@
 
 #include "FakeResolver.h"
 #include "IcmpSocket.h"
+#include "InNamespace.h"
 #include "IniFile.h"
 #include "NetnsLab.h"
 #include "RecentHosts.h"
@@ -58,31 +59,6 @@ const NetnsLab &sharedLab()
     static NetnsLab instance; // one set of namespaces per test process, removed at exit
     return instance;
 }
-
-// Moves this thread into the lab's client namespace for a scope; the window's sockets open there.
-class InClientNamespace {
-public:
-    explicit InClientNamespace(const QString &name)
-    {
-        m_home = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
-        const int fd = ::open(("/run/netns/" + name).toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
-        m_ok = fd >= 0 && ::setns(fd, CLONE_NEWNET) == 0;
-        if (fd >= 0)
-            ::close(fd);
-    }
-    ~InClientNamespace()
-    {
-        if (m_home >= 0) {
-            ::setns(m_home, CLONE_NEWNET);
-            ::close(m_home);
-        }
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    int m_home = -1;
-    bool m_ok = false;
-};
 
 } // namespace
 
@@ -198,7 +174,7 @@ TEST(TTraceroutefrm, TraceThroughRouter)
         {"unreachable", "10.77.3.1", 30, {"Unreachable"}, {"10.77.1.1"}},
     };
     for (const Case &c : cases) {
-        InClientNamespace inClient(lab.clientName());
+        InNamespace inClient(lab.clientName());
         ASSERT_TRUE(inClient.ok());
         ScriptedDesktop desktop;
         desktop.inputs.push_back(QString::fromLatin1(c.host));
@@ -233,7 +209,7 @@ TEST(TPingfrm, LostPacketsThroughRouter)
     ini.writeInteger("Ping", "Only", 2);
     ini.writeInteger("Ping", "DoLast", 0);
     ini.writeInteger("Ping", "Timeout", 200);
-    InClientNamespace inClient(lab.clientName());
+    InNamespace inClient(lab.clientName());
     ASSERT_TRUE(inClient.ok());
     ScriptedDesktop desktop;
     desktop.inputs.push_back(QStringLiteral("10.77.2.99"));
@@ -247,33 +223,48 @@ TEST(TPingfrm, LostPacketsThroughRouter)
     delete ping;
 }
 
-TEST(TPingfrm, ClosingWhileAProbeIsOut)
+// A close during a probe's wait (its name look-up, or its reply from a host that never answers) ends
+// the wait and destroys the window once the probe has returned, long before the wait's own end.
+TEST(IcmpWindow, ClosingWhileAProbeWaits)
 {
-    const NetnsLab &lab = sharedLab();
-    if (!lab.usable())
-        GTEST_SKIP() << "network namespace test skipped: " << lab.whyNot().toStdString();
+    struct Case {
+        const char *name;
+        bool traceroute;
+        const char *host;
+        bool inLab; // the host is in the lab's namespaces
+    };
+    const Case cases[] = {
+        {"Ping: the look-up", false, "slow.example", false},
+        {"Traceroute: the look-up", true, "slow.example", false},
+        {"Ping: the reply", false, "10.77.2.99", true},
+        {"Traceroute: a reply", true, "10.77.2.99", true},
+    };
     IniFile(SettingsFile::path()).eraseSection("Ping");
-    InClientNamespace inClient(lab.clientName());
-    ASSERT_TRUE(inClient.ok());
-    ScriptedDesktop desktop;
-    desktop.inputs.push_back(QStringLiteral("10.77.2.99")); // never answers
-    QPointer<TPingfrm> ping = openWindow<TPingfrm>();
-    ping->setAttribute(Qt::WA_DeleteOnClose);
-    ping->findChild<QSpinBox *>("SpinEdit2")->setValue(60000);
-    ping->QuickSBClick();
-    // The probe's wait runs its own event loop, so the close has to come from inside it.
-    bool sawWait = false;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (ping && ping->isWaiting() && !sawWait) {
-            sawWait = true;
-            ping->close();
+    for (const Case &c : cases) {
+        if (c.inLab && !sharedLab().usable()) {
+            std::cout << "skipped " << c.name << ": " << sharedLab().whyNot().toStdString() << std::endl;
+            continue;
         }
-    });
-    closer.start(20);
-    EXPECT_TRUE(waitUntil([&] { return ping.isNull(); }, 10000)) << "the close ends the wait, long before its time-out";
-    EXPECT_TRUE(sawWait) << "the probe waits in the event loop";
-    EXPECT_TRUE(desktop.messages().isEmpty());
+        auto resolver = std::make_shared<FakeResolver>();
+        resolver->held = "slow.example";
+        Resolver::setCurrent(resolver);
+        std::optional<InNamespace> inClient;
+        if (c.inLab)
+            inClient.emplace(sharedLab().clientName());
+        ScriptedDesktop desktop;
+        desktop.inputs.push_back(QString::fromLatin1(c.host));
+        QPointer<IcmpWindow> window = c.traceroute ? static_cast<IcmpWindow *>(openWindow<TTraceroutefrm>())
+                                                   : openWindow<TPingfrm>();
+        window->findChild<QSpinBox *>("SpinEdit2")->setValue(60000);
+        window->QuickSBClick();
+        ASSERT_TRUE(waitUntil([&] { return window->isWaiting(); })) << c.name;
+        window->close();
+        EXPECT_FALSE(window.isNull()) << c.name << ": not destroyed inside its own wait";
+        EXPECT_TRUE(waitUntil([&] { return window.isNull(); })) << c.name << ": the close ends the wait";
+        EXPECT_TRUE(desktop.messages().isEmpty()) << c.name << ": " << desktop.messages().join('|').toStdString();
+        resolver->release();
+        Resolver::setCurrent(nullptr);
+    }
 }
 
 TEST(TOptionsPingfrm, OkWritesAndCancelLeavesTheFile)
@@ -321,4 +312,94 @@ TEST(TPingfrm, DestroyedWhileItsOptionsDialogIsUp)
     });
     window->Options1Click();
     EXPECT_TRUE(window.isNull());
+}
+
+// Linux sends no datagram with a time-to-live of 0: the user is told so in the window's terms.
+TEST(TPingfrm, TtlOfZeroIsExplainedAndStartsNothing)
+{
+    ScriptedDesktop desktop;
+    desktop.inputs.push_back(QStringLiteral("0"));
+    desktop.inputs.push_back(QStringLiteral("127.0.0.1"));
+    auto *ping = openWindow<TPingfrm>();
+    ping->TTL1Click();
+    ping->QuickSBClick();
+    EXPECT_FALSE(ping->isBusy());
+    EXPECT_EQ(ping->statusText(), QStringLiteral("Not Pinging"));
+    ASSERT_EQ(desktop.messages().size(), 1);
+    const QString text = desktop.messages().first();
+    EXPECT_TRUE(text.contains("time-to-live of 0 cannot be sent")) << text.toStdString();
+    EXPECT_TRUE(text.contains("1 to 255")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Invalid argument")) << text.toStdString();
+    delete ping;
+}
+
+// Kept as designed: a maximum of 0 hops sends no probe, and the trace stays busy until stopped.
+TEST(TTraceroutefrm, MaximumOfZeroHopsSendsNothingUntilStopped)
+{
+    if (!IcmpSocket::available())
+        GTEST_SKIP() << IcmpSocket::unavailableMessage().toStdString();
+    ScriptedDesktop desktop;
+    desktop.inputs.push_back(QStringLiteral("0"));
+    desktop.inputs.push_back(QStringLiteral("127.0.0.1"));
+    auto *trace = openWindow<TTraceroutefrm>();
+    int ticks = 0;
+    QObject::connect(trace->findChild<QTimer *>("Timer"), &QTimer::timeout, [&] { ++ticks; });
+    trace->TTL1Click();
+    trace->QuickSBClick();
+    EXPECT_TRUE(trace->isBusy());
+    EXPECT_EQ(trace->statusText(), QStringLiteral("Tracing"));
+    ASSERT_TRUE(waitUntil([&] { return ticks >= 5; }));
+    EXPECT_TRUE(trace->isBusy());
+    EXPECT_TRUE(trace->rows().isEmpty());
+    EXPECT_TRUE(desktop.messages().isEmpty()) << desktop.messages().join('|').toStdString();
+    trace->QuitSBClick();
+    EXPECT_FALSE(trace->isBusy());
+    delete trace;
+}
+
+// A time-out of 0 would call every answer lost: the options dialog takes none below 1 ms, and a
+// settings file holding 0 gives the default.
+TEST(TPingfrm, TimeOutOfZeroIsNeverUsed)
+{
+    if (!IcmpSocket::available())
+        GTEST_SKIP() << IcmpSocket::unavailableMessage().toStdString();
+    IniFile ini(SettingsFile::path());
+    ini.eraseSection("Ping");
+    ini.writeInteger("Ping", "Timeout", 0);
+    ini.writeInteger("Ping", "DoOnly", 1);
+    ini.writeInteger("Ping", "Only", 2);
+    ScriptedDesktop desktop;
+    {
+        TOptionsPingfrm dialog;
+        dialog.show();
+        auto *timeout = dialog.findChild<QSpinBox *>("SpinEdit2");
+        EXPECT_EQ(timeout->value(), 5000);
+        timeout->setValue(0);
+        EXPECT_GE(timeout->value(), 1);
+    }
+    desktop.inputs.push_back(QStringLiteral("127.0.0.1"));
+    auto *ping = openWindow<TPingfrm>();
+    EXPECT_EQ(ping->findChild<QSpinBox *>("SpinEdit2")->value(), 5000);
+    ping->findChild<QSpinBox *>("SpinEdit2")->setValue(0); // typed, the field not left yet
+    ping->QuickSBClick();
+    ASSERT_TRUE(waitUntil([&] { return !ping->isBusy(); }));
+    ASSERT_EQ(ping->rows().size(), 2);
+    for (const IcmpRow &row : ping->rows())
+        EXPECT_EQ(row.status, QStringLiteral("Echo"));
+    EXPECT_EQ(ping->findChild<QSpinBox *>("SpinEdit2")->value(), 5000) << "the field shows the time-out used";
+    ini.eraseSection("Ping");
+    delete ping;
+}
+
+TEST(IcmpWindow, ColumnCaptionsAreShownWhole)
+{
+    ScriptedDesktop desktop;
+    for (IcmpWindow *window : std::initializer_list<IcmpWindow *>{openWindow<TPingfrm>(), openWindow<TTraceroutefrm>()}) {
+        QHeaderView *header = window->findChild<QTableWidget *>("list")->horizontalHeader();
+        for (int c = 0; c < header->count(); ++c)
+            EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c))
+                << window->windowTitle().toStdString() << ": "
+                << header->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+        delete window;
+    }
 }

@@ -16,16 +16,16 @@ TEST(PortSetting, ReadsTheStoredPortOrTheDefault)
         file.eraseSection("FINGER");
         if (c.stored)
             file.writeString("FINGER", "Port", c.stored);
-        EXPECT_EQ(PortSetting(QueryConfig::finger()).read(), c.finger) << (c.stored ? c.stored : "(none)");
+        EXPECT_EQ(PortSetting("finger.ini", "FINGER", 79).read(), c.finger) << (c.stored ? c.stored : "(none)");
     }
 }
 
 TEST(PortSetting, WritesTheKeyOfItsOwnFile)
 {
-    PortSetting whois(QueryConfig::whois());
+    PortSetting whois("Whois.ini", "WHOIS", 43);
     ASSERT_TRUE(whois.write(4343));
     EXPECT_EQ(IniFile(ProgramFolder::filePath("Whois.ini")).readInteger("WHOIS", "Port", 0), 4343);
-    EXPECT_EQ(PortSetting(QueryConfig::whois()).read(), 4343);
+    EXPECT_EQ(PortSetting("Whois.ini", "WHOIS", 43).read(), 4343);
     EXPECT_EQ(PortSetting::normalize(0, 43), 43);
     EXPECT_EQ(PortSetting::normalize(-1, 79), 79);
     EXPECT_EQ(PortSetting::normalize(80, 79), 80);

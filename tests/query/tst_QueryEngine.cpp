@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoro/QCoroTask>
+
 #include <memory>
 
 #include <QTimer>
@@ -51,7 +53,7 @@ TEST(QueryEngine, SendsOneRequestLineAndKeepsEveryReplyByte)
         const quint16 port = peer.start();
         QueryEngine engine;
         EngineRecord record(engine);
-        EXPECT_EQ(engine.run("127.0.0.1", port, c.text), Outcome::Done) << c.name;
+        EXPECT_EQ(QCoro::waitFor(engine.run("127.0.0.1", port, c.text)), Outcome::Done) << c.name;
         peer.stop();
         ASSERT_EQ(peer.requests().size(), 1u) << c.name;
         EXPECT_EQ(peer.requests()[0], c.request) << c.name;
@@ -74,7 +76,7 @@ TEST(QueryEngine, RequestWithALineBreakOrNulIsNeverSent)
         const quint16 port = peer.start();
         QueryEngine engine;
         EngineRecord record(engine);
-        EXPECT_EQ(engine.run("127.0.0.1", port, text), Outcome::Refused);
+        EXPECT_EQ(QCoro::waitFor(engine.run("127.0.0.1", port, text)), Outcome::Refused);
         EXPECT_EQ(record.boxes.size(), 1);
         EXPECT_TRUE(record.statuses.isEmpty()) << "no connection is even attempted";
         peer.stop();
@@ -105,7 +107,7 @@ TEST(QueryEngine, ConnectFailuresSayWhyAndAddNoRecentHost)
     for (const Case &c : cases) {
         QueryEngine engine;
         EngineRecord record(engine);
-        EXPECT_EQ(engine.run(c.host, c.port, "root"), Outcome::Failed) << c.host.toStdString();
+        EXPECT_EQ(QCoro::waitFor(engine.run(c.host, c.port, "root")), Outcome::Failed) << c.host.toStdString();
         EXPECT_EQ(record.boxes, QStringList{c.box}) << c.host.toStdString() << " " << c.port;
         EXPECT_EQ(record.statuses.last(), "Not Connected.");
         EXPECT_TRUE(record.connected.isEmpty());
@@ -127,7 +129,7 @@ TEST(QueryEngine, NamesAreLookedUpThroughTheResolver)
     const quint16 port = peer.start();
     QueryEngine engine;
     EngineRecord record(engine);
-    EXPECT_EQ(engine.run("finger.example", port, "root"), Outcome::Done);
+    EXPECT_EQ(QCoro::waitFor(engine.run("finger.example", port, "root")), Outcome::Done);
     EXPECT_EQ(record.reply, "hello\r\n");
     EXPECT_EQ(record.connected, QStringList{"finger.example"});
     EXPECT_EQ(record.statuses, (QStringList{"Creating socket...", "Looking for the host...", "Connecting...",
@@ -144,7 +146,7 @@ TEST(QueryEngine, CancelDuringTheReplyKeepsWhatArrived)
     QueryEngine engine;
     EngineRecord record(engine);
     QObject::connect(&engine, &QueryEngine::replyData, &engine, [&] { QTimer::singleShot(0, &engine, [&] { engine.cancel(); }); });
-    EXPECT_EQ(engine.run("127.0.0.1", port, "root"), Outcome::Cancelled);
+    EXPECT_EQ(QCoro::waitFor(engine.run("127.0.0.1", port, "root")), Outcome::Cancelled);
     EXPECT_EQ(record.reply, "first part\r\n");
     EXPECT_TRUE(record.boxes.isEmpty()) << "a cancel is no error";
     EXPECT_EQ(engine.socket(), -1);
@@ -159,7 +161,7 @@ TEST(QueryEngine, CancelDuringTheLookUpConnectsNowhere)
     QueryEngine engine;
     EngineRecord record(engine);
     QTimer::singleShot(50, &engine, [&] { engine.cancel(); });
-    EXPECT_EQ(engine.run("slow.example", 79, "root"), Outcome::Cancelled);
+    EXPECT_EQ(QCoro::waitFor(engine.run("slow.example", 79, "root")), Outcome::Cancelled);
     EXPECT_TRUE(record.boxes.isEmpty());
     EXPECT_TRUE(record.connected.isEmpty());
     resolver->release();
@@ -174,7 +176,7 @@ TEST(QueryEngine, ServerThatNeverClosesWaitsForTheUser)
     QueryEngine engine;
     EngineRecord record(engine);
     QTimer::singleShot(300, &engine, [&] { engine.cancel(); });
-    EXPECT_EQ(engine.run("127.0.0.1", port, "root"), Outcome::Cancelled);
+    EXPECT_EQ(QCoro::waitFor(engine.run("127.0.0.1", port, "root")), Outcome::Cancelled);
     EXPECT_EQ(record.reply, "partial");
 }
 
@@ -187,7 +189,7 @@ TEST(QueryEngine, ResetAfterPartOfTheReplyIsReportedAndKeepsThePart)
     EngineRecord record(engine);
     // Reset only once the part has been read: Linux drops unread data when a reset comes.
     QObject::connect(&engine, &QueryEngine::replyData, &engine, [&] { peer.openGate(); });
-    EXPECT_EQ(engine.run("127.0.0.1", port, "root"), Outcome::Failed);
+    EXPECT_EQ(QCoro::waitFor(engine.run("127.0.0.1", port, "root")), Outcome::Failed);
     EXPECT_EQ(record.reply, "part");
     ASSERT_EQ(record.boxes.size(), 1);
     EXPECT_TRUE(record.boxes[0].startsWith("ERROR 10054 while ")) << record.boxes[0].toStdString();
@@ -201,7 +203,7 @@ TEST(QueryEngine, ReplyLongerThanTheCapIsCutThere)
     const quint16 port = peer.start();
     QueryEngine engine;
     EngineRecord record(engine);
-    EXPECT_EQ(engine.run("127.0.0.1", port, "root"), Outcome::CutShort);
+    EXPECT_EQ(QCoro::waitFor(engine.run("127.0.0.1", port, "root")), Outcome::CutShort);
     EXPECT_EQ(record.reply.size(), QueryEngine::MAX_REPLY);
     EXPECT_EQ(engine.replySize(), QueryEngine::MAX_REPLY);
     EXPECT_EQ(engine.socket(), -1);
@@ -213,10 +215,10 @@ TEST(QueryEngine, AFailedConnectClosesNoOtherSocket)
     peer.send("done\r\n");
     const quint16 port = peer.start();
     QueryEngine first;
-    EXPECT_EQ(first.run("127.0.0.1", port, "root"), Outcome::Done);
+    EXPECT_EQ(QCoro::waitFor(first.run("127.0.0.1", port, "root")), Outcome::Done);
     const int other = TcpSocket::listen(SocketAddress(0x7F000001, 0));
     QueryEngine second;
-    EXPECT_EQ(second.run("127.0.0.1", closedPort(), "root"), Outcome::Failed);
+    EXPECT_EQ(QCoro::waitFor(second.run("127.0.0.1", closedPort(), "root")), Outcome::Failed);
     EXPECT_TRUE(TcpSocket::isOpen(other));
     TcpSocket::close(other);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoro/QCoroTask>
+
 #include <QPlainTextEdit>
 #include <QSpinBox>
 
@@ -33,7 +35,7 @@ TEST(FingerInterop, FingerdAnswersTheEngine)
     for (const Case &c : cases) {
         QueryEngine engine;
         EngineRecord record(engine);
-        EXPECT_EQ(engine.run("127.0.0.1", fingerd.port(), c.request), QueryEngine::Outcome::Done) << c.request;
+        EXPECT_EQ(QCoro::waitFor(engine.run("127.0.0.1", fingerd.port(), c.request)), QueryEngine::Outcome::Done) << c.request;
         EXPECT_TRUE(record.boxes.isEmpty()) << c.request << ": " << record.boxes.join('|').toStdString();
         if (c.contains)
             EXPECT_TRUE(record.reply.contains(c.contains)) << c.request << ": " << record.reply.toStdString();
@@ -50,7 +52,7 @@ TEST(FingerInterop, FingerWindowShowsFingerdsAnswer)
     QueryWindowDriver driver(window);
     driver.host = "localhost"; // answered by /etc/hosts
     driver.text = "root";
-    window.QuickSBClick();
+    QCoro::waitFor(window.QuickSBClick());
     const QString pane = window.findChild<QPlainTextEdit *>("terminal")->toPlainText();
     EXPECT_TRUE(pane.startsWith("Login: root")) << pane.toStdString();
     EXPECT_FALSE(pane.contains('\r'));

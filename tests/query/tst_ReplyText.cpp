@@ -18,6 +18,12 @@ TEST(ReplyText, TextReadsAsSentWhateverTheChunks)
         {"UTF-8 character split between chunks", {"Jos\xc3", "\xa9\n"}, QString::fromUtf8("Jos\xc3\xa9\n")},
         {"not UTF-8: windows-1252", {"caf\xe9\r\n", "na\xefve\n"}, QString::fromUtf8("caf\xc3\xa9\nna\xc3\xafve\n")},
         {"character cut off at the end", {"ok\xe2\x82"}, QString("ok") + QChar(0xE2) + QChar(0x201A)},
+        // Each line is read on its own: one windows-1252 line does not garble the UTF-8 lines around it.
+        {"a windows-1252 line among UTF-8 lines", {"Jos\xc3\xa9\r\ncaf\xe9\r\nJos\xc3\xa9\r\n"},
+         QString::fromUtf8("Jos\xc3\xa9\ncaf\xc3\xa9\nJos\xc3\xa9\n")},
+        {"the rest of a windows-1252 line stays windows-1252", {"caf\xe9 ", "\xc3\xa9\n", "\xc3\xa9\n"},
+         QString::fromUtf8("caf\xc3\xa9 \xc3\x83\xc2\xa9\n\xc3\xa9\n")},
+        {"a UTF-8 character split between chunks after a line", {"one\n\xc3", "\xa9\n"}, QString::fromUtf8("one\n\xc3\xa9\n")},
     };
     for (const Case &c : cases) {
         ReplyText reply;

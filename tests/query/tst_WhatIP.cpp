@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoro/QCoroTask>
+
 #include <memory>
 
 #include <QApplication>
@@ -57,7 +59,7 @@ struct Fixture {
     {
         window->findChild<QRadioButton *>(reverse ? "RadioButton2" : "RadioButton1")->click();
         window->findChild<QLineEdit *>("Edit1")->setText(text);
-        window->Button1Click();
+        QCoro::waitFor(window->Button1Click());
     }
 
     ScriptedDesktop desktop;

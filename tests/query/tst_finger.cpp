@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QCoro/QCoroTask>
+
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
@@ -9,13 +13,16 @@
 #include <QPrinter>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTimer>
 #include <QToolButton>
 
+#include "FakeResolver.h"
 #include "IniFile.h"
 #include "ProgramFolder.h"
 #include "QueryWindowDriver.h"
 #include "RecentHosts.h"
+#include "ReplyPane.h"
 #include "ScriptedDesktop.h"
 #include "ScriptedQueryPeer.h"
 #include "SiteDialogDriver.h"
@@ -80,7 +87,7 @@ TEST(Fingerfrm, QuickQueryShowsTheReplyAndRemembersTheHost)
     driver.text = "root";
     EXPECT_FALSE(child<QAction>(window, "SavetoFile1")->isEnabled()) << "nothing to save yet";
 
-    window.QuickSBClick();
+    QCoro::waitFor(window.QuickSBClick());
 
     EXPECT_EQ(driver.shownHost, "") << "the quick dialog opens empty";
     EXPECT_EQ(paneText(window), "Login: root    Name: root\nNo Plan.\n");
@@ -103,7 +110,7 @@ TEST(Fingerfrm, RefusedConnectionShowsTheErrorAndAddsNoHost)
     TFingerfrm window;
     usePort(window, closedPort());
     QueryWindowDriver driver(window);
-    window.QuickSBClick();
+    QCoro::waitFor(window.QuickSBClick());
     EXPECT_EQ(desktop.messages(), QStringList{"ERROR 10061 while connecting [CONNECT]."});
     EXPECT_EQ(desktop.boxes.value(0).title, Desktop::applicationTitle());
     EXPECT_EQ(statusText(window), "Not Connected.");
@@ -117,11 +124,11 @@ TEST(Fingerfrm, EmptyHostOrCancelStartsNothing)
     TFingerfrm window;
     QueryWindowDriver driver(window);
     driver.host = "  ";
-    window.QuickSBClick();
+    QCoro::waitFor(window.QuickSBClick());
     driver.host = "127.0.0.1";
     driver.accept = false;
-    window.QuickSBClick();
-    window.ConnectarAServidorSBClick(); // the site manager closed without Connect
+    QCoro::waitFor(window.QuickSBClick());
+    QCoro::waitFor(window.ConnectarAServidorSBClick()); // the site manager closed without Connect
     EXPECT_EQ(driver.quickDialogs, 2);
     EXPECT_EQ(driver.siteManagers, 1);
     EXPECT_EQ(statusText(window), "Not Connected.");
@@ -138,7 +145,7 @@ TEST(Fingerfrm, RecentHostOpensTheQuickDialogWithTheHost)
     usePort(window, port);
     QueryWindowDriver driver(window);
     driver.keepFields = true;
-    window.FesConnectar("127.0.0.1");
+    QCoro::waitFor(window.FesConnectar("127.0.0.1"));
     EXPECT_EQ(driver.shownHost, "127.0.0.1");
     EXPECT_EQ(driver.shownText, "");
     EXPECT_EQ(peer.requests(), std::vector<QByteArray>{"\r\n"});
@@ -165,7 +172,7 @@ TEST(Whoisfrm, SavedSiteFillsTheQuickDialog)
             quick->reject();
         }
     });
-    window.ConnectarAServidorSBClick();
+    QCoro::waitFor(window.ConnectarAServidorSBClick());
     EXPECT_EQ(shownHost, "127.0.0.1");
     EXPECT_EQ(shownText, "example.org");
 }
@@ -223,7 +230,7 @@ TEST(Fingerfrm, SavedReplyHasOneCrLfLinePerPaneLine)
     TFingerfrm window;
     usePort(window, port);
     QueryWindowDriver driver(window);
-    window.QuickSBClick();
+    QCoro::waitFor(window.QuickSBClick());
     QTemporaryDir folder;
     QString proposed;
     window.setSaveFileChooser([&](QWidget *, const QString &name) {
@@ -246,7 +253,7 @@ TEST(Fingerfrm, PrintsThePane)
     TFingerfrm window;
     usePort(window, port);
     QueryWindowDriver driver(window);
-    window.QuickSBClick();
+    QCoro::waitFor(window.QuickSBClick());
     QTemporaryDir folder;
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -272,7 +279,7 @@ TEST(Fingerfrm, BusyWindowStartsNoSecondQueryAndCancelKeepsTheText)
         window.QuickSBClick(); // ignored while busy
         window.QuitSBClick();
     });
-    window.QuickSBClick();
+    QCoro::waitFor(window.QuickSBClick());
     EXPECT_TRUE(disabledWhileBusy);
     EXPECT_EQ(driver.quickDialogs, 1);
     EXPECT_EQ(paneText(window), "so far\n");
@@ -281,22 +288,33 @@ TEST(Fingerfrm, BusyWindowStartsNoSecondQueryAndCancelKeepsTheText)
     EXPECT_EQ(window.engine().socket(), -1);
 }
 
+// A close during the look-up, or while a server holds the reply open, ends the wait; the window
+// goes once the query has returned, never from inside it.
 TEST(Fingerfrm, ClosingDuringAQueryWaitsForItToUnwind)
 {
-    ScriptedDesktop desktop;
-    ScriptedQueryPeer peer;
-    peer.send("held\r\n").end(ScriptedQueryPeer::End::Hold);
-    const quint16 port = peer.start();
-    QPointer<TFingerfrm> window = new TFingerfrm;
-    window->show();
-    usePort(*window, port);
-    QueryWindowDriver driver(*window);
-    QTimer::singleShot(150, window, [&] { window->close(); });
-    window->QuickSBClick();
-    ASSERT_FALSE(window.isNull()) << "still alive when its query returns";
-    for (int i = 0; i < 50 && window; ++i)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete), QCoreApplication::processEvents();
-    EXPECT_TRUE(window.isNull());
+    for (const char *host : {"slow.example", "127.0.0.1"}) {
+        auto resolver = std::make_shared<FakeResolver>();
+        resolver->held = "slow.example";
+        Resolver::setCurrent(resolver);
+        ScriptedDesktop desktop;
+        ScriptedQueryPeer peer;
+        peer.send("held\r\n").end(ScriptedQueryPeer::End::Hold);
+        const quint16 port = peer.start();
+        QPointer<TFingerfrm> window = new TFingerfrm;
+        window->show();
+        usePort(*window, port);
+        QueryWindowDriver driver(*window);
+        driver.host = host;
+        QTimer::singleShot(150, window, [&] { window->close(); });
+        QCoro::waitFor(window->QuickSBClick());
+        ASSERT_FALSE(window.isNull()) << host << ": still alive when its query returns";
+        EXPECT_TRUE(desktop.messages().isEmpty()) << host << ": " << desktop.messages().join('|').toStdString();
+        for (int i = 0; i < 50 && window; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete), QCoreApplication::processEvents();
+        EXPECT_TRUE(window.isNull()) << host;
+        resolver->release();
+        Resolver::setCurrent(nullptr);
+    }
 }
 
 TEST(Whoisfrm, WhoisConfiguration)
@@ -316,9 +334,69 @@ TEST(Whoisfrm, WhoisConfiguration)
     EXPECT_EQ(IniFile(ProgramFolder::filePath("Whois.ini")).readInteger("WHOIS", "Port", 0), port);
     QueryWindowDriver driver(window);
     driver.text = "example.com";
-    window.QuickSBClick();
+    QCoro::waitFor(window.QuickSBClick());
     EXPECT_EQ(peer.requests(), std::vector<QByteArray>{"example.com\r\n"});
     EXPECT_EQ(paneText(window), "% This is a whois server\n\nDomain Name: EXAMPLE.COM\n");
     EXPECT_EQ(RecentHosts(RecentHosts::Tool::Whois).hosts().value(0), "127.0.0.1");
     shoot(window, "whois");
+}
+
+// The window can go away (the main window closing) while its quick dialog or its site manager is up.
+TEST(Fingerfrm, DestroyedWhileItsQuickDialogOrSiteManagerIsUp)
+{
+    for (const bool siteManager : {false, true}) {
+        ScriptedDesktop desktop;
+        QPointer<TFingerfrm> window = new TFingerfrm;
+        window->show();
+        QTimer::singleShot(0, [window] {
+            EXPECT_NE(QApplication::activeModalWidget(), nullptr) << "the dialog is up";
+            delete window.data();
+        });
+        if (siteManager)
+            window->ConnectarAServidorSBClick();
+        else
+            window->QuickSBClick();
+        EXPECT_TRUE(window.isNull()) << (siteManager ? "site manager" : "quick dialog");
+    }
+}
+
+// A reply without line breaks is shown as it comes, in pieces the pane lays out one at a time (the
+// layout of one long line would cost its whole length at every append); saved and copied it is the
+// one line the server sent.
+TEST(Fingerfrm, LongLineIsShownInPiecesAndKeptWhole)
+{
+    ScriptedDesktop desktop;
+    QByteArray line;
+    for (int i = 0; line.size() < 128 * 1024; ++i)
+        line += QByteArray::number(i) + ' ';
+    ScriptedQueryPeer peer;
+    peer.send("head\r\n" + line + "\r\ntail\r\n");
+    const quint16 port = peer.start();
+    TFingerfrm window;
+    usePort(window, port);
+    QueryWindowDriver driver(window);
+    QCoro::waitFor(window.QuickSBClick());
+    const QString expected = "head\n" + QString::fromLatin1(line) + "\ntail\n";
+
+    auto *pane = window.findChild<QPlainTextEdit *>("terminal");
+    for (QTextBlock block = pane->document()->begin(); block.isValid(); block = block.next())
+        ASSERT_LE(block.length(), ReplyPane::PIECE_SIZE + 1) << "block " << block.blockNumber();
+
+    QTemporaryDir folder;
+    window.setSaveFileChooser([&](QWidget *, const QString &) { return folder.filePath("reply.txt"); });
+    window.SavetoFile1Click();
+    QFile saved(folder.filePath("reply.txt"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), "head\r\n" + line + "\r\ntail\r\n");
+
+    window.SelectAllSBClick();
+    window.Copy1Click();
+    EXPECT_EQ(QApplication::clipboard()->text(), expected);
+    // From inside the first piece of the long line to inside its third: two piece ends lie between.
+    QTextCursor part(pane->document());
+    part.setPosition(15);
+    part.setPosition(15 + 2 * ReplyPane::PIECE_SIZE + 100, QTextCursor::KeepAnchor);
+    pane->setTextCursor(part);
+    window.Copy1Click();
+    EXPECT_EQ(QApplication::clipboard()->text(), expected.mid(15, 2 * ReplyPane::PIECE_SIZE + 98));
 }
