@@ -5,12 +5,19 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QPlainTextEdit>
+#include <QAction>
+#include <QFile>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <QCoro/QCoroTask>
 
+#include "FTP.h"
+#include "FileListView.h"
 #include "FingerdPeer.h"
+#include "FtpPeers.h"
+#include "FtpSettings.h"
 #include "InNamespace.h"
 #include "NetnsLab.h"
 #include "QueryWindowDriver.h"
@@ -43,10 +50,11 @@ void usePort(QueryWindow &window, int port)
 
 } // namespace
 
-// Three windows wait at once, each on its own peer: a Ping to a host that never answers, a Whois
-// query whose server holds the rest of its reply, and a Finger query to fingerd started last. Each
-// ends when its own answer comes: the Ping's long wait holds neither query's reply, and the query
-// that started first is not held behind the ones started after it.
+// Four windows wait at once, each on its own peer: a Ping to a host that never answers, a Whois
+// query whose server holds the rest of its reply, an FTP window listing a folder of pyftpdlib, and a
+// Finger query to fingerd started last. Each ends when its own answer comes: the Ping's long wait
+// holds neither the listing nor a query's reply, and the query that started first is not held behind
+// the ones started after it.
 TEST(SideBySide, APingThatGetsNoAnswerHoldsNoQueryWindow)
 {
     NetnsLab lab;
@@ -79,6 +87,27 @@ TEST(SideBySide, APingThatGetsNoAnswerHoldsNoQueryWindow)
     desktop.inputs.push_back("10.77.2.2"); // the lab's target, told to ignore echo requests
     ping.QuickSBClick();
     ASSERT_TRUE(waitUntil([&] { return ping.isWaiting(); }));
+
+    QTemporaryDir served;
+    for (const char *name : {"one.txt", "two.txt", "three.txt"})
+        QFile(served.filePath(name)).open(QIODevice::WriteOnly);
+    PeerProcess ftpServer;
+    quint16 ftpPort = 0;
+    ASSERT_EQ(FtpPeers::startPyftpdlib(ftpServer, served.path(), &ftpPort), QString());
+    FtpSettings settings;
+    settings.showWelcome = false;
+    ASSERT_TRUE(settings.save());
+    TFTPfrm ftp;
+    TFTPfrm::ConnectRequest request;
+    request.host = "127.0.0.1";
+    request.login = "anonymous";
+    request.password = "guest@example.com";
+    request.port = QString::number(ftpPort);
+    ASSERT_TRUE(QCoro::waitFor(ftp.connectar(request)));
+    ftp.action(FtpCommand::Refresh)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !ftp.isBusy(); }));
+    EXPECT_EQ(ftp.findChild<FileListView *>("List")->itemCount(), 3);
+    EXPECT_TRUE(ping.isWaiting()) << "the listing ended while the ping still waited";
 
     TFingerfrm finger;
     usePort(finger, fingerd.port());

@@ -72,7 +72,7 @@ void ScriptedQueryPeer::run(int clients)
     for (int i = 0; i < clients; ++i) {
         if (!readable(m_listener, m_stopPipe[0]))
             return;
-        const int client = accept(m_listener, nullptr, nullptr);
+        const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC); // no server a test starts may hold it open
         if (client < 0)
             return;
         serve(client);
