@@ -397,8 +397,11 @@ QCoro::Task<> TFTPfrm::ObrirSubdirectoris(int socket, QString folder)
         co_return;
     }
     const bool entered = co_await m_engine->fesCWD(socket, folder.toUtf8());
-    if (entered)
-        co_await followServerFolder(socket);
+    if (!entered)
+        co_return;
+    co_await followServerFolder(socket);
+    if (!m_engine->isCancelled() && !isClosing() && FSocket == socket)
+        co_await fesLIST(socket, FCurrentFolder, m_ui.Tree->currentIndex());
 }
 
 // --- connections ---------------------------------------------------------------------------------
@@ -468,7 +471,11 @@ QCoro::Task<bool> TFTPfrm::ConnectarAServidor(QString host, QString user, QStrin
                                   TNodeInfo{"/", QString(), outcome.serverAddress, outcome.socket});
     adoptRemoteFolder(outcome.socket, outcome.folder);
     m_ui.Tree->expand(root->index());
+    // The login folder's entries: into the list and under its node, then CWD into it.
+    co_await fesLIST(outcome.socket, FCurrentFolder, m_ui.Tree->currentIndex());
     FConnecting = false;
+    if (isClosing() || m_engine->isCancelled())
+        co_return false; // the branch stays as far as it was built; no keep-alive
     if (!m_folders->serverRoot(outcome.socket))
         co_return false; // the server closed meanwhile
     startKeepAlive(outcome.socket);

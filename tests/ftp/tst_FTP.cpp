@@ -19,6 +19,7 @@
 #include <QTreeView>
 
 #include "FTP.h"
+#include "FtpScripts.h"
 #include "FtpWindowRun.h"
 #include "FileListView.h"
 #include "FtpCommandTable.h"
@@ -42,25 +43,17 @@ T *child(QObject *window, const char *name)
 }
 
 // Greeting, USER (no password asked), PWD of `folder`, TYPE A.
-ScriptedFtpPeer &login(ScriptedFtpPeer &peer, const QByteArray &folder = "/pub")
+const QStringList LOGIN_COMMANDS = {"USER anonymous", "PWD", "TYPE A", "PORT", "TYPE A", "LIST /pub/", "CWD /pub/",
+                                    "REST 0"};
+
+// Greeting, USER, PWD and TYPE A, the login folder's listing (`entries`), and the REST 0 probe.
+ScriptedFtpPeer &login(ScriptedFtpPeer &peer, const QByteArray &folder = "/pub", const QByteArray &entries = {})
 {
-    return peer.send("220 Scripted peer\r\n")
+    peer.send("220 Scripted peer\r\n")
         .expect().send("230 Logged in\r\n")
         .expect().send("257 \"" + folder + "\" is the current directory\r\n")
-        .expect().send("200 Type set to A\r\n")
-        .expect().send("350 Restarting at 0\r\n");
-}
-
-// One LIST exchange of a folder the window opens, its data connection from `from` with `payload`,
-// then the CWD that follows it.
-ScriptedFtpPeer &listing(ScriptedFtpPeer &peer, const QString &from, const QByteArray &payload)
-{
-    return peer.expect().send("200 PORT ok\r\n")
-        .expect().send("200 Type set to A\r\n")
-        .expect().send("150 Here comes the listing\r\n")
-        .connectData(from, payload)
-        .send("226 Transfer complete\r\n")
-        .expect().send("250 CWD ok\r\n");
+        .expect().send("200 Type set to A\r\n");
+    return listing(peer, peer.address(), entries).expect().send("350 Restarting at 0\r\n");
 }
 
 // The quick-connect dialog filled in as its user would, then OK.
@@ -358,15 +351,14 @@ private slots:
         const QStringList lines = window->logBox()->lines();
         QVERIFY(lines.contains(">SYST"));
         QCOMPARE(lines.last(), QString("--->215 UNIX Type: L8"));
-        QCOMPARE(peer.received(), QStringList({"USER anonymous", "PWD", "TYPE A", "REST 0", "SYST"}));
+        QCOMPARE(commands(peer), LOGIN_COMMANDS + QStringList({"SYST"}));
     }
 
     // A listing the server does not finish, or refuses, leaves the rows listed before.
     void anUnfinishedListingKeepsTheRowsListedBefore()
     {
         ScriptedFtpPeer peer;
-        listing(login(peer), "127.0.0.1",
-                "-rw-r--r-- 1 ftp ftp 5 Jan 01 00:00 one.txt\r\n-rw-r--r-- 1 ftp ftp 7 Jan 01 00:00 two\r\n");
+        login(peer, "/pub", "-rw-r--r-- 1 ftp ftp 5 Jan 01 00:00 one.txt\r\n-rw-r--r-- 1 ftp ftp 7 Jan 01 00:00 two\r\n");
         peer.expect().send("200 PORT ok\r\n").expect().send("200 Type set to A\r\n").expect().send("150 ok\r\n")
             .connectData("127.0.0.1", "-rw-r--r-- 1 ftp ftp 9 Jan 01 00:00 thr")
             .send("426 Connection closed; transfer aborted\r\n");
@@ -374,8 +366,7 @@ private slots:
         open();
         QVERIFY(connectTo(peer));
         auto *list = child<FileListView>(window, "List");
-        runToEnd(window, C::Refresh);
-        QCOMPARE(list->itemCount(), 2);
+        QCOMPARE(list->itemCount(), 2); // the login folder is listed at once
         QCOMPARE(list->model()->index(1, FileListView::NameColumn).data().toString(), QString("two"));
         QCOMPARE(list->model()->index(1, FileListView::TypeColumn).data().toString(), QString());
 
@@ -460,7 +451,7 @@ private slots:
         QVERIFY(!window->isBusy());
         QCOMPARE(window->logBox()->lines().last(), QString("--CANCELED--"));
         QVERIFY(window->action(C::SystemProperties)->isEnabled());
-        QCOMPARE(peer.received(), QStringList({"USER anonymous", "PWD", "TYPE A", "REST 0", "SYST"}));
+        QCOMPARE(commands(peer), LOGIN_COMMANDS + QStringList({"SYST"}));
 
         peer.openGate();
         runToEnd(window, C::SystemProperties);

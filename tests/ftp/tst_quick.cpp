@@ -25,7 +25,9 @@
 #include <QTreeWidget>
 
 #include "FTP.h"
+#include "FtpScripts.h"
 #include "FtpWindowRun.h"
+#include "FileListView.h"
 #include "FtpEngine.h"
 #include "FtpLogBox.h"
 #include "FtpPeers.h"
@@ -130,15 +132,15 @@ private:
     std::thread m_thread;
 };
 
-// Greeting, USER, PASS, PWD, TYPE A and the REST 0 probe.
+// Greeting, USER, PASS, PWD, TYPE A, the login folder's (empty) listing and the REST 0 probe.
 ScriptedFtpPeer &login(ScriptedFtpPeer &peer)
 {
-    return peer.send("220-Corvane test\r\n220 Ready\r\n")
+    peer.send("220-Corvane test\r\n220 Ready\r\n")
         .expect().send("331 Password required\r\n")
         .expect().send("230 Logged in\r\n")
         .expect().send("257 \"/home/ana\" is the current directory\r\n")
-        .expect().send("200 Type set to A\r\n")
-        .expect().send("350 Restarting at 0\r\n");
+        .expect().send("200 Type set to A\r\n");
+    return listing(peer, peer.address(), QByteArray()).expect().send("350 Restarting at 0\r\n");
 }
 
 } // namespace
@@ -347,6 +349,7 @@ private slots:
     {
         ScriptedFtpPeer peer;
         login(peer).expect().send("250 CWD ok\r\n").expect().send("257 \"/pub\"\r\n");
+        listing(peer, peer.address(), "-rw-r--r-- 1 ftp ftp 5 Jan 01 00:00 in-pub.txt\r\n"); // the start folder's
         const quint16 port = peer.start();
         open();
         const int from = window->logBox()->lines().size();
@@ -356,18 +359,26 @@ private slots:
         const QStringList log = logSince(from);
         const int greeting = log.indexOf("--->220-Corvane test");
         QVERIFY2(greeting > 0, qPrintable(log.join('\n')));
-        QCOMPARE(log.mid(greeting, 13),
+        QCOMPARE(log.mid(greeting, 10),
                  QStringList({"--->220-Corvane test", "--->220 Ready", ">USER ana", "--->331 Password required",
                               ">PASS *******", "--->230 Logged in", ">PWD",
-                              "--->257 \"/home/ana\" is the current directory", ">TYPE A", "--->200 Type set to A",
-                              ">REST 0", "--->350 Restarting at 0", "-This Server can resume broken downloads."}));
+                              "--->257 \"/home/ana\" is the current directory", ">TYPE A", "--->200 Type set to A"}));
+        // Then the login folder's listing, and the probe.
+        const int probe = log.indexOf(">REST 0");
+        QVERIFY(probe > greeting + 10);
+        QVERIFY(log.mid(greeting + 10, probe - greeting - 10).contains(">LIST /home/ana/"));
+        QCOMPARE(log.mid(probe, 3), QStringList({">REST 0", "--->350 Restarting at 0", "-This Server can resume broken downloads."}));
         QVERIFY(!log.join('\n').contains("seven77"));
-        QCOMPARE(peer.received().mid(0, 6), QStringList({"USER ana", "PASS seven77", "PWD", "TYPE A", "REST 0", "CWD /pub"}));
+        QStringList received = peer.received();
+        received.removeIf([](const QString &line) { return line.startsWith("PORT "); });
+        QCOMPARE(received.mid(0, 9), QStringList({"USER ana", "PASS seven77", "PWD", "TYPE A", "TYPE A", "LIST /home/ana/",
+                                                  "CWD /home/ana/", "REST 0", "CWD /pub"}));
         // The welcome: the greeting's lines and the PASS reply, joined by CR, once.
         QCOMPARE(desktop->messages(), QStringList({"220-Corvane test\r220 Ready\r230 Logged in"}));
         QCOMPARE(RecentHosts(RecentHosts::Tool::FTP).hosts().value(0), QString("127.0.0.1"));
         QVERIFY(window->action(C::BinaryMode)->isChecked()); // the dialog's type, after the login
-        QCOMPARE(window->currentFolder(), QString("/pub/"));  // then the start folder
+        QCOMPARE(window->currentFolder(), QString("/pub/"));  // then the start folder, listed
+        QCOMPARE(window->findChild<FileListView *>("List")->itemCount(), 1);
         QCOMPARE(window->findChild<QTreeView *>("Tree")->model()->index(1, 0).data().toString(), QString("127.0.0.1[FTP]"));
         QVERIFY(!window->isBusy());
     }

@@ -41,6 +41,7 @@ public:
     void openGate();
     void stop();
 
+    QString address() const { return m_address; } // where it listens, and its data connections come from
     QStringList received() const; // the client's lines, without CR LF
     QString error() const { return m_script.error(); } // a step that failed, empty when all went well
     bool finished() const { return m_script.finished(); }
