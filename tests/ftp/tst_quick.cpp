@@ -423,6 +423,25 @@ private slots:
         QVERIFY(!window->isBusy());
     }
 
+    // A close while the dialog is up (Close All, the program's exit) ends the dialog and the command:
+    // nothing is connected, and the window goes once the command has returned.
+    void aCloseWhileTheDialogIsUpConnectsNothing()
+    {
+        saveSettings(180, false);
+        RefusingPeer server;
+        QVERIFY(server.port() > 0);
+        open();
+        window->setDialogRunner([this, &server](QDialog &dialog) {
+            fill(dialog, Entries {"127.0.0.1", QString::number(server.port())});
+            QVERIFY(!window->close()); // the command still holds the window
+            QCOMPARE(dialog.result(), int(QDialog::Rejected)); // the close ended the dialog
+            dialog.findChild<QPushButton *>("Button1")->click(); // too late: the close came first
+        });
+        window->action(C::QuickConnection)->trigger();
+        QTRY_VERIFY(!window);
+        QCOMPARE(server.accepted(), 0);
+    }
+
     // A time-out is no Abort: the connection loop tries again, CxRT times in all.
     void aServerThatNeverGreetsIsTriedAgainAfterEachTimeOut()
     {
