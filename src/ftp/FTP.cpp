@@ -16,6 +16,7 @@
 
 #include "CommandLine.h"
 #include "Desktop.h"
+#include "FileListModel.h"
 #include "FileListView.h"
 #include "FtpEngine.h"
 #include "FtpFolderTree.h"
@@ -23,6 +24,8 @@
 #include "FtpLogBox.h"
 #include "FtpListing.h"
 #include "FtpLogin.h"
+#include "ListingRows.h"
+#include "LocalFilePane.h"
 #include "ProgramFolder.h"
 #include "RecentHosts.h"
 #include "RecentHostsMenu.h"
@@ -98,9 +101,12 @@ TFTPfrm::TFTPfrm(QWidget *parent)
     };
     m_runDialog = [](QDialog &dialog) { dialog.exec(); };
     m_folders = new FtpFolderTree(this);
-    m_folders->setIcons(style()->standardIcon(QStyle::SP_DriveHDIcon), style()->standardIcon(QStyle::SP_DriveNetIcon),
-                        style()->standardIcon(QStyle::SP_DirIcon), style()->standardIcon(QStyle::SP_FileLinkIcon));
+    LocalFilePane::setStandardIcons(m_folders, style());
     m_ui.setupUi(this, m_folders->model(), &m_busy);
+    m_pane = new LocalFilePane(m_ui.Tree, m_ui.List, m_folders, this);
+    m_pane->setBusyState(&m_busy);
+    m_pane->setFollowSelection(false); // TreeChange below chooses what to load, local or remote
+    m_ui.List->setBusyState(&m_busy);
     connectHandlers();
 
     // FormCreate
@@ -179,8 +185,9 @@ void TFTPfrm::connectHandlers()
             [this](const QModelIndex &current) { TreeChange(current); });
     connect(m_ui.Tree->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TFTPfrm::HabilitarBotons);
     connect(m_ui.List->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TFTPfrm::HabilitarBotons);
-    connect(m_ui.List->model(), &QAbstractItemModel::rowsInserted, this, &TFTPfrm::HabilitarBotons);
-    connect(m_ui.List->model(), &QAbstractItemModel::rowsRemoved, this, &TFTPfrm::HabilitarBotons);
+    connect(m_ui.List, &FileListView::countsChanged, this, &TFTPfrm::HabilitarBotons);
+    connect(m_ui.List, &FileListView::countsChanged, this, &TFTPfrm::ListMouseMove); // the counts never go stale
+    connect(m_ui.List, &FileListView::sortRefused, this, &TFTPfrm::beeps);
     connect(qApp, &QApplication::focusChanged, this, [this] { HabilitarBotons(); });
     connect(m_ui.mousetimer, &QTimer::timeout, this, [this] { mousetimerTimer(); });
     connect(m_ui.List, &FileListView::mouseMoved, this, &TFTPfrm::ListMouseMove);
@@ -196,14 +203,10 @@ void TFTPfrm::connectHandlers()
     });
 }
 
-// MostrarUnitatsLocals: the local volumes. For now the root file system; the first one is shown.
+// MostrarUnitatsLocals: the local volumes; the root volume is expanded, selected and listed.
 void TFTPfrm::MostrarUnitatsLocals()
 {
-    m_folders->model()->clear();
-    const QString label = QStorageInfo::root().name();
-    QStandardItem *root = m_folders->addRoot(label.isEmpty() ? "(/)" : label + " (/)",
-                                  TNodeInfo{"/", QString(), QString(), -1});
-    selectQuietly(root->index());
+    m_pane->MostrarUnitatsLocals();
     FCurrentFolder = "/";
     FSocket = -1;
     FServerIP.clear();
@@ -299,7 +302,7 @@ void TFTPfrm::selectQuietly(const QModelIndex &index)
 // TreeChange: a folder chosen in the tree is shown once the selection has rested for 50 ms.
 void TFTPfrm::TreeChange(const QModelIndex &current)
 {
-    if (m_quietSelection || m_busy.isBusy() || FConnecting || !FtpFolderTree::info(current))
+    if (m_quietSelection || m_pane->selectingQuietly() || m_busy.isBusy() || FConnecting || !FtpFolderTree::info(current))
         return;
     m_ui.mousetimer->start(50);
     HabilitarBotons();
@@ -329,6 +332,7 @@ QCoro::Task<> TFTPfrm::showNode(TNodeInfo info, QPersistentModelIndex node)
     FSocket = info.Socket;
     FServerIP = info.IP;
     m_ui.List->clear();
+    m_pane->MostrarFitxers(folder);
 }
 
 void TFTPfrm::adoptRemoteFolder(int socket, const QString &folder)
@@ -366,13 +370,10 @@ QCoro::Task<bool> TFTPfrm::fesLIST(int socket, QString folder, QPersistentModelI
     QStandardItem *root = m_folders->serverRoot(socket);
     if (result.status != FtpListing::Status::Listed || !root)
         co_return false; // the server closed meanwhile: its branch has gone
-    m_ui.List->clear();
     FCurrentFolder = folder;
     FSocket = socket;
     FServerIP = FtpFolderTree::info(root->index())->IP;
-    for (const ListingEntry &entry : result.entries)
-        m_ui.List->addRemoteRow(entry, folder);
-    m_ui.List->model()->sort(FileListView::NameColumn);
+    m_ui.List->model()->fill(folder, true, ListingRows::fromListing(result.entries));
     if (listed.isValid())
         m_folders->addListedNodes(m_folders->model()->itemFromIndex(listed), result.entries);
     if (!m_engine->isCancelled())
@@ -797,7 +798,7 @@ QCoro::Task<> TFTPfrm::deleteTreeNode(QPersistentModelIndex node)
     if (info->isRemote())
         removed = co_await m_engine->fesRMD(info->Socket, path.toUtf8());
     else
-        removed = QDir(info->Path).rmdir(info->Name);
+        removed = QDir().rmdir(path); // Path is "" under the root volume: never a relative path
     if (isClosing())
         co_return;
     if (!removed || !node.isValid()) {

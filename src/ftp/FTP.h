@@ -22,6 +22,7 @@
 
 class FtpEngine;
 class FtpFolderTree;
+class LocalFilePane;
 class QDialog;
 class QMenu;
 class QTimer;
@@ -176,5 +177,6 @@ private:
     std::map<int, QTimer *> FNoopTimers; // keep-alive timers by control socket
 
     FtpFolderTree *m_folders = nullptr;
+    LocalFilePane *m_pane = nullptr; // the local side of Tree and List
     FtpUi m_ui;
 };

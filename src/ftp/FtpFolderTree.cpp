@@ -4,54 +4,9 @@
 
 namespace {
 
-constexpr int NODE_ROLE = Qt::UserRole + 1;
 constexpr int NAME_BYTES_ROLE = Qt::UserRole + 2;
 
 } // namespace
-
-FtpFolderTree::FtpFolderTree(QObject *parent) : QObject(parent), m_model(new QStandardItemModel(this)) {}
-
-void FtpFolderTree::setIcons(const QIcon &volume, const QIcon &server, const QIcon &folder, const QIcon &link)
-{
-    m_volume = volume;
-    m_server = server;
-    m_folder = folder;
-    m_link = link.isNull() ? folder : link;
-}
-
-std::optional<TNodeInfo> FtpFolderTree::info(const QModelIndex &index)
-{
-    if (!index.isValid())
-        return std::nullopt;
-    const QVariant data = index.data(NODE_ROLE);
-    if (!data.canConvert<TNodeInfo>())
-        return std::nullopt;
-    return data.value<TNodeInfo>();
-}
-
-QModelIndex FtpFolderTree::rootOf(const QModelIndex &index)
-{
-    QModelIndex root = index;
-    while (root.isValid() && root.parent().isValid())
-        root = root.parent();
-    return root;
-}
-
-QStandardItem *FtpFolderTree::addNode(QStandardItem *parent, const QString &caption, const TNodeInfo &info)
-{
-    auto *item = new QStandardItem(caption);
-    item->setData(QVariant::fromValue(info), NODE_ROLE);
-    item->setIcon(m_folder);
-    parent->appendRow(item);
-    return item;
-}
-
-QStandardItem *FtpFolderTree::addRoot(const QString &caption, const TNodeInfo &info)
-{
-    QStandardItem *item = addNode(m_model->invisibleRootItem(), caption, info);
-    item->setIcon(info.isRemote() ? m_server : m_volume);
-    return item;
-}
 
 void FtpFolderTree::addListedNodes(QStandardItem *parent, const QList<ListingEntry> &entries)
 {
@@ -60,8 +15,8 @@ void FtpFolderTree::addListedNodes(QStandardItem *parent, const QList<ListingEnt
         return;
     const QString folder = parentInfo->folderText();
     for (int row = parent->rowCount() - 1; row >= 0; --row) {
-        if (!info(parent->child(row)->index()))
-            parent->removeRow(row); // the empty child that offered to open the node
+        if (isPlaceholder(parent->child(row)))
+            parent->removeRow(row);
     }
     for (const ListingEntry &entry : entries) {
         if (entry.kind == ListingEntry::Kind::File)
@@ -74,11 +29,10 @@ void FtpFolderTree::addListedNodes(QStandardItem *parent, const QList<ListingEnt
         }
         if (present)
             continue;
-        QStandardItem *item = addNode(parent, node.Name, node);
+        QStandardItem *item = addNode(parent, node.Name, node,
+                                      entry.kind == ListingEntry::Kind::Link ? Image::RemoteLink : Image::RemoteFolder);
         item->setData(entry.name, NAME_BYTES_ROLE);
-        if (entry.kind == ListingEntry::Kind::Link)
-            item->setIcon(m_link);
-        item->appendRow(new QStandardItem());
+        addPlaceholder(item);
     }
 }
 
@@ -91,10 +45,10 @@ QStandardItem *FtpFolderTree::serverRoot(int socket) const
 {
     if (socket < 0)
         return nullptr;
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        const std::optional<TNodeInfo> node = info(m_model->index(row, 0));
+    for (int row = 0; row < model()->rowCount(); ++row) {
+        const std::optional<TNodeInfo> node = info(model()->index(row, 0));
         if (node && node->Socket == socket)
-            return m_model->item(row);
+            return model()->item(row);
     }
     return nullptr;
 }
@@ -102,8 +56,8 @@ QStandardItem *FtpFolderTree::serverRoot(int socket) const
 QList<int> FtpFolderTree::connections() const
 {
     QList<int> sockets;
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        const std::optional<TNodeInfo> node = info(m_model->index(row, 0));
+    for (int row = 0; row < model()->rowCount(); ++row) {
+        const std::optional<TNodeInfo> node = info(model()->index(row, 0));
         if (node && node->isRemote())
             sockets << node->Socket;
     }
@@ -128,20 +82,4 @@ QStandardItem *FtpFolderTree::remoteFolderNode(QStandardItem *root, const QStrin
         node = next;
     }
     return node;
-}
-
-QStandardItem *FtpFolderTree::findNode(int socket, const QString &folderText) const
-{
-    QList<QStandardItem *> pending {m_model->invisibleRootItem()};
-    while (!pending.isEmpty()) {
-        QStandardItem *item = pending.takeFirst();
-        for (int row = 0; row < item->rowCount(); ++row) {
-            QStandardItem *child = item->child(row);
-            const std::optional<TNodeInfo> node = info(child->index());
-            if (node && node->Socket == socket && node->folderText() == folderText)
-                return child;
-            pending << child;
-        }
-    }
-    return nullptr;
 }

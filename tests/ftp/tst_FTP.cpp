@@ -19,6 +19,7 @@
 #include <QTreeView>
 
 #include "FTP.h"
+#include "FileListModel.h"
 #include "FtpScripts.h"
 #include "FtpWindowRun.h"
 #include "FileListView.h"
@@ -175,7 +176,7 @@ private slots:
         for (int column = 0; column < 5; ++column)
             headers << report->model()->headerData(column, Qt::Horizontal).toString();
         QCOMPARE(headers, QStringList({"Name", "Size (bytes)", "Type", "Modified", "Atribs"}));
-        QVERIFY(report->isColumnHidden(FileListView::PathColumn));
+        QVERIFY(report->isColumnHidden(FileListColumn::Path));
     }
 
     void aFreshWindowShowsALocalFolder()
@@ -367,8 +368,8 @@ private slots:
         QVERIFY(connectTo(peer));
         auto *list = child<FileListView>(window, "List");
         QCOMPARE(list->itemCount(), 2); // the login folder is listed at once
-        QCOMPARE(list->model()->index(1, FileListView::NameColumn).data().toString(), QString("two"));
-        QCOMPARE(list->model()->index(1, FileListView::TypeColumn).data().toString(), QString());
+        QCOMPARE(list->model()->index(1, FileListColumn::Name).data().toString(), QString("two"));
+        QCOMPARE(list->model()->index(1, FileListColumn::Type).data().toString(), QString());
 
         runToEnd(window, C::Refresh); // cut off mid-way
         QCOMPARE(window->logBox()->lines().last(), QString("--Listing of /pub/ not completed"));

@@ -13,6 +13,7 @@
 #include <QTreeView>
 
 #include "FTP.h"
+#include "FileListModel.h"
 #include "FtpWindowRun.h"
 #include "FileListView.h"
 #include "FtpFolderTree.h"
@@ -99,17 +100,17 @@ private slots:
         QCOMPARE(log.last(), QString("--->250 \"/\" is the current directory."));
         auto *list = window->findChild<FileListView *>("List");
         QCOMPARE(list->itemCount(), 2);
-        const QStandardItemModel *rows = list->model();
-        QCOMPARE(rows->index(0, FileListView::NameColumn).data().toString(), QString("pub"));
-        QCOMPARE(rows->index(0, FileListView::TypeColumn).data().toString(), QString("Folder"));
-        QCOMPARE(rows->index(0, FileListView::SizeColumn).data().toString(), QString());
-        QCOMPARE(list->image(0), 4);
-        QCOMPARE(rows->index(1, FileListView::NameColumn).data().toString(), QString("read me.txt"));
-        QCOMPARE(list->nameBytes(1), QByteArray("read me.txt"));
-        QCOMPARE(rows->index(1, FileListView::SizeColumn).data().toString(), QString("5"));
-        QCOMPARE(rows->index(1, FileListView::TypeColumn).data().toString(), QString(".txt"));
-        QVERIFY(rows->index(1, FileListView::AttributesColumn).data().toString().startsWith("-rw"));
-        QCOMPARE(rows->index(1, FileListView::PathColumn).data().toString(), QString("/"));
+        const FileListModel *rows = list->model();
+        QCOMPARE(rows->index(0, FileListColumn::Name).data().toString(), QString("pub"));
+        QCOMPARE(rows->index(0, FileListColumn::Type).data().toString(), QString("Folder"));
+        QCOMPARE(rows->index(0, FileListColumn::Size).data().toString(), QString());
+        QCOMPARE(rows->entry(0).image(), 4);
+        QCOMPARE(rows->index(1, FileListColumn::Name).data().toString(), QString("read me.txt"));
+        QCOMPARE(rows->entry(1).bytes(), QByteArray("read me.txt"));
+        QCOMPARE(rows->index(1, FileListColumn::Size).data().toString(), QString("5"));
+        QCOMPARE(rows->index(1, FileListColumn::Type).data().toString(), QString(".txt"));
+        QVERIFY(rows->index(1, FileListColumn::Attributes).data().toString().startsWith("-rw"));
+        QCOMPARE(rows->index(1, FileListColumn::Path).data().toString(), QString("/"));
         const QModelIndex pub = childNamed(root, "pub");
         QVERIFY(pub.isValid());
         QCOMPARE(FtpFolderTree::info(pub)->folderText(), QString("/pub/"));

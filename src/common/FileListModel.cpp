@@ -1,0 +1,199 @@
+#include "FileListModel.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include "FileListColumn.h"
+#include "LocalFolder.h"
+
+namespace {
+
+struct ColumnInfo {
+    const char *caption;
+    Qt::Alignment alignment;
+};
+
+const ColumnInfo COLUMN_INFO[FileListColumn::COUNT] = {
+    {"Name", Qt::AlignLeft},     {"Size (bytes)", Qt::AlignRight}, {"Type", Qt::AlignLeft},
+    {"Modified", Qt::AlignLeft}, {"Atribs", Qt::AlignLeft},        {"Path", Qt::AlignLeft},
+};
+
+// The first character of a format that is no letter: the locale's date or time separator.
+QChar separatorOf(const QString &format, QChar fallback)
+{
+    for (const QChar c : format) {
+        if (!c.isLetter() && c != ' ' && c != '\'')
+            return c;
+    }
+    return fallback;
+}
+
+QString twoDigits(int value)
+{
+    return QString::number(value).rightJustified(2, '0');
+}
+
+} // namespace
+
+FileListModel::FileListModel(QObject *parent) : QAbstractTableModel(parent)
+{
+    m_chunkTimer.setSingleShot(true);
+    m_chunkTimer.setInterval(0);
+    connect(&m_chunkTimer, &QTimer::timeout, this, &FileListModel::showNextChunk);
+}
+
+int FileListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_shown;
+}
+
+int FileListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : FileListColumn::COUNT;
+}
+
+QVariant FileListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_shown)
+        return {};
+    const FileEntry &row = entry(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return displayText(row, index.column());
+    case Qt::DecorationRole:
+        return index.column() == FileListColumn::Name ? QVariant(m_icons[std::size_t(row.image())]) : QVariant();
+    case Qt::TextAlignmentRole: // only where it is not the view's own (icon views centre the names)
+        return index.column() == FileListColumn::Size ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
+    case IMAGE_ROLE:
+        return row.image();
+    default:
+        return {};
+    }
+}
+
+QVariant FileListModel::displayText(const FileEntry &entry, int column) const
+{
+    switch (column) {
+    case FileListColumn::Name:
+        return entry.name;
+    case FileListColumn::Size:
+        if (entry.kind != FileEntry::Kind::File)
+            return QString();
+        return entry.remote ? QString::fromUtf8(entry.sizeText) : QString::number(entry.size);
+    case FileListColumn::Type:
+        return entry.type().toString();
+    case FileListColumn::Modified:
+        return entry.remote ? QString::fromUtf8(entry.modifiedText) : modifiedText(entry.modified);
+    case FileListColumn::Attributes:
+        return entry.remote ? QString::fromUtf8(entry.attributesText) : LocalFolder::formatejaAtributs(entry.attributes);
+    case FileListColumn::Path:
+        return m_folder;
+    default:
+        return {};
+    }
+}
+
+QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= FileListColumn::COUNT)
+        return {};
+    if (role == Qt::DisplayRole)
+        return QString::fromLatin1(COLUMN_INFO[section].caption);
+    if (role == Qt::TextAlignmentRole)
+        return int(COLUMN_INFO[section].alignment | Qt::AlignVCenter);
+    return {};
+}
+
+void FileListModel::setIcon(int image, const QIcon &icon)
+{
+    if (image < 0 || image >= IMAGES)
+        return;
+    m_icons[std::size_t(image)] = icon;
+    if (m_shown > 0)
+        emit dataChanged(index(0, 0), index(m_shown - 1, 0), {Qt::DecorationRole});
+}
+
+void FileListModel::fill(const QString &folder, bool remote, std::vector<FileEntry> entries,
+                         std::optional<FileListSort::Order> sortedBy)
+{
+    if (sortedBy != m_order)
+        FileListSort::sort(entries, m_order);
+    beginResetModel();
+    m_chunkTimer.stop();
+    m_folder = folder;
+    m_remote = remote;
+    ++m_generation;
+    m_entries = std::move(entries);
+    m_shown = 0;
+    endResetModel();
+    showNextChunk();
+}
+
+void FileListModel::clear()
+{
+    fill(m_folder, m_remote, {}, m_order);
+}
+
+void FileListModel::showNextChunk()
+{
+    showRows(qMin(CHUNK_ROWS, int(m_entries.size()) - m_shown));
+    if (isFilling())
+        m_chunkTimer.start();
+    else
+        emit filled();
+}
+
+void FileListModel::showRows(int count)
+{
+    if (count <= 0)
+        return;
+    beginInsertRows(QModelIndex(), m_shown, m_shown + count - 1);
+    m_shown += count;
+    endInsertRows();
+}
+
+void FileListModel::stopFilling()
+{
+    if (!isFilling())
+        return;
+    m_chunkTimer.stop();
+    m_entries.resize(std::size_t(m_shown));
+    emit filled();
+}
+
+void FileListModel::setOrder(FileListSort::Order order)
+{
+    m_order = order;
+    if (isFilling()) {
+        m_chunkTimer.stop();
+        showRows(int(m_entries.size()) - m_shown);
+        emit filled();
+    }
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const std::vector<int> oldRows = FileListSort::sort(m_entries, order);
+    std::vector<int> newRowOf(oldRows.size());
+    for (std::size_t row = 0; row < oldRows.size(); ++row)
+        newRowOf[std::size_t(oldRows[row])] = int(row);
+    const QModelIndexList persistent = persistentIndexList();
+    QModelIndexList moved;
+    moved.reserve(persistent.size());
+    for (const QModelIndex &old : persistent)
+        moved << index(newRowOf[std::size_t(old.row())], old.column());
+    changePersistentIndexList(persistent, moved);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+QString FileListModel::modifiedText(qint64 secs)
+{
+    if (secs == FileEntry::NO_TIME)
+        return QString();
+    static const QChar dateSeparator = separatorOf(QLocale::system().dateFormat(QLocale::ShortFormat), '/');
+    static const QChar timeSeparator = separatorOf(QLocale::system().timeFormat(QLocale::ShortFormat), ':');
+    const QDateTime time = QDateTime::fromSecsSinceEpoch(secs);
+    if (!time.isValid())
+        return QString(); // a time stamp beyond the calendar: the row stays, its time is blank
+    const QDate date = time.date();
+    return twoDigits(date.day()) + dateSeparator + twoDigits(date.month()) + dateSeparator
+           + QString::number(date.year()).rightJustified(4, '0') + ' ' + QString::number(time.time().hour())
+           + timeSeparator + twoDigits(time.time().minute());
+}

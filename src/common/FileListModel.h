@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include <QAbstractTableModel>
+#include <QIcon>
+#include <QTimer>
+
+#include "FileEntry.h"
+#include "FileListSort.h"
+
+// The rows of a file list (List): the entries of one folder, local or remote, held as stored
+// values. The texts of the columns are made when a view asks, each kind of row shares one icon,
+// and a fill shows its rows in chunks, one chunk per turn of the event loop, so that a folder of
+// any size never holds the program up. The rows are always in the model's order.
+class FileListModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    static constexpr int CHUNK_ROWS = 4096;
+    static constexpr int IMAGE_ROLE = Qt::UserRole + 1; // the row's image number (FileEntry::image)
+    static constexpr int IMAGES = 8;
+
+    explicit FileListModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    void setIcon(int image, const QIcon &icon);
+
+    // The entries of the folder (a folder text, local or remote) replace the rows. They are sorted
+    // unless they come sorted in the model's order already; the first chunk is shown at once, the
+    // rest follow.
+    void fill(const QString &folder, bool remote, std::vector<FileEntry> entries,
+              std::optional<FileListSort::Order> sortedBy = {});
+    void clear();
+    bool isFilling() const { return m_shown < int(m_entries.size()); }
+    void stopFilling(); // the rows not shown yet are dropped
+
+    // The order of every later fill too. Sorting shows the rows still to come first; a selection
+    // stays on its rows.
+    FileListSort::Order order() const { return m_order; }
+    void setOrder(FileListSort::Order order);
+
+    // Counts the fills (clearing is one): a load that finds it changed since it began was overtaken.
+    quint64 generation() const { return m_generation; }
+
+    const QString &folder() const { return m_folder; }
+    bool isRemote() const { return m_remote; }
+    const FileEntry &entry(int row) const { return m_entries[std::size_t(row)]; }
+
+    static QString modifiedText(qint64 secs); // dd/mm/yyyy h:nn in local time, the locale's separators
+
+signals:
+    void filled(); // the last row of a fill is shown
+
+private:
+    void showNextChunk();
+    void showRows(int count);
+    QVariant displayText(const FileEntry &entry, int column) const;
+
+    std::vector<FileEntry> m_entries;
+    int m_shown = 0; // rows the views know of
+    QString m_folder;
+    bool m_remote = false;
+    quint64 m_generation = 0;
+    FileListSort::Order m_order = FileListSort::Order::Name;
+    std::array<QIcon, IMAGES> m_icons;
+    QTimer m_chunkTimer;
+};

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QList>
+#include <QStackedWidget>
+
+#include "FileListColumn.h"
+
+class BusyState;
+class FileListModel;
+class QAbstractItemView;
+class QItemSelectionModel;
+class QListView;
+class QTableView;
+
+// A window's file list (List): the rows of one FileListModel shown as a report with columns, or as
+// large icons, small icons or a list of names. One model and one selection serve every view style,
+// so a change of style keeps what is selected. The icon views lay out in batches, so a folder of
+// any size shows at once.
+class FileListView : public QStackedWidget {
+    Q_OBJECT
+
+public:
+    enum class ViewStyle { LargeIcons, SmallIcons, List, Report };
+
+    explicit FileListView(QWidget *parent = nullptr);
+
+    FileListModel *model() const { return m_model; }
+    QItemSelectionModel *selectionModel() const { return m_selection; }
+    QAbstractItemView *currentView() const;
+
+    // While it is busy a click on a column only beeps.
+    void setBusyState(const BusyState *busy) { m_busy = busy; }
+
+    void setViewStyle(ViewStyle style);
+    ViewStyle viewStyle() const { return m_style; }
+    void setGridShown(bool shown);
+    bool gridShown() const;
+    void setTextColor(const QColor &color);
+
+    int itemCount() const;
+    QList<int> selectedRows() const; // in row order
+    int selectedCount() const;       // QuantsSeleccionats
+    bool hasFocusWithin() const;
+
+    void selectAll();
+    void invertSelection();
+    void clear(); // removes every row, keeps the columns
+
+    // ListColumnClick: the column becomes the sort column and the rows are sorted, when it can be:
+    // the plain beep while busy, sortRefused() for a column that does not sort.
+    void ListColumnClick(int column);
+
+    // "<folder> - [Total Files : n] - [Selected Files : m]", folders and links counted as files.
+    QString statusText(const QString &folder) const;
+
+signals:
+    void mouseMoved();    // the pointer moved over the list
+    void countsChanged(); // rows came or went, or the selection changed
+    void sortRefused();   // the window sounds its alert
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void watch(QAbstractItemView *view);
+    void setIcons();
+    std::vector<bool> selectedMarks() const;
+
+    FileListModel *m_model = nullptr;
+    QItemSelectionModel *m_selection = nullptr;
+    QTableView *m_report = nullptr;
+    QListView *m_icons = nullptr;
+    const BusyState *m_busy = nullptr;
+    ViewStyle m_style = ViewStyle::Report;
+};
