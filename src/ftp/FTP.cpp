@@ -30,6 +30,7 @@
 #include "RecentHosts.h"
 #include "RecentHostsMenu.h"
 #include "SoundBackend.h"
+#include "ServerText.h"
 #include "SocketAddress.h"
 #include "TcpSocket.h"
 #include "TempFolder.h"
@@ -363,7 +364,7 @@ QCoro::Task<bool> TFTPfrm::fesLIST(int socket, QString folder, QPersistentModelI
         if (QStandardItem *found = m_folders->findNode(socket, folder))
             listed = found->index();
     }
-    const FtpListing::Result result = co_await FtpListing(*m_engine).list(socket, folder.toUtf8());
+    const FtpListing::Result result = co_await FtpListing(*m_engine).list(socket, ServerText::encode(folder));
     FListing = false;
     if (command.closing())
         co_return false;
@@ -377,7 +378,7 @@ QCoro::Task<bool> TFTPfrm::fesLIST(int socket, QString folder, QPersistentModelI
     if (listed.isValid())
         m_folders->addListedNodes(m_folders->model()->itemFromIndex(listed), result.entries);
     if (!m_engine->isCancelled())
-        co_await m_engine->fesCWD(socket, folder.toUtf8());
+        co_await m_engine->fesCWD(socket, ServerText::encode(folder));
     co_return true;
 }
 
@@ -387,7 +388,7 @@ QCoro::Task<> TFTPfrm::followServerFolder(int socket)
     QByteArray folder;
     co_await m_engine->fesPWD(socket, &folder);
     if (!m_engine->isCancelled() && !isClosing())
-        adoptRemoteFolder(socket, QString::fromUtf8(folder));
+        adoptRemoteFolder(socket, ServerText::decode(folder));
 }
 
 QCoro::Task<> TFTPfrm::ObrirSubdirectoris(int socket, QString folder)
@@ -397,7 +398,7 @@ QCoro::Task<> TFTPfrm::ObrirSubdirectoris(int socket, QString folder)
             co_await showNode(TNodeInfo{folder, QString(), QString(), -1});
         co_return;
     }
-    const bool entered = co_await m_engine->fesCWD(socket, folder.toUtf8());
+    const bool entered = co_await m_engine->fesCWD(socket, ServerText::encode(folder));
     if (!entered)
         co_return;
     co_await followServerFolder(socket);
@@ -751,7 +752,7 @@ QCoro::Task<> TFTPfrm::NovaCarpetaSBClick()
     if (!name || name->isEmpty() || folder.isEmpty() || command.closing())
         co_return;
     if (socket >= 0) {
-        const bool made = co_await m_engine->fesMKD(socket, name->toUtf8());
+        const bool made = co_await m_engine->fesMKD(socket, ServerText::encode(*name));
         if (command.closing())
             co_return;
         if (!made) {
@@ -796,7 +797,7 @@ QCoro::Task<> TFTPfrm::deleteTreeNode(QPersistentModelIndex node)
     const QString path = TNodeInfo::ExtreuDirNet(info->folderText());
     bool removed = false;
     if (info->isRemote())
-        removed = co_await m_engine->fesRMD(info->Socket, path.toUtf8());
+        removed = co_await m_engine->fesRMD(info->Socket, ServerText::encode(path));
     else
         removed = QDir().rmdir(path); // Path is "" under the root volume: never a relative path
     if (isClosing())

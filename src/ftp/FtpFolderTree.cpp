@@ -2,6 +2,8 @@
 
 #include <QStandardItemModel>
 
+#include "ServerText.h"
+
 namespace {
 
 constexpr int NAME_BYTES_ROLE = Qt::UserRole + 2;
@@ -21,7 +23,7 @@ void FtpFolderTree::addListedNodes(QStandardItem *parent, const QList<ListingEnt
     for (const ListingEntry &entry : entries) {
         if (entry.kind == ListingEntry::Kind::File)
             continue;
-        const TNodeInfo node {folder, QString::fromUtf8(entry.name), parentInfo->IP, parentInfo->Socket};
+        const TNodeInfo node {folder, ServerText::decode(entry.name), parentInfo->IP, parentInfo->Socket};
         bool present = false;
         for (int row = 0; row < parent->rowCount() && !present; ++row) {
             const std::optional<TNodeInfo> child = info(parent->child(row)->index());
@@ -29,7 +31,7 @@ void FtpFolderTree::addListedNodes(QStandardItem *parent, const QList<ListingEnt
         }
         if (present)
             continue;
-        QStandardItem *item = addNode(parent, node.Name, node,
+        QStandardItem *item = addNode(parent, entry.displayName, node,
                                       entry.kind == ListingEntry::Kind::Link ? Image::RemoteLink : Image::RemoteFolder);
         item->setData(entry.name, NAME_BYTES_ROLE);
         addPlaceholder(item);

@@ -3,6 +3,7 @@
 #include "FtpEngine.h"
 #include "FtpLog.h"
 #include "FtpReply.h"
+#include "ServerText.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ QCoro::Task<bool> FtpLogin::openLoginFolder(Outcome &outcome)
     QByteArray folder;
     co_await m_engine.fesPWD(outcome.socket, &folder);
     if (!interrupted()) {
-        outcome.folder = QString::fromUtf8(folder);
+        outcome.folder = ServerText::decode(folder);
         co_await m_engine.fesTYPE(outcome.socket, 'A'); // its refusal does not stop the session
     }
     if (interrupted()) {

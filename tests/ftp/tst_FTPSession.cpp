@@ -167,6 +167,65 @@ private slots:
         QVERIFY(closingLog.contains(">QUIT"));
         QVERIFY(closingLog.last().startsWith("--->221"));
     }
+
+    // What the server listed is what goes back to it: names with leading or trailing blanks, a
+    // semicolon, UTF-8, beside a twin without the blanks; a size above 4 GiB.
+    void namesGoBackToTheServerByteForByte()
+    {
+        QTemporaryDir served;
+        const QStringList folders = {"  twin", "twin", "trail ", "semi;colon", QString::fromUtf8("\xc3\xa9t\xc3\xa9")};
+        for (const QString &folder : folders)
+            QVERIFY(QDir(served.path()).mkdir(folder));
+        QFile big(served.filePath("  big.iso"));
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(qint64(5) << 30)); // sparse
+        big.close();
+        PeerProcess server;
+        quint16 port = 0;
+        const QString failure = FtpPeers::startPyftpdlib(server, served.path(), &port);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        FtpSettings settings;
+        settings.cxTOut = settings.txTOut = settings.rxTOut = 10;
+        settings.showWelcome = false;
+        QVERIFY(settings.save());
+        ScriptedDesktop desktop;
+        QPointer<TFTPfrm> window = new TFTPfrm;
+        window->show();
+        TFTPfrm::ConnectRequest request {"127.0.0.1", "anonymous", "guest@example.com", QString::number(port)};
+        QVERIFY(QCoro::waitFor(window->connectar(request)));
+
+        const FileListModel *rows = window->findChild<FileListView *>("List")->model();
+        QStringList names;
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            names << rows->index(row, FileListColumn::Name).data().toString();
+            if (names.last() == "  big.iso")
+                QCOMPARE(rows->index(row, FileListColumn::Size).data().toString(), QString("5368709120"));
+        }
+        for (const QString &name : folders + QStringList({"  big.iso"}))
+            QVERIFY2(names.contains(name), qPrintable(name + " not in " + names.join('|')));
+
+        auto *tree = window->findChild<QTreeView *>("Tree");
+        const QModelIndex root = tree->model()->index(tree->model()->rowCount() - 1, 0);
+        const QPersistentModelIndex leading = childNamed(root, "  twin");
+        QVERIFY(leading.isValid());
+        tree->setFocus();
+        tree->setCurrentIndex(leading); // opened: CWD with the blanks
+        QTRY_COMPARE(window->currentFolder(), QString("/  twin/"));
+        QVERIFY(window->logBox()->lines().contains(">CWD /  twin/"));
+        for (const QString &folder : {QString("  twin"), QString("trail "), QString("semi;colon"), folders.last()}) {
+            const QPersistentModelIndex node = childNamed(root, folder);
+            QVERIFY2(node.isValid(), qPrintable(folder));
+            tree->setFocus();
+            tree->setCurrentIndex(node);
+            QTRY_VERIFY(!window->isBusy());
+            desktop.answers.push_back(true);
+            QVERIFY(runToEnd(window, C::Delete));
+            QVERIFY2(!QDir(served.filePath(folder)).exists(), qPrintable(folder + " is still there"));
+        }
+        QVERIFY(QDir(served.filePath("twin")).exists()); // the twin without blanks stays
+        desktop.answers.push_back(true);
+        window->close();
+        QTRY_VERIFY(!window);
+    }
 };
 
 CORVANE_QTEST_MAIN(FTPSessionTest)
