@@ -40,6 +40,20 @@ QModelIndex childNamed(const QModelIndex &parent, const QString &caption)
     return {};
 }
 
+// pyftpdlib serving `folder`, and settings with short time-outs and no welcome box.
+bool startServer(PeerProcess &server, const QString &folder, quint16 *port)
+{
+    const QString failure = FtpPeers::startPyftpdlib(server, folder, port);
+    if (!failure.isEmpty()) {
+        qWarning("%s", qPrintable(failure));
+        return false;
+    }
+    FtpSettings settings;
+    settings.cxTOut = settings.txTOut = settings.rxTOut = 10;
+    settings.showWelcome = false;
+    return settings.save();
+}
+
 } // namespace
 
 class FTPSessionTest : public QObject {
@@ -51,12 +65,7 @@ private slots:
         QTemporaryDir served;
         PeerProcess server;
         quint16 port = 0;
-        const QString failure = FtpPeers::startPyftpdlib(server, served.path(), &port);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        FtpSettings settings;
-        settings.cxTOut = settings.txTOut = settings.rxTOut = 10;
-        settings.showWelcome = false;
-        QVERIFY(settings.save());
+        QVERIFY(startServer(server, served.path(), &port));
 
         ScriptedDesktop desktop;
         const int socketsBefore = SocketTable::instance().openCount();
@@ -181,12 +190,7 @@ private slots:
         big.close();
         PeerProcess server;
         quint16 port = 0;
-        const QString failure = FtpPeers::startPyftpdlib(server, served.path(), &port);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        FtpSettings settings;
-        settings.cxTOut = settings.txTOut = settings.rxTOut = 10;
-        settings.showWelcome = false;
-        QVERIFY(settings.save());
+        QVERIFY(startServer(server, served.path(), &port));
         ScriptedDesktop desktop;
         QPointer<TFTPfrm> window = new TFTPfrm;
         window->show();
