@@ -152,15 +152,6 @@ void FileListModel::showRows(int count)
     endInsertRows();
 }
 
-void FileListModel::stopFilling()
-{
-    if (!isFilling())
-        return;
-    m_chunkTimer.stop();
-    m_entries.resize(std::size_t(m_shown));
-    emit filled();
-}
-
 void FileListModel::setOrder(FileListSort::Order order)
 {
     m_order = order;

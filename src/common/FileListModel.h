@@ -38,7 +38,6 @@ public:
               std::optional<FileListSort::Order> sortedBy = {});
     void clear();
     bool isFilling() const { return m_shown < int(m_entries.size()); }
-    void stopFilling(); // the rows not shown yet are dropped
 
     // The order of every later fill too. Sorting shows the rows still to come first; a selection
     // stays on its rows.

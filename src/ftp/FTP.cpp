@@ -918,10 +918,7 @@ void TFTPfrm::beeps()
 
 void TFTPfrm::ListMouseMove()
 {
-    emit statusTextChanged(QString("%1 - [Total Files : %2] - [Selected Files : %3]")
-                               .arg(FCurrentFolder)
-                               .arg(m_ui.List->itemCount())
-                               .arg(m_ui.List->selectedCount()));
+    emit statusTextChanged(m_ui.List->statusText(FCurrentFolder));
 }
 
 void TFTPfrm::layoutGauges()

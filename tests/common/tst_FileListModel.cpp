@@ -134,16 +134,6 @@ TEST(FileListModel, ALargeFillShowsItsRowsChunkByChunk)
     EXPECT_EQ(text(model, rows - 1, Name), QString("file%1").arg(rows - 1, 6, 10, QChar('0')));
 }
 
-TEST(FileListModel, StoppingAFillKeepsTheRowsShown)
-{
-    FileListModel model;
-    model.fill("/big/", false, numbered(2 * FileListModel::CHUNK_ROWS));
-    model.stopFilling();
-    EXPECT_FALSE(model.isFilling());
-    QCoreApplication::processEvents();
-    EXPECT_EQ(model.rowCount(), FileListModel::CHUNK_ROWS);
-}
-
 TEST(FileListModel, SortingKeepsTheSelectionOnItsRows)
 {
     FileListModel model;
