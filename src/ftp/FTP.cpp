@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "Background.h"
 #include "CommandLine.h"
 #include "Desktop.h"
 #include "FileListModel.h"
@@ -371,10 +372,16 @@ QCoro::Task<bool> TFTPfrm::fesLIST(int socket, QString folder, QPersistentModelI
     QStandardItem *root = m_folders->serverRoot(socket);
     if (result.status != FtpListing::Status::Listed || !root)
         co_return false; // the server closed meanwhile: its branch has gone
+    Background<std::vector<FileEntry>> making([entries = result.entries] { return ListingRows::fromListing(entries); });
+    std::vector<FileEntry> rows = co_await making;
+    root = m_folders->serverRoot(socket);
+    if (command.closing() || !root)
+        co_return false;
+    // The place (folder, connection, server) and its rows change together.
     FCurrentFolder = folder;
     FSocket = socket;
     FServerIP = FtpFolderTree::info(root->index())->IP;
-    m_ui.List->model()->fill(folder, true, ListingRows::fromListing(result.entries));
+    m_ui.List->model()->fill(folder, true, std::move(rows));
     if (listed.isValid())
         m_folders->addListedNodes(m_folders->model()->itemFromIndex(listed), result.entries);
     if (!m_engine->isCancelled())

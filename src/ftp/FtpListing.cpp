@@ -1,5 +1,6 @@
 #include "FtpListing.h"
 
+#include "Background.h"
 #include "FtpEngine.h"
 #include "FtpLog.h"
 #include "FtpReply.h"
@@ -66,7 +67,9 @@ QCoro::Task<FtpListing::Result> FtpListing::list(int socket, QByteArray folder)
         result.status = ended(status, folder);
         co_return result;
     }
-    const ListingParser::Result parsed = ListingParser::parse(result.raw);
+    // A listing of 100,000 entries takes a quarter of a second to parse: off the user-interface thread.
+    Background<ListingParser::Result> parsing([raw = result.raw] { return ListingParser::parse(raw); });
+    const ListingParser::Result parsed = co_await parsing;
     for (const ListingParser::Rejection &rejected : parsed.rejected)
         emit m_engine.logLine("-Skipped listing line: " + FtpLog::printable(rejected.line));
     result.entries = parsed.entries;

@@ -149,6 +149,7 @@ private slots:
         tree->setFocus();
         tree->setCurrentIndex(docs);
         QTRY_COMPARE(window->currentFolder(), QString("/docs/"));
+        QTRY_VERIFY(!window->isBusy()); // its CWD has been answered
         desktop.answers.push_back(true);
         runToEnd(window, C::Delete);
         QCOMPARE(desktop.boxes.last().text, QString("Do you confirm that you want to delete 'docs'?"));
