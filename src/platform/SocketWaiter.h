@@ -26,6 +26,11 @@
 // (no window destroyed while one of its coroutines is suspended) keeps that from happening.
 //
 // Quitting the program cancels every waiter for good.
+//
+// GCC 12 miscompiles some coroutine forms (each seen here as a use after free): write
+// `const auto r = co_await f(); co_return r;`, never `co_return co_await f()`; await into a local
+// before testing it, never `co_await` inside a condition or on the right of && || ?:; build lambdas
+// that capture a coroutine's parameters, or capture anything inside a co_await expression, outside it.
 class SocketWaiter : public QObject {
     Q_OBJECT
 
