@@ -1,31 +1,9 @@
 #include "IdRawBase.h"
 
-#include <QCoreApplication>
-#include <QRegularExpression>
 
 #include "SocketAddress.h"
 #include "SocketWaiter.h"
 #include "WsaError.h"
-
-namespace {
-
-// The path as a shell word, so the setcap line can be pasted as it stands.
-QString shellWord(const QString &path)
-{
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+-]+$"));
-    if (plain.match(path).hasMatch())
-        return path;
-    return QLatin1Char('\'') + QString(path).replace(QLatin1Char('\''), QLatin1String("'\\''")) + QLatin1Char('\'');
-}
-
-// The platform's advice for a system that gives no ICMP socket leaves the program's path open: the
-// program knows where it is installed.
-QString withProgramPath(QString message)
-{
-    return message.replace(QLatin1String("<path of corvaneftp>"), shellWord(QCoreApplication::applicationFilePath()));
-}
-
-} // namespace
 
 TIdRawBase::TIdRawBase() = default;
 
@@ -63,7 +41,7 @@ IcmpSocket *TIdRawBase::RawSocket()
         return nullptr;
     }
     if (!m_socket.isOpen() && !m_socket.open(m_preferredKind)) {
-        fail(withProgramPath(m_socket.errorString()), m_socket.error());
+        fail(m_socket.errorString(), m_socket.error());
         return nullptr;
     }
     if (!m_socket.setTimeToLive(m_timeToLive)) {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 #include "SocketTable.h"
 #include "WsaError.h"
@@ -230,13 +231,27 @@ bool IcmpSocket::available()
     return probe.open();
 }
 
+namespace {
+
+// The path as a shell word, so the setcap line can be pasted as it stands.
+QString shellWord(const QString &path)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+-]+$"));
+    if (plain.match(path).hasMatch())
+        return path;
+    return QLatin1Char('\'') + QString(path).replace(QLatin1Char('\''), QLatin1String("'\\''")) + QLatin1Char('\'');
+}
+
+} // namespace
+
 QString IcmpSocket::unavailableMessage()
 {
     return QCoreApplication::translate(
-        "IcmpSocket",
-        "Ping and Traceroute need an ICMP socket, and this system gives this program neither kind.\n"
-        "Either allow unprivileged ICMP sockets for your group, for example:\n"
-        "    sysctl -w net.ipv4.ping_group_range=\"0 2147483647\"\n"
-        "or give the program the raw-socket capability:\n"
-        "    setcap cap_net_raw+ep <path of corvaneftp>");
+               "IcmpSocket",
+               "Ping and Traceroute need an ICMP socket, and this system gives this program neither kind.\n"
+               "Either allow unprivileged ICMP sockets for your group, for example:\n"
+               "    sysctl -w net.ipv4.ping_group_range=\"0 2147483647\"\n"
+               "or give the program the raw-socket capability:\n"
+               "    setcap cap_net_raw+ep %1")
+        .arg(shellWord(QCoreApplication::applicationFilePath()));
 }
