@@ -1,6 +1,5 @@
 #include "IdRawBase.h"
 
-
 #include "SocketAddress.h"
 #include "SocketWaiter.h"
 #include "WsaError.h"
