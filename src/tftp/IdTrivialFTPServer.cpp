@@ -124,21 +124,22 @@ void TIdTrivialFTPServer::HandleRequest(const QByteArray &datagram, const UdpEnd
             requestedBlockSize = *size;
         }
         const TPeerInfo peerInfo {from.addressText(), from.port};
+        const QString requested = QString::fromUtf8(packet.fileName);
         const auto relative = Tftp::ServedFolder::relativePath(packet.fileName);
         if (!relative)
-            throw EIdTFTPAccessViolation(Tftp::accessDeniedText(QString::fromUtf8(packet.fileName)));
+            throw EIdTFTPAccessViolation(Tftp::accessDeniedText(requested));
         const QString path = Tftp::ServedFolder(BaseFolder()).fullPath(*relative);
         if (packet.opcode == Tftp::RRQ)
-            HandleReadRequest(path, mode, peerInfo, requestedBlockSize);
+            HandleReadRequest(path, requested, mode, peerInfo, requestedBlockSize);
         else
-            HandleWriteRequest(path, mode, peerInfo, requestedBlockSize);
+            HandleWriteRequest(path, requested, mode, peerInfo, requestedBlockSize);
     } catch (const std::exception &failure) {
         SendErrorPacket(socket, from, failure);
     }
 }
 
 TIdTrivialFTPServer::Access TIdTrivialFTPServer::askAccess(const TAccessFileEvent &event, const QString &path,
-                                                            const TPeerInfo &peerInfo)
+                                                            const QString &requested, const TPeerInfo &peerInfo)
 {
     Access access;
     access.fileName = path;
@@ -147,28 +148,28 @@ TIdTrivialFTPServer::Access TIdTrivialFTPServer::askAccess(const TAccessFileEven
     if (!access.grantAccess) {
         if (access.stream && access.freeStreamOnComplete)
             delete access.stream;
-        throw EIdTFTPAccessViolation(Tftp::accessDeniedText(path));
+        throw EIdTFTPAccessViolation(Tftp::accessDeniedText(requested));
     }
     return access;
 }
 
-QByteArray TIdTrivialFTPServer::relativeAfterEvent(const QString &fileName, const QString &shownName) const
+QByteArray TIdTrivialFTPServer::relativeAfterEvent(const QString &fileName, const QString &requested) const
 {
     // A handler may rename the file, but not beyond the base folder.
     const auto relative = Tftp::ServedFolder(BaseFolder()).relativeOf(fileName);
     if (!relative)
-        throw EIdTFTPAccessViolation(Tftp::accessDeniedText(shownName));
+        throw EIdTFTPAccessViolation(Tftp::accessDeniedText(requested));
     return *relative;
 }
 
-void TIdTrivialFTPServer::HandleReadRequest(const QString &path, TIdTFTPMode mode, const TPeerInfo &peerInfo,
-                                            int requestedBlockSize)
+void TIdTrivialFTPServer::HandleReadRequest(const QString &path, const QString &requested, TIdTFTPMode mode,
+                                            const TPeerInfo &peerInfo, int requestedBlockSize)
 {
-    const Access access = askAccess(OnReadFile, path, peerInfo);
+    const Access access = askAccess(OnReadFile, path, requested, peerInfo);
     int fd = -1;
     if (!access.stream) {
         try {
-            fd = Tftp::ServedFolder(BaseFolder()).openForReading(relativeAfterEvent(access.fileName, path), access.fileName);
+            fd = Tftp::ServedFolder(BaseFolder()).openForReading(relativeAfterEvent(access.fileName, requested), requested);
         } catch (const EIdTFTPException &) {
             status("ERROR: File doesn't exist [Remote client tried to get " + access.fileName + "]");
             throw;
@@ -177,14 +178,14 @@ void TIdTrivialFTPServer::HandleReadRequest(const QString &path, TIdTFTPMode mod
     startTransfer(false, mode, peerInfo, requestedBlockSize, access, fd, nullptr);
 }
 
-void TIdTrivialFTPServer::HandleWriteRequest(const QString &path, TIdTFTPMode mode, const TPeerInfo &peerInfo,
-                                             int requestedBlockSize)
+void TIdTrivialFTPServer::HandleWriteRequest(const QString &path, const QString &requested, TIdTFTPMode mode,
+                                             const TPeerInfo &peerInfo, int requestedBlockSize)
 {
-    const Access access = askAccess(OnWriteFile, path, peerInfo);
+    const Access access = askAccess(OnWriteFile, path, requested, peerInfo);
     std::unique_ptr<Tftp::IncomingFile> incoming;
     if (!access.stream) {
         try {
-            incoming = Tftp::ServedFolder(BaseFolder()).createIncoming(relativeAfterEvent(access.fileName, path), access.fileName);
+            incoming = Tftp::ServedFolder(BaseFolder()).createIncoming(relativeAfterEvent(access.fileName, requested), requested);
         } catch (const EIdTFTPException &) {
             status("ERROR: File Access Violation [Remote client tried to put " + access.fileName + "]");
             throw;

@@ -72,8 +72,12 @@ public:
 
 protected:
     void HandleRequest(const QByteArray &datagram, const UdpEndpoint &from, UdpSocket &socket);
-    void HandleReadRequest(const QString &path, TIdTFTPMode mode, const TPeerInfo &peerInfo, int requestedBlockSize);
-    void HandleWriteRequest(const QString &path, TIdTFTPMode mode, const TPeerInfo &peerInfo, int requestedBlockSize);
+    // `path` is the file beneath the base folder that the events see; `requested` the name the client
+    // sent, the only one its error answers name (the server's folders are no business of clients).
+    void HandleReadRequest(const QString &path, const QString &requested, TIdTFTPMode mode, const TPeerInfo &peerInfo,
+                           int requestedBlockSize);
+    void HandleWriteRequest(const QString &path, const QString &requested, TIdTFTPMode mode, const TPeerInfo &peerInfo,
+                            int requestedBlockSize);
     void ReportTransferComplete(bool success, const TPeerInfo &peerInfo, QIODevice *stream, bool writeOperation);
 
 private:
@@ -88,8 +92,8 @@ private:
 
     void stop();
     void status(const QString &text);
-    Access askAccess(const TAccessFileEvent &event, const QString &path, const TPeerInfo &peerInfo);
-    QByteArray relativeAfterEvent(const QString &fileName, const QString &shownName) const;
+    Access askAccess(const TAccessFileEvent &event, const QString &path, const QString &requested, const TPeerInfo &peerInfo);
+    QByteArray relativeAfterEvent(const QString &fileName, const QString &requested) const;
     void reapFinished();
     bool transferActiveFor(const UdpEndpoint &peer) const;
     void startTransfer(bool write, TIdTFTPMode mode, const TPeerInfo &peerInfo, int requestedBlockSize,

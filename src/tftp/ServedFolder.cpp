@@ -112,11 +112,11 @@ int ServedFolder::openBase(const QString &shownName, bool forWriting) const
     const int folder = m_valid ? ::open(m_base.isEmpty() ? "/" : m_base.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
     if (folder >= 0)
         return folder;
-    const QString text = QString("Cannot open the base folder \"%1\" for \"%2\": %3")
-                             .arg(QFile::decodeName(m_base), shownName, m_valid ? systemError() : QStringLiteral("no folder is set"));
+    // Named to the client by its request only: where the server keeps its files is not its business.
+    const QString reason = QStringLiteral("the server's folder is not available");
     if (forWriting)
-        throw EIdTFTPAccessViolation(text);
-    throw EIdTFTPFileNotFound(text);
+        throw EIdTFTPAccessViolation(QString("Cannot create file \"%1\": %2").arg(shownName, reason));
+    throw EIdTFTPFileNotFound(QString("Cannot open file \"%1\": %2").arg(shownName, reason));
 }
 
 int ServedFolder::openForReading(const QByteArray &relative, const QString &shownName) const

@@ -200,15 +200,15 @@ TEST_F(ServerTest, RefusedRequestsAreAnsweredAndServingGoesOn)
         int code;
         QString text;
     };
-    const QString base = m_base;
     const Case cases[] = {
         {"parent folder", Tftp::RRQ, "../x", "octet", {}, 2, "Access to ../x denied"},
         {"absolute", Tftp::RRQ, "/etc/passwd", "octet", {}, 2, "Access to /etc/passwd denied"},
         {"drive", Tftp::WRQ, "c:\\autoexec.bat", "octet", {}, 2, "Access to c:\\autoexec.bat denied"},
         {"climbing back slashes", Tftp::WRQ, "sub\\..\\..\\x", "octet", {}, 2, "Access to sub\\..\\..\\x denied"},
-        {"link out", Tftp::RRQ, "link", "octet", {}, 2, "Access to " + base + "link denied"},
-        {"folder", Tftp::RRQ, "sub", "octet", {}, 2, "Access to " + base + "sub denied"},
-        {"missing", Tftp::RRQ, "none.txt", "octet", {}, 1, "Cannot open file \"" + base + "none.txt\": No such file or directory"},
+        {"link out", Tftp::RRQ, "link", "octet", {}, 2, "Access to link denied"},
+        {"folder", Tftp::RRQ, "sub", "octet", {}, 2, "Access to sub denied"},
+        {"missing", Tftp::RRQ, "none.txt", "octet", {}, 1, "Cannot open file \"none.txt\": No such file or directory"},
+        {"missing folder", Tftp::WRQ, "none/x.txt", "octet", {}, 2, "Cannot create file \"none/x.txt\": No such file or directory"},
         {"mail mode", Tftp::RRQ, "ok.txt", "mail", {}, 4, "Unsupported transfer mode: \"mail\""},
         {"blksize not a number", Tftp::RRQ, "ok.txt", "octet", {{"blksize", "big"}}, 0, "'big' is not a valid integer value"},
     };
@@ -218,8 +218,9 @@ TEST_F(ServerTest, RefusedRequestsAreAnsweredAndServingGoesOn)
         const Packet answer = raw.receive();
         EXPECT_EQ(answer.opcode, Tftp::ERROR) << c.name;
         EXPECT_EQ(answer.errorCode, c.code) << c.name;
-        EXPECT_EQ(answer.errorText, c.text) << c.name << ": " << answer.errorText.toStdString();
+        EXPECT_EQ(answer.errorText.toStdString(), c.text.toStdString()) << c.name;
         EXPECT_EQ(raw.from().port, m_server.boundPort()) << "request failures come from the listening port";
+        EXPECT_FALSE(answer.errorText.contains(m_dir.path())) << c.name << ": the server's folders are its own business";
     }
     RawClient stray(m_server.boundPort());
     stray.sendToServerPort(Packet::ack(3));
@@ -232,6 +233,21 @@ TEST_F(ServerTest, RefusedRequestsAreAnsweredAndServingGoesOn)
     got.open(QIODevice::WriteOnly);
     m_client.Download("ok.txt", got);
     EXPECT_EQ(got.data(), "fine");
+}
+
+TEST_F(ServerTest, MissingBaseFolderIsNotNamedToClients)
+{
+    const QString gone = m_dir.filePath("gone") + "/";
+    m_server.setBaseFolder(gone);
+    for (const std::uint16_t opcode : {Tftp::RRQ, Tftp::WRQ}) {
+        RawClient raw(m_server.boundPort());
+        raw.request(opcode, "a.txt");
+        const Packet answer = raw.receive();
+        EXPECT_EQ(answer.opcode, Tftp::ERROR);
+        EXPECT_EQ(answer.errorCode, opcode == Tftp::RRQ ? 1 : 2);
+        EXPECT_TRUE(answer.errorText.contains("\"a.txt\"")) << answer.errorText.toStdString();
+        EXPECT_FALSE(answer.errorText.contains(m_dir.path())) << answer.errorText.toStdString();
+    }
 }
 
 TEST_F(ServerTest, BlockSizeRules)
@@ -355,11 +371,21 @@ TEST_F(ServerTest, EventsMayDenyOrRenameAndSeeTheFullPath)
     got.open(QIODevice::WriteOnly);
     m_client.Download("alias.txt", got);
     EXPECT_EQ(got.data(), "real");
-    EXPECT_THROW(m_client.Download("no.txt", got), EIdTFTPAccessViolation);
+    try {
+        m_client.Download("no.txt", got);
+        ADD_FAILURE() << "no.txt was served";
+    } catch (const EIdTFTPAccessViolation &e) {
+        EXPECT_EQ(e.Message().toStdString(), "Access to no.txt denied");
+    }
     QBuffer put;
     put.setData("x");
     put.open(QIODevice::ReadOnly);
-    EXPECT_THROW(m_client.Upload(put, "w.txt"), EIdTFTPAccessViolation);
+    try {
+        m_client.Upload(put, "w.txt");
+        ADD_FAILURE() << "w.txt was taken";
+    } catch (const EIdTFTPAccessViolation &e) {
+        EXPECT_EQ(e.Message().toStdString(), "Access to w.txt denied");
+    }
     EXPECT_FALSE(QFile::exists(m_dir.filePath("outside.txt")));
     EXPECT_EQ(seen, (QStringList {m_base + "alias.txt 127.0.0.1", m_base + "no.txt 127.0.0.1"}));
 }
