@@ -63,9 +63,6 @@ std::optional<QByteArray> ServedFolder::relativePath(const QByteArray &requestNa
     name.replace('\\', '/');
     if (name.isEmpty() || name.startsWith('/'))
         return std::nullopt;
-    // A drive part, "c:file" or "c:\file", names another root.
-    if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])))
-        return std::nullopt;
     QByteArrayList parts;
     for (const QByteArray &part : name.split('/')) {
         if (part.isEmpty() || part == "..")
@@ -74,6 +71,11 @@ std::optional<QByteArray> ServedFolder::relativePath(const QByteArray &requestNa
             parts.append(part);
     }
     if (parts.isEmpty())
+        return std::nullopt;
+    // A drive part, "c:file" or "c:\file", names another root; looked for once the "." parts are
+    // gone, so ".\c:\x" cannot slip one through.
+    const QByteArray &first = parts.first();
+    if (first.size() >= 2 && first[1] == ':' && std::isalpha(static_cast<unsigned char>(first[0])))
         return std::nullopt;
     return parts.join('/');
 }
