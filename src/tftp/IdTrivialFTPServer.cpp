@@ -115,12 +115,12 @@ void TIdTrivialFTPServer::HandleRequest(const QByteArray &datagram, const UdpEnd
             throw EIdTFTPException(QString("Too many transfers at once (%1); try again later").arg(m_maxTransfers));
         const TIdTFTPMode mode = ParseModeText(QString::fromLatin1(packet.mode));
         int requestedBlockSize = 0;
-        // Only a first option spelt exactly "blksize" is taken; others are ignored.
-        if (!packet.options.isEmpty() && packet.options.first().name == "blksize") {
-            const QByteArray value = packet.options.first().value;
-            const auto size = Tftp::Packet::decimal(value);
+        // A deliberate change: "blksize" is found in any letter case and at any place among the
+        // options, and unknown options are ignored [rfc2347].
+        if (const auto value = packet.option("blksize")) {
+            const auto size = Tftp::Packet::decimal(*value);
             if (!size)
-                throw EIdTFTPException(QString("'%1' is not a valid integer value").arg(QString::fromLatin1(value)));
+                throw EIdTFTPException(QString("'%1' is not a valid integer value").arg(QString::fromLatin1(*value)));
             requestedBlockSize = *size;
         }
         const TPeerInfo peerInfo {from.addressText(), from.port};

@@ -265,8 +265,11 @@ TEST_F(ServerTest, BlockSizeRules)
         {"below 512: declined", "octet", {{"blksize", "100"}}, 0, 512},
         {"as asked", "octet", {{"blksize", "1428"}}, 1428, 1428},
         {"capped", "octet", {{"blksize", "70000"}}, 65464, 65464},
-        {"capitals are not the option", "octet", {{"BLKSIZE", "1428"}}, 0, 512},
-        {"only as the first option", "octet", {{"tsize", "0"}, {"blksize", "1428"}}, 0, 512},
+        // [rfc2347]: option names are case-insensitive, in any order; unknown ones are ignored.
+        {"in capitals", "octet", {{"BLKSIZE", "1428"}}, 1428, 1428},
+        {"after another option", "octet", {{"tsize", "0"}, {"blksize", "1428"}}, 1428, 1428},
+        {"between unknown options", "octet", {{"windowsize", "4"}, {"BlkSize", "2048"}, {"timeout", "1"}}, 2048, 2048},
+        {"unknown options only", "octet", {{"tsize", "0"}, {"windowsize", "4"}}, 0, 512},
         {"binary in capitals", "BINARY", {{"blksize", "8192"}}, 8192, 8192},
     };
     for (const Case &c : cases) {
