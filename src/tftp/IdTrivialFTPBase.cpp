@@ -39,6 +39,17 @@ QString unknownTransferIdText()
     return QStringLiteral("Unknown transfer ID");
 }
 
+QString requestRefusedText(const UdpEndpoint &from, const std::exception &failure)
+{
+    return QString("ERROR: Request from %1 [Port %2] refused: %3").arg(from.addressText()).arg(from.port).arg(failureText(failure));
+}
+
+QString failureText(const std::exception &failure)
+{
+    const auto *ours = dynamic_cast<const EIdException *>(&failure);
+    return ours ? ours->Message() : QString::fromLocal8Bit(failure.what());
+}
+
 QString modeText(TIdTFTPMode mode)
 {
     return mode == TIdTFTPMode::tfNetAscii ? QStringLiteral("netascii") : QStringLiteral("octet");
@@ -107,6 +118,5 @@ bool SendErrorPacket(UdpSocket &sender, const UdpEndpoint &to, std::uint16_t cod
 
 bool SendErrorPacket(UdpSocket &sender, const UdpEndpoint &to, const std::exception &failure)
 {
-    const auto *ours = dynamic_cast<const EIdException *>(&failure);
-    return SendErrorPacket(sender, to, ErrorCodeOf(failure), ours ? ours->Message() : QString::fromLocal8Bit(failure.what()));
+    return SendErrorPacket(sender, to, ErrorCodeOf(failure), Tftp::failureText(failure));
 }

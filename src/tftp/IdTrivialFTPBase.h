@@ -45,6 +45,10 @@ QString unsupportedModeText(const QString &mode);                    // "Unsuppo
 QString writeHaltedText(qint64 position);                            // "Unable to complete write request, ..."
 QString accessDeniedText(const QString &name);                       // "Access to %s denied"
 QString unknownTransferIdText();
+// The server's status line for a request it refused: who asked, and what it was told.
+QString requestRefusedText(const UdpEndpoint &from, const std::exception &failure);
+// The text an ERROR packet for `failure` carries.
+QString failureText(const std::exception &failure);
 
 QString modeText(TIdTFTPMode mode); // "netascii" or "octet"
 

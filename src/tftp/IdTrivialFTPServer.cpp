@@ -93,49 +93,68 @@ TIdTFTPMode TIdTrivialFTPServer::ParseModeText(const QString &text)
 
 void TIdTrivialFTPServer::status(const QString &text)
 {
+    m_requestLogged = true;
     if (OnStatus)
         OnStatus(*this, text);
 }
 
 void TIdTrivialFTPServer::HandleRequest(const QByteArray &datagram, const UdpEndpoint &from, UdpSocket &socket)
 {
+    const Tftp::Packet packet = Tftp::Packet::parse(datagram);
+    if (packet.opcode == Tftp::ERROR)
+        return; // never answered
+    if (packet.opcode != Tftp::RRQ && packet.opcode != Tftp::WRQ) {
+        // Not a request (tftp-hpa sends one last ACK after an ERROR): answered, not logged.
+        SendErrorPacket(socket, from, Tftp::IllegalOperation, Tftp::unexpectedOperationText(from.addressText(), from.port));
+        return;
+    }
+    m_requestLogged = false;
     try {
-        const Tftp::Packet packet = Tftp::Packet::parse(datagram);
-        if (packet.opcode == Tftp::ERROR)
-            return; // never answered
-        if (packet.opcode != Tftp::RRQ && packet.opcode != Tftp::WRQ)
-            throw EIdTFTPIllegalOperation(Tftp::unexpectedOperationText(from.addressText(), from.port));
-        if (datagram.size() > m_bufferSize)
-            throw EIdTFTPIllegalOperation(QString("Request of %1 bytes; at most %2 are taken").arg(datagram.size()).arg(m_bufferSize));
-        reapFinished();
-        // The client sent its request again before our first answer reached it.
-        if (transferActiveFor(from))
-            return;
-        if (transferCount() >= m_maxTransfers)
-            throw EIdTFTPException(QString("Too many transfers at once (%1); try again later").arg(m_maxTransfers));
-        const TIdTFTPMode mode = ParseModeText(QString::fromLatin1(packet.mode));
-        int requestedBlockSize = 0;
-        // A deliberate change: "blksize" is found in any letter case and at any place among the
-        // options, and unknown options are ignored [rfc2347].
-        if (const auto value = packet.option("blksize")) {
-            const auto size = Tftp::Packet::decimal(*value);
-            if (!size)
-                throw EIdTFTPException(QString("'%1' is not a valid integer value").arg(QString::fromLatin1(*value)));
-            requestedBlockSize = *size;
-        }
-        const TPeerInfo peerInfo {from.addressText(), from.port};
-        const QString requested = QString::fromUtf8(packet.fileName);
-        const auto relative = Tftp::ServedFolder::relativePath(packet.fileName);
-        if (!relative)
-            throw EIdTFTPAccessViolation(Tftp::accessDeniedText(requested));
-        const QString path = Tftp::ServedFolder(BaseFolder()).fullPath(*relative);
-        if (packet.opcode == Tftp::RRQ)
-            HandleReadRequest(path, requested, mode, peerInfo, requestedBlockSize);
-        else
-            HandleWriteRequest(path, requested, mode, peerInfo, requestedBlockSize);
+        takeRequest(packet, int(datagram.size()), from);
     } catch (const std::exception &failure) {
+        // A deliberate addition: the operator hears of every refused request, not only of files
+        // that could not be opened.
+        if (!m_requestLogged)
+            status(Tftp::requestRefusedText(from, failure));
         SendErrorPacket(socket, from, failure);
     }
+}
+
+void TIdTrivialFTPServer::takeRequest(const Tftp::Packet &packet, int size, const UdpEndpoint &from)
+{
+    if (size > m_bufferSize)
+        throw EIdTFTPIllegalOperation(QString("Request of %1 bytes; at most %2 are taken").arg(size).arg(m_bufferSize));
+    reapFinished();
+    // The client sent its request again before our first answer reached it.
+    if (transferActiveFor(from))
+        return;
+    if (transferCount() >= m_maxTransfers)
+        throw EIdTFTPException(QString("Too many transfers at once (%1); try again later").arg(m_maxTransfers));
+    const TIdTFTPMode mode = ParseModeText(QString::fromLatin1(packet.mode));
+    const int requestedBlockSize = requestedBlockSizeOf(packet);
+    const TPeerInfo peerInfo {from.addressText(), from.port};
+    const QString requested = QString::fromUtf8(packet.fileName);
+    const auto relative = Tftp::ServedFolder::relativePath(packet.fileName);
+    if (!relative)
+        throw EIdTFTPAccessViolation(Tftp::accessDeniedText(requested));
+    const QString path = Tftp::ServedFolder(BaseFolder()).fullPath(*relative);
+    if (packet.opcode == Tftp::RRQ)
+        HandleReadRequest(path, requested, mode, peerInfo, requestedBlockSize);
+    else
+        HandleWriteRequest(path, requested, mode, peerInfo, requestedBlockSize);
+}
+
+int TIdTrivialFTPServer::requestedBlockSizeOf(const Tftp::Packet &packet)
+{
+    // A deliberate change: "blksize" is found in any letter case and at any place among the
+    // options, and unknown options are ignored [rfc2347].
+    const auto value = packet.option("blksize");
+    if (!value)
+        return 0;
+    const auto size = Tftp::Packet::decimal(*value);
+    if (!size)
+        throw EIdTFTPException(QString("'%1' is not a valid integer value").arg(QString::fromLatin1(*value)));
+    return *size;
 }
 
 TIdTrivialFTPServer::Access TIdTrivialFTPServer::askAccess(const TAccessFileEvent &event, const QString &path,
@@ -170,7 +189,7 @@ void TIdTrivialFTPServer::HandleReadRequest(const QString &path, const QString &
     if (!access.stream) {
         try {
             fd = Tftp::ServedFolder(BaseFolder()).openForReading(relativeAfterEvent(access.fileName, requested), requested);
-        } catch (const EIdTFTPException &) {
+        } catch (const EIdTFTPFileNotFound &) {
             status("ERROR: File doesn't exist [Remote client tried to get " + access.fileName + "]");
             throw;
         }

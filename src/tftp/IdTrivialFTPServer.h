@@ -20,12 +20,14 @@ class TIdTFTPServerThread;
 
 namespace Tftp {
 class IncomingFile;
+class Packet;
 }
 
 // The TFTP server engine: listens on one UDP port, answers read and write requests for files beneath
 // BaseFolder, and runs each accepted transfer on a thread and a socket of its own (at most
 // MaxTransfers at once; a repeated request from a client whose transfer is under way is dropped).
-// The request events (OnReadFile, OnWriteFile, OnStatus) run on the listener thread; OnTransferComplete
+// Every refused request is told to OnStatus. The request events (OnReadFile, OnWriteFile, OnStatus)
+// run on the listener thread; OnTransferComplete
 // runs on the thread that owns the server (the user-interface thread), posted there, never waited
 // for. Deactivating or destroying the server stops the listener, ends the transfers and joins them.
 class TIdTrivialFTPServer : public QObject {
@@ -92,6 +94,8 @@ private:
 
     void stop();
     void status(const QString &text);
+    void takeRequest(const Tftp::Packet &packet, int size, const UdpEndpoint &from);
+    static int requestedBlockSizeOf(const Tftp::Packet &packet); // 0: no "blksize" option
     Access askAccess(const TAccessFileEvent &event, const QString &path, const QString &requested, const TPeerInfo &peerInfo);
     QByteArray relativeAfterEvent(const QString &fileName, const QString &requested) const;
     void reapFinished();
@@ -114,4 +118,5 @@ private:
     mutable std::mutex m_transfersMutex;
     std::list<std::unique_ptr<TIdTFTPServerThread>> m_transfers;
     QString m_error;
+    bool m_requestLogged = false; // listener thread: the request in hand has had its status line
 };

@@ -214,8 +214,16 @@ TEST_F(ServerTest, RefusedRequestsAreAnsweredAndServingGoesOn)
     };
     for (const Case &c : cases) {
         RawClient raw(m_server.boundPort());
+        const int logged = int(status().size());
         raw.request(c.opcode, c.file, c.mode, c.options);
         const Packet answer = raw.receive();
+        // The operator hears of every refusal, once.
+        ASSERT_EQ(status().size(), logged + 1) << c.name;
+        const QString line = status().last();
+        if (c.code == 1 || c.name == std::string("missing folder"))
+            EXPECT_TRUE(line.startsWith("ERROR: File ")) << c.name << ": " << line.toStdString();
+        else
+            EXPECT_EQ(line.toStdString(), QString("ERROR: Request from 127.0.0.1 [Port %1] refused: %2").arg(raw.port()).arg(c.text).toStdString());
         EXPECT_EQ(answer.opcode, Tftp::ERROR) << c.name;
         EXPECT_EQ(answer.errorCode, c.code) << c.name;
         EXPECT_EQ(answer.errorText.toStdString(), c.text.toStdString()) << c.name;
@@ -223,8 +231,10 @@ TEST_F(ServerTest, RefusedRequestsAreAnsweredAndServingGoesOn)
         EXPECT_FALSE(answer.errorText.contains(m_dir.path())) << c.name << ": the server's folders are its own business";
     }
     RawClient stray(m_server.boundPort());
+    const QStringList logged = status();
     stray.sendToServerPort(Packet::ack(3));
     EXPECT_EQ(stray.receive().errorText, QString("Unexpected operation from 127.0.0.1:%1").arg(stray.port()));
+    EXPECT_EQ(status(), logged) << "not a request: answered, not logged";
     stray.sendToServerPort(Packet::error(0, "hello?"));
     EXPECT_EQ(stray.receive(300).opcode, 0) << "an ERROR is never answered";
     EXPECT_TRUE(status().contains("ERROR: File doesn't exist [Remote client tried to get " + m_base + "none.txt]"));
@@ -355,6 +365,7 @@ TEST_F(ServerTest, TransfersAreCapped)
     const Packet refused = third.receive();
     EXPECT_EQ(refused.opcode, Tftp::ERROR);
     EXPECT_EQ(refused.errorText, "Too many transfers at once (2); try again later");
+    EXPECT_EQ(status(), QStringList {QString("ERROR: Request from 127.0.0.1 [Port %1] refused: Too many transfers at once (2); try again later").arg(third.port())});
 }
 
 TEST_F(ServerTest, EventsMayDenyOrRenameAndSeeTheFullPath)

@@ -445,7 +445,16 @@ private slots:
         QTRY_VERIFY(::logLines(*window).size() >= 7);
         QCOMPARE(::logLines(*window).at(6), "ERROR: File doesn't exist [Remote client tried to get " + m_served.filePath("none.bin") + "]");
         QTest::qWait(100);
-        QCOMPARE(::logLines(*window).size(), 7);
+        QVERIFY2(::logLines(*window).size() == 7, qPrintable(::logLines(*window).join(QChar(10))));
+
+        // A request that would leave the base folder: refused, and the operator sees it.
+        RawClient climber;
+        climber.send(request(1, "../secret"), port);
+        quint16 from = 0;
+        QCOMPARE(climber.receive(&from).left(4), QByteArray("\0\5\0\2", 4));
+        QTRY_COMPARE(::logLines(*window).size(), 8);
+        QVERIFY2(::logLines(*window).at(7).startsWith("ERROR: Request from 127.0.0.1 [Port "), qPrintable(::logLines(*window).at(7)));
+        QVERIFY2(::logLines(*window).at(7).endsWith("refused: Access to ../secret denied"), qPrintable(::logLines(*window).at(7)));
         QVERIFY(desktop.boxes.isEmpty());
     }
 
