@@ -111,12 +111,13 @@ QByteArray BuildAck(std::uint16_t block)
     return WordBytes(qToBigEndian<std::uint16_t>(Tftp::ACK)) + WordBytes(qToBigEndian(block));
 }
 
-bool SendErrorPacket(UdpSocket &sender, const UdpEndpoint &to, std::uint16_t code, const QString &text)
+bool SendErrorPacket(UdpSocket &sender, const UdpEndpoint &to, std::uint16_t code, const QString &text,
+                     const CancelEvent *cancel)
 {
-    return sender.sendTo(Tftp::Packet::error(code, text), to);
+    return sender.sendTo(Tftp::Packet::error(code, text), to, cancel);
 }
 
-bool SendErrorPacket(UdpSocket &sender, const UdpEndpoint &to, const std::exception &failure)
+bool SendErrorPacket(UdpSocket &sender, const UdpEndpoint &to, const std::exception &failure, const CancelEvent *cancel)
 {
-    return SendErrorPacket(sender, to, ErrorCodeOf(failure), Tftp::failureText(failure));
+    return SendErrorPacket(sender, to, ErrorCodeOf(failure), Tftp::failureText(failure), cancel);
 }

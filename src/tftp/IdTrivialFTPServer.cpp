@@ -62,8 +62,9 @@ bool TIdTrivialFTPServer::setActive(bool active)
 
 void TIdTrivialFTPServer::stop()
 {
-    m_listener.stop(); // no new transfers from here on
+    // Cancelled first: the listener may be waiting to send an answer, and must see it to be joined.
     m_cancel.cancel();
+    m_listener.stop(); // no new transfers from here on
     std::list<std::unique_ptr<TIdTFTPServerThread>> transfers;
     {
         std::lock_guard<std::mutex> lock(m_transfersMutex);
@@ -105,7 +106,8 @@ void TIdTrivialFTPServer::HandleRequest(const QByteArray &datagram, const UdpEnd
         return; // never answered
     if (packet.opcode != Tftp::RRQ && packet.opcode != Tftp::WRQ) {
         // Not a request (tftp-hpa sends one last ACK after an ERROR): answered, not logged.
-        SendErrorPacket(socket, from, Tftp::IllegalOperation, Tftp::unexpectedOperationText(from.addressText(), from.port));
+        SendErrorPacket(socket, from, Tftp::IllegalOperation, Tftp::unexpectedOperationText(from.addressText(), from.port),
+                        &m_cancel);
         return;
     }
     m_requestLogged = false;
@@ -116,7 +118,7 @@ void TIdTrivialFTPServer::HandleRequest(const QByteArray &datagram, const UdpEnd
         // that could not be opened.
         if (!m_requestLogged)
             status(Tftp::requestRefusedText(from, failure));
-        SendErrorPacket(socket, from, failure);
+        SendErrorPacket(socket, from, failure, &m_cancel);
     }
 }
 

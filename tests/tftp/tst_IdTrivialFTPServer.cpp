@@ -2,7 +2,13 @@
 // datagram by datagram for the protocol's corners.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <future>
 #include <thread>
 
 #include <QCoreApplication>
@@ -71,6 +77,50 @@ private:
     UdpEndpoint m_from;
     QByteArray m_datagram;
 };
+
+// Runs `work` on a thread in a network namespace of its own whose loopback holds back, for ever,
+// every datagram sent from UDP port `heldPort`: a socket sending from there soon finds its send
+// queue full (EAGAIN). Threads that `work` starts stay in the namespace. Returns why not, if not.
+QString withHeldReplies(std::uint16_t heldPort, const std::function<void()> &work)
+{
+    if (::geteuid() != 0)
+        return "needs root to make a network namespace";
+    QString whyNot;
+    std::thread worker([&] {
+        if (::unshare(CLONE_NEWNET) != 0) {
+            whyNot = "unshare(CLONE_NEWNET) failed";
+            return;
+        }
+        const QString commands = QString(
+            "ip link set lo up && tc qdisc add dev lo root handle 1: htb default 10"
+            " && tc class add dev lo parent 1: classid 1:10 htb rate 10gbit"
+            " && tc class add dev lo parent 1: classid 1:20 htb rate 8bit ceil 8bit burst 1 cburst 1"
+            " && tc qdisc add dev lo parent 1:20 handle 20: pfifo limit 100000"
+            " && tc filter add dev lo parent 1: protocol ip u32 match ip sport %1 0xffff flowid 1:20").arg(heldPort);
+        if (std::system(("(" + commands + ") >/dev/null 2>&1").toLocal8Bit().constData()) != 0) {
+            whyNot = "needs ip(8) and tc(8) with the htb scheduler";
+            return;
+        }
+        work();
+    });
+    worker.join();
+    return whyNot;
+}
+
+// Bytes waiting in the send queue of this thread's UDP socket on `port`.
+int sendQueueBytes(std::uint16_t port)
+{
+    QFile table("/proc/thread-self/net/udp");
+    if (!table.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray local = QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    for (const QByteArray &line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 4 && fields[1].endsWith(":" + local))
+            return fields[4].split(':').value(0).toInt(nullptr, 16);
+    }
+    return -1;
+}
 
 struct Completion {
     bool success = false;
@@ -447,6 +497,40 @@ TEST_F(ServerTest, StoppingEndsAndJoinsTheTransfers)
     EXPECT_FALSE(m_completions[0].success);
     // And it can start again.
     ASSERT_TRUE(m_server.setActive(true)) << m_server.errorString().toStdString();
+}
+
+TEST(ServerStop, NeverHangsOnAFullSendQueue)
+{
+    constexpr std::uint16_t PORT = 6969; // the namespace is ours alone
+    const QString whyNot = withHeldReplies(PORT, [&] {
+        QTemporaryDir base;
+        TIdTrivialFTPServer server;
+        server.setBindAddress("127.0.0.1");
+        server.setDefaultPort(PORT);
+        server.setBaseFolder(base.path());
+        ASSERT_TRUE(server.setActive(true)) << server.errorString().toStdString();
+        // Refused requests, each answered from the listening port, until its answers fill the queue.
+        RawClient raw(PORT);
+        for (int i = 0; i < 600; ++i)
+            raw.request(Tftp::RRQ, "x", "mail");
+        QElapsedTimer clock;
+        clock.start();
+        while (sendQueueBytes(PORT) < 150000 && clock.elapsed() < 5000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_GE(sendQueueBytes(PORT), 150000) << "the answers were not held back";
+
+        std::packaged_task<void()> stop([&] { server.setActive(false); });
+        std::future<void> stopped = stop.get_future();
+        std::thread stopper(std::move(stop));
+        if (stopped.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            std::fprintf(stderr, "FAILED: stopping the server hangs while its send queue is full\n");
+            std::_Exit(1); // the stopper thread cannot be joined
+        }
+        stopper.join();
+        EXPECT_FALSE(server.Active());
+    });
+    if (!whyNot.isEmpty())
+        GTEST_SKIP() << whyNot.toStdString();
 }
 
 TEST_F(ServerTest, DestroyedServerDropsItsPendingReports)
