@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <QFileDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -135,9 +136,28 @@ private:
     }
 
     QTemporaryDir m_served;
+    QTemporaryDir m_data; // the user's data folder
 
 private slots:
+    void initTestCase() { qputenv("XDG_DATA_HOME", QFile::encodeName(m_data.path())); }
     void init() { QFile::remove(TftpServerSettings::path()); }
+
+    void defaultBaseFolderIsAFolderOfItsOwn()
+    {
+        const QString own = m_data.path() + "/corvane-ftp-suite/tftp/";
+        QVERIFY(QDir(m_data.path() + "/corvane-ftp-suite").removeRecursively());
+        QCOMPARE(TftpServerSettings::defaultBaseFolder(), own);
+        QVERIFY(QFileInfo(own).isDir()); // created, and empty
+        QVERIFY(QDir(own).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        QCOMPARE(QFile::permissions(m_data.path() + "/corvane-ftp-suite") & 0x0077, QFileDevice::Permissions());
+
+        ScriptedDesktop desktop;
+        IniFile(TftpServerSettings::path()).writeInteger("TFTPServer", "Port", PeerProcess::freePort(PeerProcess::Protocol::Udp));
+        TTFTPServerfrm window;
+        QCOMPARE(window.findChild<QLineEdit *>("DirectoryEdit1")->text(), own);
+        QCOMPARE(window.server()->BaseFolder(), own);
+        QVERIFY(own != QDir::homePath() + '/');
+    }
 
     void settingsDefaultsAndRoundTrip()
     {
@@ -148,8 +168,6 @@ private slots:
         QVERIFY(settings.setPort(6969));
         QCOMPARE(TftpServerSettings().port(), 6969);
         QCOMPARE(IniFile(TftpServerSettings::path()).readInteger("TFTPServer", "Port", 0), 6969);
-        QVERIFY(TftpServerSettings::defaultBaseFolder().endsWith('/'));
-        QCOMPARE(TftpServerSettings::defaultBaseFolder(), QDir::homePath() + '/');
     }
 
     void damagedSettingsFallBack_data()
