@@ -1,4 +1,6 @@
 #include <arpa/inet.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -60,6 +62,31 @@ public:
 private:
     int m_fd = -1;
     bool m_bound = false;
+};
+
+// Takes the right to listen below port 1024 from this thread for its lifetime, as for a user
+// without privileges (capabilities are per thread on Linux).
+class WithoutBindPrivilege {
+public:
+    WithoutBindPrivilege()
+    {
+        m_header.version = _LINUX_CAPABILITY_VERSION_3;
+        m_saved = ::syscall(SYS_capget, &m_header, m_data) == 0;
+        __user_cap_data_struct lowered[2] = {m_data[0], m_data[1]};
+        lowered[CAP_TO_INDEX(CAP_NET_BIND_SERVICE)].effective &= ~CAP_TO_MASK(CAP_NET_BIND_SERVICE);
+        if (m_saved)
+            ::syscall(SYS_capset, &m_header, lowered);
+    }
+    ~WithoutBindPrivilege()
+    {
+        if (m_saved)
+            ::syscall(SYS_capset, &m_header, m_data);
+    }
+
+private:
+    __user_cap_header_struct m_header {};
+    __user_cap_data_struct m_data[2] {};
+    bool m_saved = false;
 };
 
 QStringList logLines(TTFTPServerfrm &window)
@@ -286,6 +313,23 @@ private slots:
         QVERIFY(::logLines(window).isEmpty());
         QCOMPARE(desktop.messages().size(), 1);
         QVERIFY2(desktop.messages().first().contains(QString("UDP port %1 is already in use").arg(port)), qPrintable(desktop.messages().first()));
+    }
+
+    void privilegedPortWithoutPrivilegeIsExplained()
+    {
+        ScriptedDesktop desktop;
+        IniFile(TftpServerSettings::path()).writeInteger("TFTPServer", "Port", 69);
+        std::unique_ptr<TTFTPServerfrm> window;
+        {
+            WithoutBindPrivilege unprivileged;
+            window = std::make_unique<TTFTPServerfrm>();
+        }
+        QVERIFY(!window->server()->Active());
+        QVERIFY(::logLines(*window).isEmpty());
+        QCOMPARE(desktop.messages().size(), 1);
+        const QString text = desktop.messages().first();
+        QVERIFY2(text.contains("UDP port 69 is below 1024"), qPrintable(text));
+        QVERIFY2(text.contains("\"UDP TFTP Port\" to 1024 or above"), qPrintable(text));
     }
 
     void closingFreesThePort()
