@@ -53,10 +53,16 @@ QByteArray TIdTrivialFTP::buildRequest(std::uint16_t opcode, const QString &serv
                                  {{"blksize", QByteArray::number(requestedBlockSize())}});
 }
 
+TIdTrivialFTP::CancelClearer::~CancelClearer()
+{
+    client.m_cancel.reset();
+    client.m_lookUp.clearCancel();
+}
+
 UdpEndpoint TIdTrivialFTP::serverEndpoint()
 {
-    m_cancel.reset();
-    m_lookUp.clearCancel();
+    if (m_cancel.isCancelled())
+        throw EIdTFTPCancelled(QStringLiteral("Transfer cancelled"));
     const QString host = m_host.trimmed();
     if (host.isEmpty())
         throw EIdTFTPException("No host was given.");
@@ -138,12 +144,14 @@ void TIdTrivialFTP::download(const QString &serverFile, Tftp::DataSink &sink)
 
 void TIdTrivialFTP::Download(const QString &serverFile, QIODevice &destination)
 {
+    const CancelClearer clearer {*this};
     Tftp::DeviceSink sink(destination, m_transferMode);
     download(serverFile, sink);
 }
 
 void TIdTrivialFTP::Download(const QString &serverFile, const QString &localFile)
 {
+    const CancelClearer clearer {*this};
     // A deliberate change: the file is written beside the old one and renamed over it only once
     // complete, so a failed download leaves an existing file as it was.
     QSaveFile file(localFile);
@@ -165,6 +173,7 @@ void TIdTrivialFTP::Download(const QString &serverFile, const QString &localFile
 
 void TIdTrivialFTP::Upload(QIODevice &source, const QString &serverFile)
 {
+    const CancelClearer clearer {*this};
     const UdpEndpoint server = serverEndpoint();
     Tftp::DeviceSource reader(source, m_transferMode);
     const qint64 total = source.isSequential() ? 0 : qMax<qint64>(0, source.size() - source.pos());
@@ -173,6 +182,7 @@ void TIdTrivialFTP::Upload(QIODevice &source, const QString &serverFile)
 
 void TIdTrivialFTP::Upload(const QString &localFile, const QString &serverFile)
 {
+    const CancelClearer clearer {*this};
     QFile file(localFile);
     if (!file.open(QIODevice::ReadOnly))
         throw EIdTFTPException(QString("Cannot open file \"%1\": %2").arg(localFile, file.errorString()));

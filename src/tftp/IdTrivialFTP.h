@@ -63,6 +63,8 @@ public:
     void Upload(const QString &localFile, const QString &serverFile);
 
     // Ends the running transfer (or its host look-up) from any thread; it throws EIdTFTPCancelled.
+    // Called before a transfer has begun, it ends that one: a worker told to stop as it starts
+    // stops. The end of every transfer clears it.
     void Cancel()
     {
         m_cancel.cancel();
@@ -73,6 +75,11 @@ public:
     UdpEndpoint peer() const { return m_peer; } // where the last datagram came from
 
 private:
+    struct CancelClearer {
+        TIdTrivialFTP &client;
+        ~CancelClearer();
+    };
+
     Tftp::Session::Settings settingsFor(std::uint16_t opcode, const QString &serverFile) const;
     void download(const QString &serverFile, Tftp::DataSink &sink);
     QByteArray buildRequest(std::uint16_t opcode, const QString &serverFile) const;

@@ -266,6 +266,26 @@ TEST_F(ClientTest, CancelEndsTheTransferAndTellsTheServer)
     EXPECT_TRUE(run.cancelled());
 }
 
+TEST_F(ClientTest, CancelBeforeTheTransferBeginsIsNotLost)
+{
+    // A worker thread may be asked to stop before it has even started its transfer.
+    m_client.Cancel();
+    ClientRun run([&] { m_client.Download("f", localPath("f")); });
+    run.wait();
+    EXPECT_TRUE(run.cancelled()) << run.error().toStdString();
+    EXPECT_EQ(m_server.receiveRequest(200).opcode, 0) << "nothing was sent";
+
+    // It ended that transfer only: the next one runs.
+    QBuffer got;
+    got.open(QIODevice::WriteOnly);
+    ClientRun next([&] { m_client.Download("s", got); });
+    EXPECT_EQ(m_server.receiveRequest().opcode, Tftp::RRQ);
+    m_server.send(dataPacket(1, "fine"));
+    EXPECT_EQ(m_server.receive().block, 1);
+    next.wait();
+    EXPECT_FALSE(next.failed()) << next.error().toStdString();
+}
+
 TEST_F(ClientTest, BadTargetsFailBeforeAnyTraffic)
 {
     m_client.setHost("");
