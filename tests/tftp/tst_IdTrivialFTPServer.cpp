@@ -29,19 +29,6 @@ using Tftp::Packet;
 
 namespace {
 
-// Processes events until `done` or the time is up.
-template <class Done>
-bool waitFor(Done done, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
-}
-
 // A client the test plays: sends requests to the server and reads what comes back.
 class RawClient {
 public:
