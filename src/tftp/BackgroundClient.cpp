@@ -58,6 +58,7 @@ bool BackgroundClient::start(bool download, const QString &serverFile, const QSt
 BackgroundClient::Outcome BackgroundClient::transfer(bool download, const QString &serverFile, const QString &localFile)
 {
     Outcome outcome;
+    outcome.download = download;
     QElapsedTimer sinceShown;
     sinceShown.start();
     m_engine->OnWork = [&](TWorkMode, qint64 count) {

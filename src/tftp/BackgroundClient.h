@@ -22,6 +22,7 @@ class BackgroundClient : public QObject {
 
 public:
     struct Outcome {
+        bool download = false; // else an upload
         bool success = false;
         bool cancelled = false;
         QString error; // the engine's failure text, ready to show
