@@ -470,23 +470,37 @@ private slots:
         QCOMPARE(window->server()->BaseFolder(), dropped.path() + '/');
     }
 
+    void realClientsFetchAndSend_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::newRow("tftp-hpa") << "tftp-hpa";
+        QTest::newRow("atftp at 8192") << "atftp";
+    }
+
     void realClientsFetchAndSend()
     {
-        const QString missing = TftpPeers::tftpHpaMissing();
+        QFETCH(QString, client);
+        const bool atftp = client == "atftp";
+        const QString missing = atftp ? TftpPeers::atftpMissing() : TftpPeers::tftpHpaMissing();
         if (!missing.isEmpty())
             QSKIP(qPrintable(missing));
+        const auto run = [atftp](TftpPeers::Direction direction, quint16 port, const QString &remote, const QString &local) {
+            return atftp ? TftpPeers::runAtftp(direction, port, remote, local, 8192, 20000)
+                         : TftpPeers::runTftpHpa(direction, port, remote, local, 20000);
+        };
         ScriptedDesktop desktop;
+        QFile::remove(m_served.filePath("up.bin"));
         quint16 port = 0;
         auto window = openWindow(&port);
         QTemporaryDir local;
         QByteArray content;
-        for (int i = 0; i < 3000; ++i)
+        for (int i = 0; i < 30000; ++i)
             content += char(i * 7);
         QFile file(m_served.filePath("boot.bin"));
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
         file.close();
 
-        QString error = TftpPeers::runTftpHpa(TftpPeers::Direction::Get, port, "boot.bin", local.filePath("boot.bin"), 20000);
+        QString error = run(TftpPeers::Direction::Get, port, "boot.bin", local.filePath("boot.bin"));
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(readFile(local.filePath("boot.bin")), content);
         const QString sending = "Sending File " + m_served.filePath("boot.bin") + " From 127.0.0.1 [Port ";
@@ -494,7 +508,7 @@ private slots:
         QVERIFY2(::logLines(*window).at(1).startsWith(sending), qPrintable(::logLines(*window).at(1)));
         QCOMPARE(::logLines(*window).at(2), QString("Transfer Complete - Success"));
 
-        error = TftpPeers::runTftpHpa(TftpPeers::Direction::Put, port, "up.bin", local.filePath("boot.bin"), 20000);
+        error = run(TftpPeers::Direction::Put, port, "up.bin", local.filePath("boot.bin"));
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QTRY_COMPARE(::logLines(*window).size(), 5);
         QCOMPARE(readFile(m_served.filePath("up.bin")), content);
@@ -502,7 +516,7 @@ private slots:
         QCOMPARE(::logLines(*window).at(4), QString("Transfer Complete - Success"));
 
         // A missing file: the engine's status line, and no transfer to complete.
-        error = TftpPeers::runTftpHpa(TftpPeers::Direction::Get, port, "none.bin", local.filePath("none.bin"), 20000);
+        error = run(TftpPeers::Direction::Get, port, "none.bin", local.filePath("none.bin"));
         QVERIFY(!error.isEmpty());
         QTRY_VERIFY(::logLines(*window).size() >= 7);
         QCOMPARE(::logLines(*window).at(6), "ERROR: File doesn't exist [Remote client tried to get " + m_served.filePath("none.bin") + "]");
