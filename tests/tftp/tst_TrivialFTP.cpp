@@ -239,7 +239,6 @@ private slots:
     {
         ScriptedDesktop desktop;
         ScriptedTftpPeer server;
-        QVERIFY(writeFile(m_local.filePath("old.bin"), "old"));
         auto window = openWindow(server.listeningPort());
         typeRemote(*window, "remote.bin", "");
         const QByteArray file = pattern(700);
