@@ -58,6 +58,7 @@ bool TftpLocalPane::showFolder(const QString &folder)
     List->setRootIndex(m_model->index(m_folder));
     List->header()->resizeSection(0, 150);
     connect(List->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TftpLocalPane::selectionChanged);
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, &TftpLocalPane::listed);
     delete old;
     emit selectionChanged();
     return true;
@@ -79,6 +80,17 @@ QString TftpLocalPane::selectedFileName() const
     if (!index.isValid() || m_model->isDir(index))
         return QString();
     return m_model->fileName(index);
+}
+
+int TftpLocalPane::entryCount() const
+{
+    const int rows = m_model ? m_model->rowCount(List->rootIndex()) : 0;
+    return QDir(m_folder).isRoot() ? rows : qMax(0, rows - 1);
+}
+
+int TftpLocalPane::selectedCount() const
+{
+    return List->selectionModel() ? int(List->selectionModel()->selectedRows().size()) : 0;
 }
 
 void TftpLocalPane::folderEdited()

@@ -23,9 +23,12 @@ public:
     // The first selected entry's name when that entry is a file; empty when it is a folder or when
     // nothing is selected.
     QString selectedFileName() const;
+    int entryCount() const;    // ".." aside
+    int selectedCount() const;
 
 signals:
     void selectionChanged();
+    void listed(); // the folder's entries are in
 
 private:
     void folderEdited();

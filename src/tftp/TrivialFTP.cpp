@@ -172,6 +172,7 @@ QWidget *TTrivialFTPfrm::buildLocalPage()
     layout->setSpacing(2);
     m_localPane = new TftpLocalPane(Local);
     connect(m_localPane, &TftpLocalPane::selectionChanged, this, &TTrivialFTPfrm::ListClick);
+    connect(m_localPane, &TftpLocalPane::listed, this, &TTrivialFTPfrm::showCounts);
     layout->addWidget(m_localPane, 1);
 
     auto *Panel2 = new QWidget(Local);
@@ -393,6 +394,15 @@ void TTrivialFTPfrm::FileEditChange()
 void TTrivialFTPfrm::ListClick()
 {
     HabilitarBotons();
+    showCounts();
+}
+
+void TTrivialFTPfrm::showCounts()
+{
+    emit statusTextChanged(QString("%1 - [Total Files : %2] - [Selected Files : %3]")
+                               .arg(localFolder())
+                               .arg(m_localPane->entryCount())
+                               .arg(m_localPane->selectedCount()));
 }
 
 void TTrivialFTPfrm::MostrarFitxers(const QString &folder)
@@ -458,7 +468,7 @@ void TTrivialFTPfrm::TFTPClientWorkEnd(const Tftp::BackgroundClient::Outcome &ou
     HabilitarBotons();
     if (outcome.success && outcome.download)
         MostrarFitxers(localFolder());
-    else if (!outcome.success && !outcome.cancelled)
+    else if (!outcome.success && !outcome.cancelled && !m_transfer->closing())
         Desktop::instance().message(this, Desktop::applicationTitle(), outcome.error);
     m_transfer.reset(); // last: a close that came meanwhile completes now
 }

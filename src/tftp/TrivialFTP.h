@@ -61,6 +61,7 @@ private:
     void applySetting(TftpClientSettings::Key key, int value);
     void storeSetting(TftpClientSettings::Key key, int value);
     void HabilitarBotons();
+    void showCounts(); // the main window's status text: the folder, its entries, the selected ones
     void MostrarFitxers(const QString &folder);
     void upload(const QString &remoteName);
     void started(bool ok);

@@ -211,6 +211,8 @@ private slots:
         QVERIFY(writeFile(m_local.filePath("a.bin"), "a"));
         QVERIFY(writeFile(m_local.filePath(".hidden"), "h"));
         auto window = openWindow(69);
+        QString mainStatus;
+        connect(window.get(), &ToolWindow::statusTextChanged, [&](const QString &text) { mainStatus = text; });
         auto *host = child<QLineEdit>(*window, "HostEdit");
         host->clear();
         auto *remote = child<QLineEdit>(*window, "FileEdit");
@@ -228,6 +230,7 @@ private slots:
         QVERIFY(select(*window, "a.bin"));
         for (const char *button : {"PutSB", "PutFileSB", "PutAsSB"})
             QVERIFY2(enabled(*window, button), button);
+        QTRY_COMPARE(mainStatus, m_local.path() + "/ - [Total Files : 3] - [Selected Files : 1]");
         QVERIFY(select(*window, ".hidden")); // a hidden file can be put
         QVERIFY(enabled(*window, "PutFileSB"));
         host->clear();
