@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,19 +13,25 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "Desktop.h"
+#include "FileListModel.h"
+#include "FileListView.h"
+#include "FolderTree.h"
+#include "LocalFilePane.h"
 #include "TftpControlBar.h"
-#include "TftpLocalPane.h"
 
 namespace {
 
 constexpr int FORM_WIDTH = 594;
 constexpr int FORM_MIN_HEIGHT = 290;
 constexpr int REMOTE_WIDTH = 161;
+constexpr int TREE_WIDTH = 161;
 constexpr int STATUS_WIDTH = 370;
 
 using Key = TftpClientSettings::Key;
@@ -80,7 +85,7 @@ QSize TTrivialFTPfrm::sizeHint() const
 
 QString TTrivialFTPfrm::localFolder() const
 {
-    return m_localPane->folder();
+    return m_pane->currentFolder();
 }
 
 void TTrivialFTPfrm::buildUi()
@@ -170,10 +175,27 @@ QWidget *TTrivialFTPfrm::buildLocalPage()
     auto *layout = new QVBoxLayout(Local);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
-    m_localPane = new TftpLocalPane(Local);
-    connect(m_localPane, &TftpLocalPane::selectionChanged, this, &TTrivialFTPfrm::ListClick);
-    connect(m_localPane, &TftpLocalPane::listed, this, &TTrivialFTPfrm::showCounts);
-    layout->addWidget(m_localPane, 1);
+    auto *Splitter2 = new QSplitter(Qt::Horizontal, Local);
+    Splitter2->setObjectName("Splitter2");
+    m_folders = new FolderTree(this);
+    LocalFilePane::setStandardIcons(m_folders, style());
+    Tree = new QTreeView(Splitter2);
+    Tree->setObjectName("Tree");
+    Tree->setModel(m_folders->model());
+    Tree->setHeaderHidden(true);
+    Tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    List = new FileListView(Splitter2);
+    List->setTextColor(Qt::darkBlue);
+    Splitter2->addWidget(Tree);
+    Splitter2->addWidget(List);
+    Splitter2->setStretchFactor(1, 1);
+    Splitter2->setSizes({TREE_WIDTH, FORM_WIDTH - REMOTE_WIDTH - TREE_WIDTH});
+    m_pane = new LocalFilePane(Tree, List, m_folders, this);
+    connect(List, &FileListView::countsChanged, this, &TTrivialFTPfrm::ListClick);
+    connect(List, &FileListView::sortRefused, this, [] { Desktop::instance().beep(); });
+    for (QAbstractItemView *view : List->findChildren<QAbstractItemView *>())
+        connect(view, &QAbstractItemView::doubleClicked, this, &TTrivialFTPfrm::ListDblClick);
+    layout->addWidget(Splitter2, 1);
 
     auto *Panel2 = new QWidget(Local);
     Panel2->setObjectName("Panel2");
@@ -301,7 +323,7 @@ void TTrivialFTPfrm::FormCreate()
     connect(SpinEdit4, qOverload<int>(&QSpinBox::valueChanged), this, &TTrivialFTPfrm::SpinEdit4Change);
     connect(ComboBox1, qOverload<int>(&QComboBox::currentIndexChanged), this, &TTrivialFTPfrm::ComboBox1Change);
 
-    MostrarFitxers(QDir::homePath());
+    m_pane->MostrarUnitatsLocals(); // the first fixed volume is listed
     HabilitarBotons();
 }
 
@@ -364,7 +386,7 @@ void TTrivialFTPfrm::HabilitarBotons()
 {
     const bool idle = !TFTPClient->busy();
     const bool host = !HostEdit->text().isEmpty();
-    const bool put = idle && host && !m_localPane->selectedFileName().isEmpty();
+    const bool put = idle && host && !selectedFileName().isEmpty();
     const bool get = idle && host && !FileEdit->text().isEmpty();
     for (QToolButton *button : {PutFileSB, PutSB, PutAsSB})
         button->setEnabled(put);
@@ -399,20 +421,37 @@ void TTrivialFTPfrm::ListClick()
 
 void TTrivialFTPfrm::showCounts()
 {
-    emit statusTextChanged(QString("%1 - [Total Files : %2] - [Selected Files : %3]")
-                               .arg(localFolder())
-                               .arg(m_localPane->entryCount())
-                               .arg(m_localPane->selectedCount()));
+    emit statusTextChanged(List->statusText(localFolder()));
 }
 
-void TTrivialFTPfrm::MostrarFitxers(const QString &folder)
+QString TTrivialFTPfrm::selectedFileName() const
 {
-    m_localPane->showFolder(folder);
+    const QList<int> rows = List->selectedRows();
+    if (rows.isEmpty() || List->model()->entry(rows.first()).isFolder())
+        return QString();
+    return List->model()->entry(rows.first()).name;
+}
+
+QCoro::Task<bool> TTrivialFTPfrm::MostrarFitxers(QString folder)
+{
+    return m_pane->MostrarFitxers(std::move(folder));
 }
 
 void TTrivialFTPfrm::RefreshSBClick()
 {
-    m_localPane->refresh();
+    MostrarFitxers(localFolder());
+}
+
+void TTrivialFTPfrm::ListDblClick(const QModelIndex &index)
+{
+    if (!index.isValid() || List->model()->isFilling())
+        return;
+    const FileEntry &entry = List->model()->entry(index.row());
+    // A folder opens down the tree as well; a file opens through the desktop.
+    if (entry.isFolder())
+        m_pane->ObrirSubdirectoris(localFolder() + entry.name + '/');
+    else
+        Desktop::instance().openUrl(localFolder() + entry.name);
 }
 
 void TTrivialFTPfrm::GetFileSBClick()
@@ -428,7 +467,7 @@ void TTrivialFTPfrm::GetFileSBClick()
 void TTrivialFTPfrm::PutFileSBClick()
 {
     if (PutSB->isEnabled())
-        upload(m_localPane->selectedFileName());
+        upload(selectedFileName());
 }
 
 void TTrivialFTPfrm::PutAsSBClick()
@@ -445,7 +484,7 @@ void TTrivialFTPfrm::PutAsSBClick()
 void TTrivialFTPfrm::upload(const QString &remoteName)
 {
     TFTPClient->setHost(HostEdit->text());
-    started(TFTPClient->Upload(localFolder() + m_localPane->selectedFileName(), remoteName));
+    started(TFTPClient->Upload(localFolder() + selectedFileName(), remoteName));
 }
 
 void TTrivialFTPfrm::started(bool ok)

@@ -2,21 +2,27 @@
 
 #include <optional>
 
+#include <QCoro/QCoroTask>
+
 #include "BackgroundClient.h"
 #include "TftpClientSettings.h"
 #include "ToolWindow.h"
 
+class FileListView;
+class FolderTree;
+class LocalFilePane;
 class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QModelIndex;
 class QSpinBox;
 class QTabWidget;
 class QToolButton;
-class TftpLocalPane;
+class QTreeView;
 
-// The TFTP client tool: the local folder on the left, a TFTP server, a remote file and a new local
-// name on the right. Get File fetches the remote file into the local folder, Put File sends the
+// The TFTP client tool: the local volumes and folders on the left (the local file pane the FTP
+// window shares), a TFTP server, a remote file and a new local name on the right. Get File fetches the remote file into the local folder, Put File sends the
 // selected local file under its own name, Put File as under a name the user types. Transfers run on
 // the engine's worker thread (Tftp::BackgroundClient), so the window stays responsive; Get and Put
 // are disabled meanwhile, and a close cancels the transfer and completes once it has stopped.
@@ -29,7 +35,9 @@ public:
 
     Tftp::BackgroundClient *client() const { return TFTPClient; }
     QSize sizeHint() const override;
-    QString localFolder() const; // FLocalFolder
+    QString localFolder() const; // FLocalFolder: the local folder listed, with a final "/"
+    // The folder into the list; false when it does not exist (the list stays as it was).
+    QCoro::Task<bool> MostrarFitxers(QString folder);
 
 public slots:
     void GetFileSBClick();
@@ -39,6 +47,7 @@ public slots:
     void HostEditChange();
     void FileEditChange();
     void ListClick();
+    void ListDblClick(const QModelIndex &index);
     void TFTPMenuPopup();
     void SpinEdit2Change(int value); // Port
     void SpinEdit1Change(int value); // BufferSize
@@ -62,14 +71,17 @@ private:
     void storeSetting(TftpClientSettings::Key key, int value);
     void HabilitarBotons();
     void showCounts(); // the main window's status text: the folder, its entries, the selected ones
-    void MostrarFitxers(const QString &folder);
+    QString selectedFileName() const; // the first selected row's name, when that row is not a folder
     void upload(const QString &remoteName);
     void started(bool ok);
     void TFTPClientWork(qint64 bytes);
     void TFTPClientWorkEnd(const Tftp::BackgroundClient::Outcome &outcome);
     void setStatus(const QString &text);
 
-    TftpLocalPane *m_localPane = nullptr;
+    QTreeView *Tree = nullptr;
+    FileListView *List = nullptr;
+    FolderTree *m_folders = nullptr;
+    LocalFilePane *m_pane = nullptr;
     QToolButton *PutSB = nullptr;
     QToolButton *GetSB = nullptr;
     QToolButton *RefreshSB = nullptr;

@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileSystemModel>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -17,6 +17,9 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "FileListModel.h"
+#include "FileListView.h"
+#include "FolderTree.h"
 #include "IdTrivialFTPServer.h"
 #include "IniFile.h"
 #include "PeerProcess.h"
@@ -79,23 +82,40 @@ private:
     {
         IniFile(TftpClientSettings::path()).writeInteger("TFTPClient", "Port", port);
         auto window = std::make_unique<TTrivialFTPfrm>();
-        auto *folder = child<QLineEdit>(*window, "LocalFolderEdit");
-        folder->setText(m_local.path());
-        emit folder->editingFinished();
+        FileListModel *rows = child<FileListView>(*window, "List")->model();
+        // The first volume is listed when the window opens; m_local after that.
+        if (!QTest::qWaitFor([&] { return !rows->folder().isEmpty(); }, 5000))
+            qWarning("the first volume was never listed");
+        const QString folder = m_local.path() + '/';
+        window->MostrarFitxers(folder);
+        if (!QTest::qWaitFor([&] { return rows->folder() == folder && !rows->isFilling(); }, 5000))
+            qWarning("%s was never listed", qPrintable(folder));
         child<QLineEdit>(*window, "HostEdit")->setText("127.0.0.1");
         return window;
     }
 
-    // Selects `name` in the window's file list (once the list has read the folder).
-    bool select(TTrivialFTPfrm &window, const QString &name)
+    // Selects `name` in the window's file list; false when the list does not hold it.
+    static bool select(TTrivialFTPfrm &window, const QString &name)
     {
-        auto *list = child<QTreeView>(window, "List");
-        auto *model = qobject_cast<QFileSystemModel *>(list->model());
-        const QModelIndex index = model->index(m_local.filePath(name));
-        if (!index.isValid())
-            return false;
-        list->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        return true;
+        auto *list = child<FileListView>(window, "List");
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            if (list->model()->entry(row).name == name) {
+                list->selectionModel()->select(list->model()->index(row, 0),
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static bool listed(TTrivialFTPfrm &window, const QString &name)
+    {
+        const FileListModel *rows = child<FileListView>(window, "List")->model();
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            if (rows->entry(row).name == name)
+                return true;
+        }
+        return false;
     }
 
     void typeRemote(TTrivialFTPfrm &window, const QString &remote, const QString &newName)
@@ -238,6 +258,31 @@ private slots:
         QVERIFY(!window->findChild<QAction *>("PutFile1")->isEnabled()); // the menu item and its Ctrl+P too
     }
 
+    void doubleClickOpensFoldersAndFiles()
+    {
+        ScriptedDesktop desktop;
+        QVERIFY(QDir(m_local.path()).mkpath("boot/pxelinux.cfg"));
+        QVERIFY(writeFile(m_local.filePath("boot/menu.txt"), "menu"));
+        auto window = openWindow(69);
+        auto *list = child<FileListView>(*window, "List");
+        const auto rowOf = [&](const QString &name) {
+            for (int row = 0; row < list->model()->rowCount(); ++row) {
+                if (list->model()->entry(row).name == name)
+                    return list->model()->index(row, 0);
+            }
+            return QModelIndex();
+        };
+        window->ListDblClick(rowOf("boot"));
+        QTRY_COMPARE(window->localFolder(), m_local.path() + "/boot/");
+        QTRY_VERIFY(listed(*window, "menu.txt"));
+        // The tree follows down to the folder opened.
+        const auto current = FolderTree::info(child<QTreeView>(*window, "Tree")->currentIndex());
+        QVERIFY(current);
+        QCOMPARE(current->folderText(), m_local.path() + "/boot/");
+        window->ListDblClick(rowOf("menu.txt"));
+        QCOMPARE(desktop.openedUrls, QStringList {m_local.path() + "/boot/menu.txt"});
+    }
+
     void getRunsOnItsWorkerWhileTheWindowStaysResponsive()
     {
         ScriptedDesktop desktop;
@@ -265,8 +310,7 @@ private slots:
         QCOMPARE(readFile(m_local.filePath("remote.bin")), file);
         QVERIFY(enabled(*window, "GetSB"));
         QVERIFY(desktop.boxes.isEmpty());
-        auto *list = child<QTreeView>(*window, "List");
-        QTRY_VERIFY(qobject_cast<QFileSystemModel *>(list->model())->index(m_local.filePath("remote.bin")).isValid());
+        QTRY_VERIFY(listed(*window, "remote.bin")); // the folder is listed again
     }
 
     void failedGetIsShownAndKeepsTheOldFile()
