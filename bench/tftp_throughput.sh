@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # TFTP throughput on loopback: the same 40 MiB get and put between the real programs (tftp-hpa and
 # atftp against tftpd-hpa and atftpd) and between this suite's engines and them, at 512, 1428 and
-# 8192-byte blocks. Prints, per block size and direction, a client-by-server table of the median
+# 8192-byte blocks. The "ours" client runs as the TFTP client window runs it: on the engine's worker
+# thread, its progress queued to an event loop. Prints, per block size and direction, a client-by-server table of the median
 # throughput in MB/s (10^6 bytes a second) over RUNS runs; every run is checked with cmp.
 #
 #   bench/tftp_throughput.sh [BUILD_DIR]      (default: build; RUNS=3, SIZE_MIB=40, BLOCK_SIZES="512 1428 8192")

@@ -69,27 +69,39 @@ UdpEndpoint UdpSocket::localEndpoint() const
     return fromSockaddr(address);
 }
 
-bool UdpSocket::sendTo(const QByteArray &datagram, const UdpEndpoint &to)
+bool UdpSocket::sendTo(const QByteArray &datagram, const UdpEndpoint &to, const CancelEvent *cancel)
 {
+    using Clock = std::chrono::steady_clock;
     if (m_fd < 0) {
         m_error = "The UDP socket is not open";
         return false;
     }
     const sockaddr_in target = toSockaddr(to);
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(SEND_WAIT_MS);
     for (;;) {
         const ssize_t sent = ::sendto(m_fd, datagram.constData(), size_t(datagram.size()), MSG_NOSIGNAL,
                                       reinterpret_cast<const sockaddr *>(&target), sizeof target);
         if (sent >= 0)
             return true;
-        if (errno == EINTR)
+        const int error = errno;
+        if (error == EINTR)
             continue;
-        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == ENOBUFS) {
-            // The send queue is full for a moment; a datagram socket drains it by itself.
-            pollfd writable {m_fd, POLLOUT, 0};
-            ::poll(&writable, 1, 100);
-            continue;
+        if (error != EAGAIN && error != EWOULDBLOCK && error != ENOBUFS)
+            return fail(QString("Cannot send to %1").arg(to.toString()));
+        if (cancel && cancel->isCancelled()) {
+            m_error = QString("Sending to %1 was cancelled").arg(to.toString());
+            return false;
         }
-        return fail(QString("Cannot send to %1").arg(to.toString()));
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) {
+            m_error = QString("Cannot send to %1: the send queue stayed full").arg(to.toString());
+            return false;
+        }
+        // EAGAIN: our own queue is full, and POLLOUT says when it has room. ENOBUFS: the device's
+        // queue is, which POLLOUT does not watch: look again shortly.
+        const bool ownQueue = error != ENOBUFS;
+        pollfd waits[2] = {{m_fd, short(ownQueue ? POLLOUT : 0), 0}, {cancel ? cancel->descriptor() : -1, POLLIN, 0}};
+        ::poll(waits, 2, ownQueue ? int(left) : int(qMin<qint64>(left, 10)));
     }
 }
 

@@ -32,7 +32,9 @@ public:
     UdpEndpoint localEndpoint() const;
     int descriptor() const { return m_fd; } // for a poll() over several sockets
 
-    bool sendTo(const QByteArray &datagram, const UdpEndpoint &to);
+    // A full send queue (EAGAIN, ENOBUFS) is waited out for up to SEND_WAIT_MS, but not past `cancel`.
+    static constexpr int SEND_WAIT_MS = 2000;
+    bool sendTo(const QByteArray &datagram, const UdpEndpoint &to, const CancelEvent *cancel = nullptr);
     // Waits up to timeoutMs (0: only looks; negative: no limit). On Datagram, `datagram` and `from`
     // hold what came; a datagram of zero bytes is reported like any other.
     Wait receive(int timeoutMs, QByteArray &datagram, UdpEndpoint &from, const CancelEvent *cancel = nullptr);

@@ -9,6 +9,7 @@
 #include "QueryTool.h"
 #include "ip_misc.h"
 #include "main.h"
+#include "TftpClientTool.h"
 #include "TftpServerTool.h"
 #include "TelnetTool.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char **argv)
     registerFtpTool();
     registerIcmpTool();
     registerQueryTools();
+    registerTftpClientTool();
     registerTftpServerTool();
     registerTelnetTool();
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSaveFile>
 #include <QThread>
 
 #include "DallyThread.h"
@@ -52,10 +53,16 @@ QByteArray TIdTrivialFTP::buildRequest(std::uint16_t opcode, const QString &serv
                                  {{"blksize", QByteArray::number(requestedBlockSize())}});
 }
 
+TIdTrivialFTP::CancelClearer::~CancelClearer()
+{
+    client.m_cancel.reset();
+    client.m_lookUp.clearCancel();
+}
+
 UdpEndpoint TIdTrivialFTP::serverEndpoint()
 {
-    m_cancel.reset();
-    m_lookUp.clearCancel();
+    if (m_cancel.isCancelled())
+        throw EIdTFTPCancelled(QStringLiteral("Transfer cancelled"));
     const QString host = m_host.trimmed();
     if (host.isEmpty())
         throw EIdTFTPException("No host was given.");
@@ -129,32 +136,44 @@ Tftp::Session::Settings TIdTrivialFTP::settingsFor(std::uint16_t opcode, const Q
     return settings;
 }
 
-void TIdTrivialFTP::download(const QString &serverFile, QIODevice &destination, const std::function<bool(QString &)> &opener)
+void TIdTrivialFTP::download(const QString &serverFile, Tftp::DataSink &sink)
 {
     const UdpEndpoint server = serverEndpoint();
-    Tftp::DeviceSink sink(destination, m_transferMode);
-    sink.setOpener(opener);
     run(std::make_unique<Tftp::Receiver>(settingsFor(Tftp::RRQ, serverFile), server, sink), TWorkMode::wmRead, 0, server);
 }
 
 void TIdTrivialFTP::Download(const QString &serverFile, QIODevice &destination)
 {
-    download(serverFile, destination, {});
+    const CancelClearer clearer {*this};
+    Tftp::DeviceSink sink(destination, m_transferMode);
+    download(serverFile, sink);
 }
 
 void TIdTrivialFTP::Download(const QString &serverFile, const QString &localFile)
 {
-    QFile file(localFile);
-    download(serverFile, file, [&](QString &error) {
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const CancelClearer clearer {*this};
+    // A deliberate change: the file is written beside the old one and renamed over it only once
+    // complete, so a failed download leaves an existing file as it was.
+    QSaveFile file(localFile);
+    Tftp::DeviceSink sink(file, m_transferMode);
+    sink.setOpener([&](QString &error) {
+        if (file.open(QIODevice::WriteOnly))
             return true;
         error = QString("Cannot create file \"%1\": %2").arg(localFile, file.errorString());
         return false;
     });
+    sink.setFinisher([&](QString &error) {
+        if (file.commit())
+            return true;
+        error = QString("Cannot write file \"%1\": %2").arg(localFile, file.errorString());
+        return false;
+    });
+    download(serverFile, sink);
 }
 
 void TIdTrivialFTP::Upload(QIODevice &source, const QString &serverFile)
 {
+    const CancelClearer clearer {*this};
     const UdpEndpoint server = serverEndpoint();
     Tftp::DeviceSource reader(source, m_transferMode);
     const qint64 total = source.isSequential() ? 0 : qMax<qint64>(0, source.size() - source.pos());
@@ -163,6 +182,7 @@ void TIdTrivialFTP::Upload(QIODevice &source, const QString &serverFile)
 
 void TIdTrivialFTP::Upload(const QString &localFile, const QString &serverFile)
 {
+    const CancelClearer clearer {*this};
     QFile file(localFile);
     if (!file.open(QIODevice::ReadOnly))
         throw EIdTFTPException(QString("Cannot open file \"%1\": %2").arg(localFile, file.errorString()));

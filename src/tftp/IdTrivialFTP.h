@@ -16,6 +16,7 @@ class QIODevice;
 
 namespace Tftp {
 class DallyThread;
+class DataSink;
 }
 
 
@@ -54,14 +55,16 @@ public:
 
     // Into `destination` from its current position.
     void Download(const QString &serverFile, QIODevice &destination);
-    // Into a local file, created (or emptied) only when the first block arrives, so an error answer
-    // leaves an existing file untouched. A file partly written before a failure stays.
+    // Into a local file: written to a temporary beside it from the first block on and renamed over
+    // it before the last block is acknowledged, so a failure leaves an existing file as it was.
     void Download(const QString &serverFile, const QString &localFile);
     // From `source`'s current position to its end.
     void Upload(QIODevice &source, const QString &serverFile);
     void Upload(const QString &localFile, const QString &serverFile);
 
     // Ends the running transfer (or its host look-up) from any thread; it throws EIdTFTPCancelled.
+    // Called before a transfer has begun, it ends that one: a worker told to stop as it starts
+    // stops. The end of every transfer clears it.
     void Cancel()
     {
         m_cancel.cancel();
@@ -72,8 +75,13 @@ public:
     UdpEndpoint peer() const { return m_peer; } // where the last datagram came from
 
 private:
+    struct CancelClearer {
+        TIdTrivialFTP &client;
+        ~CancelClearer();
+    };
+
     Tftp::Session::Settings settingsFor(std::uint16_t opcode, const QString &serverFile) const;
-    void download(const QString &serverFile, QIODevice &destination, const std::function<bool(QString &)> &opener);
+    void download(const QString &serverFile, Tftp::DataSink &sink);
     QByteArray buildRequest(std::uint16_t opcode, const QString &serverFile) const;
     int requestedBlockSize() const;
     void run(std::unique_ptr<Tftp::Session> session, TWorkMode mode, qint64 total, const UdpEndpoint &server);

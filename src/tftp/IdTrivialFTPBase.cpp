@@ -39,6 +39,17 @@ QString unknownTransferIdText()
     return QStringLiteral("Unknown transfer ID");
 }
 
+QString requestRefusedText(const UdpEndpoint &from, const std::exception &failure)
+{
+    return QString("ERROR: Request from %1 [Port %2] refused: %3").arg(from.addressText()).arg(from.port).arg(failureText(failure));
+}
+
+QString failureText(const std::exception &failure)
+{
+    const auto *ours = dynamic_cast<const EIdException *>(&failure);
+    return ours ? ours->Message() : QString::fromLocal8Bit(failure.what());
+}
+
 QString modeText(TIdTFTPMode mode)
 {
     return mode == TIdTFTPMode::tfNetAscii ? QStringLiteral("netascii") : QStringLiteral("octet");
@@ -100,13 +111,13 @@ QByteArray BuildAck(std::uint16_t block)
     return WordBytes(qToBigEndian<std::uint16_t>(Tftp::ACK)) + WordBytes(qToBigEndian(block));
 }
 
-bool SendErrorPacket(UdpSocket &sender, const UdpEndpoint &to, std::uint16_t code, const QString &text)
+bool SendErrorPacket(UdpSocket &sender, const UdpEndpoint &to, std::uint16_t code, const QString &text,
+                     const CancelEvent *cancel)
 {
-    return sender.sendTo(Tftp::Packet::error(code, text), to);
+    return sender.sendTo(Tftp::Packet::error(code, text), to, cancel);
 }
 
-bool SendErrorPacket(UdpSocket &sender, const UdpEndpoint &to, const std::exception &failure)
+bool SendErrorPacket(UdpSocket &sender, const UdpEndpoint &to, const std::exception &failure, const CancelEvent *cancel)
 {
-    const auto *ours = dynamic_cast<const EIdException *>(&failure);
-    return SendErrorPacket(sender, to, ErrorCodeOf(failure), ours ? ours->Message() : QString::fromLocal8Bit(failure.what()));
+    return SendErrorPacket(sender, to, ErrorCodeOf(failure), Tftp::failureText(failure), cancel);
 }

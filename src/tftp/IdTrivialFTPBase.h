@@ -8,6 +8,7 @@
 
 #include "UdpEndpoint.h"
 
+class CancelEvent;
 class UdpSocket;
 
 // What both TFTP engines share: the wire constants of RFC 1350, 2347 and 2348, the transfer modes,
@@ -45,6 +46,10 @@ QString unsupportedModeText(const QString &mode);                    // "Unsuppo
 QString writeHaltedText(qint64 position);                            // "Unable to complete write request, ..."
 QString accessDeniedText(const QString &name);                       // "Access to %s denied"
 QString unknownTransferIdText();
+// The server's status line for a request it refused: who asked, and what it was told.
+QString requestRefusedText(const UdpEndpoint &from, const std::exception &failure);
+// The text an ERROR packet for `failure` carries.
+QString failureText(const std::exception &failure);
 
 QString modeText(TIdTFTPMode mode); // "netascii" or "octet"
 
@@ -97,7 +102,9 @@ std::uint16_t PacketWord(const QByteArray &bytes);
 QByteArray WordBytes(std::uint16_t value);
 QByteArray BuildAck(std::uint16_t block);
 
-// Sends ERROR `code` with `text` from `sender` to `to`.
-bool SendErrorPacket(UdpSocket &sender, const UdpEndpoint &to, std::uint16_t code, const QString &text);
+// Sends ERROR `code` with `text` from `sender` to `to`; a full send queue is not waited out past `cancel`.
+bool SendErrorPacket(UdpSocket &sender, const UdpEndpoint &to, std::uint16_t code, const QString &text,
+                     const CancelEvent *cancel = nullptr);
 // The same with the code and text taken from an exception.
-bool SendErrorPacket(UdpSocket &sender, const UdpEndpoint &to, const std::exception &failure);
+bool SendErrorPacket(UdpSocket &sender, const UdpEndpoint &to, const std::exception &failure,
+                     const CancelEvent *cancel = nullptr);

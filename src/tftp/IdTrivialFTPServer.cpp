@@ -62,8 +62,9 @@ bool TIdTrivialFTPServer::setActive(bool active)
 
 void TIdTrivialFTPServer::stop()
 {
-    m_listener.stop(); // no new transfers from here on
+    // Cancelled first: the listener may be waiting to send an answer, and must see it to be joined.
     m_cancel.cancel();
+    m_listener.stop(); // no new transfers from here on
     std::list<std::unique_ptr<TIdTFTPServerThread>> transfers;
     {
         std::lock_guard<std::mutex> lock(m_transfersMutex);
@@ -93,52 +94,73 @@ TIdTFTPMode TIdTrivialFTPServer::ParseModeText(const QString &text)
 
 void TIdTrivialFTPServer::status(const QString &text)
 {
+    m_requestLogged = true;
     if (OnStatus)
         OnStatus(*this, text);
 }
 
 void TIdTrivialFTPServer::HandleRequest(const QByteArray &datagram, const UdpEndpoint &from, UdpSocket &socket)
 {
+    const Tftp::Packet packet = Tftp::Packet::parse(datagram);
+    if (packet.opcode == Tftp::ERROR)
+        return; // never answered
+    if (packet.opcode != Tftp::RRQ && packet.opcode != Tftp::WRQ) {
+        // Not a request (tftp-hpa sends one last ACK after an ERROR): answered, not logged.
+        SendErrorPacket(socket, from, Tftp::IllegalOperation, Tftp::unexpectedOperationText(from.addressText(), from.port),
+                        &m_cancel);
+        return;
+    }
+    m_requestLogged = false;
     try {
-        const Tftp::Packet packet = Tftp::Packet::parse(datagram);
-        if (packet.opcode == Tftp::ERROR)
-            return; // never answered
-        if (packet.opcode != Tftp::RRQ && packet.opcode != Tftp::WRQ)
-            throw EIdTFTPIllegalOperation(Tftp::unexpectedOperationText(from.addressText(), from.port));
-        if (datagram.size() > m_bufferSize)
-            throw EIdTFTPIllegalOperation(QString("Request of %1 bytes; at most %2 are taken").arg(datagram.size()).arg(m_bufferSize));
-        reapFinished();
-        // The client sent its request again before our first answer reached it.
-        if (transferActiveFor(from))
-            return;
-        if (transferCount() >= m_maxTransfers)
-            throw EIdTFTPException(QString("Too many transfers at once (%1); try again later").arg(m_maxTransfers));
-        const TIdTFTPMode mode = ParseModeText(QString::fromLatin1(packet.mode));
-        int requestedBlockSize = 0;
-        // Only a first option spelt exactly "blksize" is taken; others are ignored.
-        if (!packet.options.isEmpty() && packet.options.first().name == "blksize") {
-            const QByteArray value = packet.options.first().value;
-            const auto size = Tftp::Packet::decimal(value);
-            if (!size)
-                throw EIdTFTPException(QString("'%1' is not a valid integer value").arg(QString::fromLatin1(value)));
-            requestedBlockSize = *size;
-        }
-        const TPeerInfo peerInfo {from.addressText(), from.port};
-        const auto relative = Tftp::ServedFolder::relativePath(packet.fileName);
-        if (!relative)
-            throw EIdTFTPAccessViolation(Tftp::accessDeniedText(QString::fromUtf8(packet.fileName)));
-        const QString path = Tftp::ServedFolder(BaseFolder()).fullPath(*relative);
-        if (packet.opcode == Tftp::RRQ)
-            HandleReadRequest(path, mode, peerInfo, requestedBlockSize);
-        else
-            HandleWriteRequest(path, mode, peerInfo, requestedBlockSize);
+        takeRequest(packet, int(datagram.size()), from);
     } catch (const std::exception &failure) {
-        SendErrorPacket(socket, from, failure);
+        // A deliberate addition: the operator hears of every refused request, not only of files
+        // that could not be opened.
+        if (!m_requestLogged)
+            status(Tftp::requestRefusedText(from, failure));
+        SendErrorPacket(socket, from, failure, &m_cancel);
     }
 }
 
+void TIdTrivialFTPServer::takeRequest(const Tftp::Packet &packet, int size, const UdpEndpoint &from)
+{
+    if (size > m_bufferSize)
+        throw EIdTFTPIllegalOperation(QString("Request of %1 bytes; at most %2 are taken").arg(size).arg(m_bufferSize));
+    reapFinished();
+    // The client sent its request again before our first answer reached it.
+    if (transferActiveFor(from))
+        return;
+    if (transferCount() >= m_maxTransfers)
+        throw EIdTFTPException(QString("Too many transfers at once (%1); try again later").arg(m_maxTransfers));
+    const TIdTFTPMode mode = ParseModeText(QString::fromLatin1(packet.mode));
+    const int requestedBlockSize = requestedBlockSizeOf(packet);
+    const TPeerInfo peerInfo {from.addressText(), from.port};
+    const QString requested = QString::fromUtf8(packet.fileName);
+    const auto relative = Tftp::ServedFolder::relativePath(packet.fileName);
+    if (!relative)
+        throw EIdTFTPAccessViolation(Tftp::accessDeniedText(requested));
+    const QString path = Tftp::ServedFolder(BaseFolder()).fullPath(*relative);
+    if (packet.opcode == Tftp::RRQ)
+        HandleReadRequest(path, requested, mode, peerInfo, requestedBlockSize);
+    else
+        HandleWriteRequest(path, requested, mode, peerInfo, requestedBlockSize);
+}
+
+int TIdTrivialFTPServer::requestedBlockSizeOf(const Tftp::Packet &packet)
+{
+    // A deliberate change: "blksize" is found in any letter case and at any place among the
+    // options, and unknown options are ignored [rfc2347].
+    const auto value = packet.option("blksize");
+    if (!value)
+        return 0;
+    const auto size = Tftp::Packet::decimal(*value);
+    if (!size)
+        throw EIdTFTPException(QString("'%1' is not a valid integer value").arg(QString::fromLatin1(*value)));
+    return *size;
+}
+
 TIdTrivialFTPServer::Access TIdTrivialFTPServer::askAccess(const TAccessFileEvent &event, const QString &path,
-                                                            const TPeerInfo &peerInfo)
+                                                            const QString &requested, const TPeerInfo &peerInfo)
 {
     Access access;
     access.fileName = path;
@@ -147,29 +169,29 @@ TIdTrivialFTPServer::Access TIdTrivialFTPServer::askAccess(const TAccessFileEven
     if (!access.grantAccess) {
         if (access.stream && access.freeStreamOnComplete)
             delete access.stream;
-        throw EIdTFTPAccessViolation(Tftp::accessDeniedText(path));
+        throw EIdTFTPAccessViolation(Tftp::accessDeniedText(requested));
     }
     return access;
 }
 
-QByteArray TIdTrivialFTPServer::relativeAfterEvent(const QString &fileName, const QString &shownName) const
+QByteArray TIdTrivialFTPServer::relativeAfterEvent(const QString &fileName, const QString &requested) const
 {
     // A handler may rename the file, but not beyond the base folder.
     const auto relative = Tftp::ServedFolder(BaseFolder()).relativeOf(fileName);
     if (!relative)
-        throw EIdTFTPAccessViolation(Tftp::accessDeniedText(shownName));
+        throw EIdTFTPAccessViolation(Tftp::accessDeniedText(requested));
     return *relative;
 }
 
-void TIdTrivialFTPServer::HandleReadRequest(const QString &path, TIdTFTPMode mode, const TPeerInfo &peerInfo,
-                                            int requestedBlockSize)
+void TIdTrivialFTPServer::HandleReadRequest(const QString &path, const QString &requested, TIdTFTPMode mode,
+                                            const TPeerInfo &peerInfo, int requestedBlockSize)
 {
-    const Access access = askAccess(OnReadFile, path, peerInfo);
+    const Access access = askAccess(OnReadFile, path, requested, peerInfo);
     int fd = -1;
     if (!access.stream) {
         try {
-            fd = Tftp::ServedFolder(BaseFolder()).openForReading(relativeAfterEvent(access.fileName, path), access.fileName);
-        } catch (const EIdTFTPException &) {
+            fd = Tftp::ServedFolder(BaseFolder()).openForReading(relativeAfterEvent(access.fileName, requested), requested);
+        } catch (const EIdTFTPFileNotFound &) {
             status("ERROR: File doesn't exist [Remote client tried to get " + access.fileName + "]");
             throw;
         }
@@ -177,14 +199,14 @@ void TIdTrivialFTPServer::HandleReadRequest(const QString &path, TIdTFTPMode mod
     startTransfer(false, mode, peerInfo, requestedBlockSize, access, fd, nullptr);
 }
 
-void TIdTrivialFTPServer::HandleWriteRequest(const QString &path, TIdTFTPMode mode, const TPeerInfo &peerInfo,
-                                             int requestedBlockSize)
+void TIdTrivialFTPServer::HandleWriteRequest(const QString &path, const QString &requested, TIdTFTPMode mode,
+                                             const TPeerInfo &peerInfo, int requestedBlockSize)
 {
-    const Access access = askAccess(OnWriteFile, path, peerInfo);
+    const Access access = askAccess(OnWriteFile, path, requested, peerInfo);
     std::unique_ptr<Tftp::IncomingFile> incoming;
     if (!access.stream) {
         try {
-            incoming = Tftp::ServedFolder(BaseFolder()).createIncoming(relativeAfterEvent(access.fileName, path), access.fileName);
+            incoming = Tftp::ServedFolder(BaseFolder()).createIncoming(relativeAfterEvent(access.fileName, requested), requested);
         } catch (const EIdTFTPException &) {
             status("ERROR: File Access Violation [Remote client tried to put " + access.fileName + "]");
             throw;

@@ -20,12 +20,14 @@ class TIdTFTPServerThread;
 
 namespace Tftp {
 class IncomingFile;
+class Packet;
 }
 
 // The TFTP server engine: listens on one UDP port, answers read and write requests for files beneath
 // BaseFolder, and runs each accepted transfer on a thread and a socket of its own (at most
 // MaxTransfers at once; a repeated request from a client whose transfer is under way is dropped).
-// The request events (OnReadFile, OnWriteFile, OnStatus) run on the listener thread; OnTransferComplete
+// Every refused request is told to OnStatus. The request events (OnReadFile, OnWriteFile, OnStatus)
+// run on the listener thread; OnTransferComplete
 // runs on the thread that owns the server (the user-interface thread), posted there, never waited
 // for. Deactivating or destroying the server stops the listener, ends the transfers and joins them.
 class TIdTrivialFTPServer : public QObject {
@@ -72,8 +74,12 @@ public:
 
 protected:
     void HandleRequest(const QByteArray &datagram, const UdpEndpoint &from, UdpSocket &socket);
-    void HandleReadRequest(const QString &path, TIdTFTPMode mode, const TPeerInfo &peerInfo, int requestedBlockSize);
-    void HandleWriteRequest(const QString &path, TIdTFTPMode mode, const TPeerInfo &peerInfo, int requestedBlockSize);
+    // `path` is the file beneath the base folder that the events see; `requested` the name the client
+    // sent, the only one its error answers name (the server's folders are no business of clients).
+    void HandleReadRequest(const QString &path, const QString &requested, TIdTFTPMode mode, const TPeerInfo &peerInfo,
+                           int requestedBlockSize);
+    void HandleWriteRequest(const QString &path, const QString &requested, TIdTFTPMode mode, const TPeerInfo &peerInfo,
+                            int requestedBlockSize);
     void ReportTransferComplete(bool success, const TPeerInfo &peerInfo, QIODevice *stream, bool writeOperation);
 
 private:
@@ -88,8 +94,10 @@ private:
 
     void stop();
     void status(const QString &text);
-    Access askAccess(const TAccessFileEvent &event, const QString &path, const TPeerInfo &peerInfo);
-    QByteArray relativeAfterEvent(const QString &fileName, const QString &shownName) const;
+    void takeRequest(const Tftp::Packet &packet, int size, const UdpEndpoint &from);
+    static int requestedBlockSizeOf(const Tftp::Packet &packet); // 0: no "blksize" option
+    Access askAccess(const TAccessFileEvent &event, const QString &path, const QString &requested, const TPeerInfo &peerInfo);
+    QByteArray relativeAfterEvent(const QString &fileName, const QString &requested) const;
     void reapFinished();
     bool transferActiveFor(const UdpEndpoint &peer) const;
     void startTransfer(bool write, TIdTFTPMode mode, const TPeerInfo &peerInfo, int requestedBlockSize,
@@ -110,4 +118,5 @@ private:
     mutable std::mutex m_transfersMutex;
     std::list<std::unique_ptr<TIdTFTPServerThread>> m_transfers;
     QString m_error;
+    bool m_requestLogged = false; // listener thread: the request in hand has had its status line
 };

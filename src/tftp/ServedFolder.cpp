@@ -63,9 +63,6 @@ std::optional<QByteArray> ServedFolder::relativePath(const QByteArray &requestNa
     name.replace('\\', '/');
     if (name.isEmpty() || name.startsWith('/'))
         return std::nullopt;
-    // A drive part, "c:file" or "c:\file", names another root.
-    if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])))
-        return std::nullopt;
     QByteArrayList parts;
     for (const QByteArray &part : name.split('/')) {
         if (part.isEmpty() || part == "..")
@@ -74,6 +71,11 @@ std::optional<QByteArray> ServedFolder::relativePath(const QByteArray &requestNa
             parts.append(part);
     }
     if (parts.isEmpty())
+        return std::nullopt;
+    // A drive part, "c:file" or "c:\file", names another root; looked for once the "." parts are
+    // gone, so ".\c:\x" cannot slip one through.
+    const QByteArray &first = parts.first();
+    if (first.size() >= 2 && first[1] == ':' && std::isalpha(static_cast<unsigned char>(first[0])))
         return std::nullopt;
     return parts.join('/');
 }
@@ -112,11 +114,11 @@ int ServedFolder::openBase(const QString &shownName, bool forWriting) const
     const int folder = m_valid ? ::open(m_base.isEmpty() ? "/" : m_base.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
     if (folder >= 0)
         return folder;
-    const QString text = QString("Cannot open the base folder \"%1\" for \"%2\": %3")
-                             .arg(QFile::decodeName(m_base), shownName, m_valid ? systemError() : QStringLiteral("no folder is set"));
+    // Named to the client by its request only: where the server keeps its files is not its business.
+    const QString reason = QStringLiteral("the server's folder is not available");
     if (forWriting)
-        throw EIdTFTPAccessViolation(text);
-    throw EIdTFTPFileNotFound(text);
+        throw EIdTFTPAccessViolation(QString("Cannot create file \"%1\": %2").arg(shownName, reason));
+    throw EIdTFTPFileNotFound(QString("Cannot open file \"%1\": %2").arg(shownName, reason));
 }
 
 int ServedFolder::openForReading(const QByteArray &relative, const QString &shownName) const

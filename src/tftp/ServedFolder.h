@@ -29,6 +29,7 @@ public:
     // The inverse, for a name an event handler changed; nothing when it lies elsewhere.
     std::optional<QByteArray> relativeOf(const QString &fullPath) const;
 
+    // `shownName` is the only name the failures thrown mention (the client's request, never a path).
     // A read-only descriptor of the regular file (the caller closes it).
     int openForReading(const QByteArray &relative, const QString &shownName) const;
     // A temporary beside the target, to be renamed over it when the upload is complete.

@@ -29,7 +29,7 @@ void SessionRunner::loop(Session &session, UdpSocket &socket, const CancelEvent 
     UdpEndpoint from;
     for (;;) {
         for (const Outgoing &out : session.outgoing()) {
-            if (!socket.sendTo(out.datagram, out.to) && out.to == session.peer())
+            if (!socket.sendTo(out.datagram, out.to, cancel) && out.to == session.peer())
                 session.abort(socket.errorString());
         }
         session.outgoing().clear();

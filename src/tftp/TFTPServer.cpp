@@ -5,7 +5,6 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,11 +16,11 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QTextOption>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "Desktop.h"
 #include "IdTrivialFTPServer.h"
+#include "TftpControlBar.h"
 #include "TftpServerSettings.h"
 #include "TftpServerText.h"
 
@@ -37,20 +36,6 @@ QString droppedFolder(const QMimeData *mime)
         return QString();
     const QString path = mime->urls().first().toLocalFile();
     return QFileInfo(path).isDir() ? path : QString();
-}
-
-QToolButton *menuButton(const char *name, const QString &caption, QMenu *menu, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    // No mnemonic: the main window's menu bar owns the Alt keys.
-    button->setText(caption);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setPopupMode(QToolButton::InstantPopup);
-    button->setStyleSheet("QToolButton::menu-indicator { image: none; }");
-    button->setMenu(menu);
-    return button;
 }
 
 } // namespace
@@ -158,34 +143,10 @@ void TTFTPServerfrm::buildUi()
 
 QWidget *TTFTPServerfrm::buildControlBar()
 {
-    auto *ControlBar1 = new QFrame(this);
-    ControlBar1->setObjectName("ControlBar1");
-    ControlBar1->setFrameShape(QFrame::StyledPanel);
-    auto *bar = new QHBoxLayout(ControlBar1);
-    bar->setContentsMargins(2, 1, 2, 1);
-    auto *MenuPanel = new QWidget(ControlBar1);
-    MenuPanel->setObjectName("MenuPanel");
-    auto *row = new QHBoxLayout(MenuPanel);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-
     auto *TFTPMenu = new QMenu(this);
     TFTPMenu->setObjectName("TFTPMenu");
     TFTPMenu->addAction(makeCloseAction());
-    auto *HelpMenu = new QMenu(this);
-    HelpMenu->setObjectName("HelpMenu");
-    HelpMenu->addAction(makeContentsAction());
-    HelpMenu->addAction(makeAboutAction());
-    HelpMenu->addSeparator();
-    QAction *web = makeWebPageAction("&Visit Corvane FTP Suite Web Site");
-    web->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-    HelpMenu->addAction(web);
-
-    row->addWidget(menuButton("TFTPB", "TFTP", TFTPMenu, MenuPanel));
-    row->addWidget(menuButton("HelpTB", "Help", HelpMenu, MenuPanel));
-    row->addStretch();
-    bar->addWidget(MenuPanel);
-    return ControlBar1;
+    return TftpControlBar::build(*this, TFTPMenu, TftpControlBar::helpMenu(*this));
 }
 
 void TTFTPServerfrm::connectServer()

@@ -8,7 +8,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QSpinBox;
-class QToolButton;
 class TIdTrivialFTPServer;
 
 // The TFTP server tool: serves the files of one base folder for as long as the window is open,

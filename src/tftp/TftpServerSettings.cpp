@@ -1,6 +1,9 @@
 #include "TftpServerSettings.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "IniFile.h"
@@ -42,8 +45,17 @@ bool TftpServerSettings::setPort(int port)
 
 QString TftpServerSettings::defaultBaseFolder()
 {
-    const QString home = QDir::homePath();
-    return QFileInfo(home).isDir() ? withSeparator(home) : QStringLiteral("/");
+    // Never the whole home folder: a server window opens serving, with write access, on every interface.
+    const QString xdgDataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    const QString data = QDir::isAbsolutePath(xdgDataHome) ? xdgDataHome : QDir::homePath() + "/.local/share";
+    const QString suite = data + "/corvane-ftp-suite";
+    if (!QFileInfo::exists(suite)) {
+        QDir().mkpath(data);
+        ::mkdir(QFile::encodeName(suite).constData(), 0700);
+    }
+    const QString folder = suite + "/tftp";
+    QDir().mkpath(folder);
+    return folder + '/';
 }
 
 QString TftpServerSettings::withSeparator(const QString &folder)

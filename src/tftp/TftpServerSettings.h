@@ -22,7 +22,8 @@ public:
     bool setPort(int port);
     QString errorString() const { return m_error; }
 
-    // The folder a new server window serves: the user's home folder, ending with "/".
+    // The folder a new server window serves, ending with "/": "tftp" beneath the suite's folder in the
+    // user's data folder ($XDG_DATA_HOME/corvane-ftp-suite), created empty when missing.
     static QString defaultBaseFolder();
     // The folder text with a final "/" (an empty text stays empty).
     static QString withSeparator(const QString &folder);

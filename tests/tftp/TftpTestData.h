@@ -1,6 +1,11 @@
 #pragma once
 
+#include <chrono>
+#include <thread>
+
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include "Packet.h"
 
@@ -16,4 +21,17 @@ inline QByteArray pattern(int size)
 inline QByteArray dataPacket(std::uint16_t block, const QByteArray &payload)
 {
     return Tftp::Packet::data(block, payload.constData(), payload.size());
+}
+
+// Processes events until `done` or the time is up.
+template <class Done>
+bool waitFor(Done done, int timeoutMs = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
 }

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -109,6 +110,42 @@ TEST_F(ClientTest, ErrorAnswerLeavesTheLocalFileAlone)
     EXPECT_EQ(readLocal("kept.txt"), "precious");
     EXPECT_EQ(m_events, (QStringList {"begin 0", "end"}));
     EXPECT_EQ(m_server.receive(300).opcode, 0) << "an ERROR is never answered";
+}
+
+TEST_F(ClientTest, FailedDownloadLeavesTheLocalFileAsItWas)
+{
+    const QByteArray old = pattern(100000);
+    QFile keep(localPath("kept.bin"));
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.write(old);
+    keep.close();
+    ClientRun run([&] { m_client.Download("kept.bin", localPath("kept.bin")); });
+    m_server.receiveRequest();
+    m_server.send(dataPacket(1, pattern(512)));
+    ASSERT_EQ(m_server.receive().block, 1);
+    m_server.send(dataPacket(2, pattern(512)));
+    ASSERT_EQ(m_server.receive().block, 2);
+    // Then the server goes quiet.
+    run.wait();
+    EXPECT_TRUE(run.failed());
+    EXPECT_EQ(run.error(), "Timeout");
+    EXPECT_EQ(readLocal("kept.bin"), old);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"kept.bin"}) << "no partial file left";
+
+    while (m_server.receive(0).opcode != 0) {
+    } // the ACK 2 it repeated before giving up
+
+    // A complete download replaces it, with the permissions it had.
+    ASSERT_TRUE(keep.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    ClientRun again([&] { m_client.Download("kept.bin", localPath("kept.bin")); });
+    m_server.receiveRequest();
+    m_server.send(dataPacket(1, "new"));
+    ASSERT_EQ(m_server.receive().block, 1);
+    again.wait();
+    ASSERT_FALSE(again.failed()) << again.error().toStdString();
+    EXPECT_EQ(readLocal("kept.bin"), "new");
+    EXPECT_EQ(QFile::permissions(localPath("kept.bin")), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"kept.bin"});
 }
 
 TEST_F(ClientTest, DownloadMendsLossesDuplicatesAndStrangers)
@@ -227,6 +264,26 @@ TEST_F(ClientTest, CancelEndsTheTransferAndTellsTheServer)
     EXPECT_EQ(told.opcode, Tftp::ERROR);
     run.wait();
     EXPECT_TRUE(run.cancelled());
+}
+
+TEST_F(ClientTest, CancelBeforeTheTransferBeginsIsNotLost)
+{
+    // A worker thread may be asked to stop before it has even started its transfer.
+    m_client.Cancel();
+    ClientRun run([&] { m_client.Download("f", localPath("f")); });
+    run.wait();
+    EXPECT_TRUE(run.cancelled()) << run.error().toStdString();
+    EXPECT_EQ(m_server.receiveRequest(200).opcode, 0) << "nothing was sent";
+
+    // It ended that transfer only: the next one runs.
+    QBuffer got;
+    got.open(QIODevice::WriteOnly);
+    ClientRun next([&] { m_client.Download("s", got); });
+    EXPECT_EQ(m_server.receiveRequest().opcode, Tftp::RRQ);
+    m_server.send(dataPacket(1, "fine"));
+    EXPECT_EQ(m_server.receive().block, 1);
+    next.wait();
+    EXPECT_FALSE(next.failed()) << next.error().toStdString();
 }
 
 TEST_F(ClientTest, BadTargetsFailBeforeAnyTraffic)

@@ -2,7 +2,13 @@
 // datagram by datagram for the protocol's corners.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <future>
 #include <thread>
 
 #include <QCoreApplication>
@@ -22,19 +28,6 @@
 using Tftp::Packet;
 
 namespace {
-
-// Processes events until `done` or the time is up.
-template <class Done>
-bool waitFor(Done done, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
-}
 
 // A client the test plays: sends requests to the server and reads what comes back.
 class RawClient {
@@ -71,6 +64,50 @@ private:
     UdpEndpoint m_from;
     QByteArray m_datagram;
 };
+
+// Runs `work` on a thread in a network namespace of its own whose loopback holds back, for ever,
+// every datagram sent from UDP port `heldPort`: a socket sending from there soon finds its send
+// queue full (EAGAIN). Threads that `work` starts stay in the namespace. Returns why not, if not.
+QString withHeldReplies(std::uint16_t heldPort, const std::function<void()> &work)
+{
+    if (::geteuid() != 0)
+        return "needs root to make a network namespace";
+    QString whyNot;
+    std::thread worker([&] {
+        if (::unshare(CLONE_NEWNET) != 0) {
+            whyNot = "unshare(CLONE_NEWNET) failed";
+            return;
+        }
+        const QString commands = QString(
+            "ip link set lo up && tc qdisc add dev lo root handle 1: htb default 10"
+            " && tc class add dev lo parent 1: classid 1:10 htb rate 10gbit"
+            " && tc class add dev lo parent 1: classid 1:20 htb rate 8bit ceil 8bit burst 1 cburst 1"
+            " && tc qdisc add dev lo parent 1:20 handle 20: pfifo limit 100000"
+            " && tc filter add dev lo parent 1: protocol ip u32 match ip sport %1 0xffff flowid 1:20").arg(heldPort);
+        if (std::system(("(" + commands + ") >/dev/null 2>&1").toLocal8Bit().constData()) != 0) {
+            whyNot = "needs ip(8) and tc(8) with the htb scheduler";
+            return;
+        }
+        work();
+    });
+    worker.join();
+    return whyNot;
+}
+
+// Bytes waiting in the send queue of this thread's UDP socket on `port`.
+int sendQueueBytes(std::uint16_t port)
+{
+    QFile table("/proc/thread-self/net/udp");
+    if (!table.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray local = QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    for (const QByteArray &line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 4 && fields[1].endsWith(":" + local))
+            return fields[4].split(':').value(0).toInt(nullptr, 16);
+    }
+    return -1;
+}
 
 struct Completion {
     bool success = false;
@@ -200,30 +237,41 @@ TEST_F(ServerTest, RefusedRequestsAreAnsweredAndServingGoesOn)
         int code;
         QString text;
     };
-    const QString base = m_base;
     const Case cases[] = {
         {"parent folder", Tftp::RRQ, "../x", "octet", {}, 2, "Access to ../x denied"},
         {"absolute", Tftp::RRQ, "/etc/passwd", "octet", {}, 2, "Access to /etc/passwd denied"},
         {"drive", Tftp::WRQ, "c:\\autoexec.bat", "octet", {}, 2, "Access to c:\\autoexec.bat denied"},
         {"climbing back slashes", Tftp::WRQ, "sub\\..\\..\\x", "octet", {}, 2, "Access to sub\\..\\..\\x denied"},
-        {"link out", Tftp::RRQ, "link", "octet", {}, 2, "Access to " + base + "link denied"},
-        {"folder", Tftp::RRQ, "sub", "octet", {}, 2, "Access to " + base + "sub denied"},
-        {"missing", Tftp::RRQ, "none.txt", "octet", {}, 1, "Cannot open file \"" + base + "none.txt\": No such file or directory"},
+        {"link out", Tftp::RRQ, "link", "octet", {}, 2, "Access to link denied"},
+        {"folder", Tftp::RRQ, "sub", "octet", {}, 2, "Access to sub denied"},
+        {"missing", Tftp::RRQ, "none.txt", "octet", {}, 1, "Cannot open file \"none.txt\": No such file or directory"},
+        {"missing folder", Tftp::WRQ, "none/x.txt", "octet", {}, 2, "Cannot create file \"none/x.txt\": No such file or directory"},
         {"mail mode", Tftp::RRQ, "ok.txt", "mail", {}, 4, "Unsupported transfer mode: \"mail\""},
         {"blksize not a number", Tftp::RRQ, "ok.txt", "octet", {{"blksize", "big"}}, 0, "'big' is not a valid integer value"},
     };
     for (const Case &c : cases) {
         RawClient raw(m_server.boundPort());
+        const int logged = int(status().size());
         raw.request(c.opcode, c.file, c.mode, c.options);
         const Packet answer = raw.receive();
+        // The operator hears of every refusal, once.
+        ASSERT_EQ(status().size(), logged + 1) << c.name;
+        const QString line = status().last();
+        if (c.code == 1 || c.name == std::string("missing folder"))
+            EXPECT_TRUE(line.startsWith("ERROR: File ")) << c.name << ": " << line.toStdString();
+        else
+            EXPECT_EQ(line.toStdString(), QString("ERROR: Request from 127.0.0.1 [Port %1] refused: %2").arg(raw.port()).arg(c.text).toStdString());
         EXPECT_EQ(answer.opcode, Tftp::ERROR) << c.name;
         EXPECT_EQ(answer.errorCode, c.code) << c.name;
-        EXPECT_EQ(answer.errorText, c.text) << c.name << ": " << answer.errorText.toStdString();
+        EXPECT_EQ(answer.errorText.toStdString(), c.text.toStdString()) << c.name;
         EXPECT_EQ(raw.from().port, m_server.boundPort()) << "request failures come from the listening port";
+        EXPECT_FALSE(answer.errorText.contains(m_dir.path())) << c.name << ": the server's folders are its own business";
     }
     RawClient stray(m_server.boundPort());
+    const QStringList logged = status();
     stray.sendToServerPort(Packet::ack(3));
     EXPECT_EQ(stray.receive().errorText, QString("Unexpected operation from 127.0.0.1:%1").arg(stray.port()));
+    EXPECT_EQ(status(), logged) << "not a request: answered, not logged";
     stray.sendToServerPort(Packet::error(0, "hello?"));
     EXPECT_EQ(stray.receive(300).opcode, 0) << "an ERROR is never answered";
     EXPECT_TRUE(status().contains("ERROR: File doesn't exist [Remote client tried to get " + m_base + "none.txt]"));
@@ -232,6 +280,21 @@ TEST_F(ServerTest, RefusedRequestsAreAnsweredAndServingGoesOn)
     got.open(QIODevice::WriteOnly);
     m_client.Download("ok.txt", got);
     EXPECT_EQ(got.data(), "fine");
+}
+
+TEST_F(ServerTest, MissingBaseFolderIsNotNamedToClients)
+{
+    const QString gone = m_dir.filePath("gone") + "/";
+    m_server.setBaseFolder(gone);
+    for (const std::uint16_t opcode : {Tftp::RRQ, Tftp::WRQ}) {
+        RawClient raw(m_server.boundPort());
+        raw.request(opcode, "a.txt");
+        const Packet answer = raw.receive();
+        EXPECT_EQ(answer.opcode, Tftp::ERROR);
+        EXPECT_EQ(answer.errorCode, opcode == Tftp::RRQ ? 1 : 2);
+        EXPECT_TRUE(answer.errorText.contains("\"a.txt\"")) << answer.errorText.toStdString();
+        EXPECT_FALSE(answer.errorText.contains(m_dir.path())) << answer.errorText.toStdString();
+    }
 }
 
 TEST_F(ServerTest, BlockSizeRules)
@@ -249,8 +312,11 @@ TEST_F(ServerTest, BlockSizeRules)
         {"below 512: declined", "octet", {{"blksize", "100"}}, 0, 512},
         {"as asked", "octet", {{"blksize", "1428"}}, 1428, 1428},
         {"capped", "octet", {{"blksize", "70000"}}, 65464, 65464},
-        {"capitals are not the option", "octet", {{"BLKSIZE", "1428"}}, 0, 512},
-        {"only as the first option", "octet", {{"tsize", "0"}, {"blksize", "1428"}}, 0, 512},
+        // [rfc2347]: option names are case-insensitive, in any order; unknown ones are ignored.
+        {"in capitals", "octet", {{"BLKSIZE", "1428"}}, 1428, 1428},
+        {"after another option", "octet", {{"tsize", "0"}, {"blksize", "1428"}}, 1428, 1428},
+        {"between unknown options", "octet", {{"windowsize", "4"}, {"BlkSize", "2048"}, {"timeout", "1"}}, 2048, 2048},
+        {"unknown options only", "octet", {{"tsize", "0"}, {"windowsize", "4"}}, 0, 512},
         {"binary in capitals", "BINARY", {{"blksize", "8192"}}, 8192, 8192},
     };
     for (const Case &c : cases) {
@@ -336,6 +402,7 @@ TEST_F(ServerTest, TransfersAreCapped)
     const Packet refused = third.receive();
     EXPECT_EQ(refused.opcode, Tftp::ERROR);
     EXPECT_EQ(refused.errorText, "Too many transfers at once (2); try again later");
+    EXPECT_EQ(status(), QStringList {QString("ERROR: Request from 127.0.0.1 [Port %1] refused: Too many transfers at once (2); try again later").arg(third.port())});
 }
 
 TEST_F(ServerTest, EventsMayDenyOrRenameAndSeeTheFullPath)
@@ -355,11 +422,21 @@ TEST_F(ServerTest, EventsMayDenyOrRenameAndSeeTheFullPath)
     got.open(QIODevice::WriteOnly);
     m_client.Download("alias.txt", got);
     EXPECT_EQ(got.data(), "real");
-    EXPECT_THROW(m_client.Download("no.txt", got), EIdTFTPAccessViolation);
+    try {
+        m_client.Download("no.txt", got);
+        ADD_FAILURE() << "no.txt was served";
+    } catch (const EIdTFTPAccessViolation &e) {
+        EXPECT_EQ(e.Message().toStdString(), "Access to no.txt denied");
+    }
     QBuffer put;
     put.setData("x");
     put.open(QIODevice::ReadOnly);
-    EXPECT_THROW(m_client.Upload(put, "w.txt"), EIdTFTPAccessViolation);
+    try {
+        m_client.Upload(put, "w.txt");
+        ADD_FAILURE() << "w.txt was taken";
+    } catch (const EIdTFTPAccessViolation &e) {
+        EXPECT_EQ(e.Message().toStdString(), "Access to w.txt denied");
+    }
     EXPECT_FALSE(QFile::exists(m_dir.filePath("outside.txt")));
     EXPECT_EQ(seen, (QStringList {m_base + "alias.txt 127.0.0.1", m_base + "no.txt 127.0.0.1"}));
 }
@@ -407,6 +484,40 @@ TEST_F(ServerTest, StoppingEndsAndJoinsTheTransfers)
     EXPECT_FALSE(m_completions[0].success);
     // And it can start again.
     ASSERT_TRUE(m_server.setActive(true)) << m_server.errorString().toStdString();
+}
+
+TEST(ServerStop, NeverHangsOnAFullSendQueue)
+{
+    constexpr std::uint16_t PORT = 6969; // the namespace is ours alone
+    const QString whyNot = withHeldReplies(PORT, [&] {
+        QTemporaryDir base;
+        TIdTrivialFTPServer server;
+        server.setBindAddress("127.0.0.1");
+        server.setDefaultPort(PORT);
+        server.setBaseFolder(base.path());
+        ASSERT_TRUE(server.setActive(true)) << server.errorString().toStdString();
+        // Refused requests, each answered from the listening port, until its answers fill the queue.
+        RawClient raw(PORT);
+        for (int i = 0; i < 600; ++i)
+            raw.request(Tftp::RRQ, "x", "mail");
+        QElapsedTimer clock;
+        clock.start();
+        while (sendQueueBytes(PORT) < 150000 && clock.elapsed() < 5000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_GE(sendQueueBytes(PORT), 150000) << "the answers were not held back";
+
+        std::packaged_task<void()> stop([&] { server.setActive(false); });
+        std::future<void> stopped = stop.get_future();
+        std::thread stopper(std::move(stop));
+        if (stopped.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            std::fprintf(stderr, "FAILED: stopping the server hangs while its send queue is full\n");
+            std::_Exit(1); // the stopper thread cannot be joined
+        }
+        stopper.join();
+        EXPECT_FALSE(server.Active());
+    });
+    if (!whyNot.isEmpty())
+        GTEST_SKIP() << whyNot.toStdString();
 }
 
 TEST_F(ServerTest, DestroyedServerDropsItsPendingReports)

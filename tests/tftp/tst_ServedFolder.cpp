@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <random>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,6 +86,9 @@ TEST(ServedFolderNames, RequestNamesStayBeneathTheFolder)
         {"sub/", nullptr},
         {"sub//b.txt", nullptr},
         {".", nullptr},
+        {".\\z:\\x", nullptr}, // a drive part after a "." part is still a drive part
+        {"./c:x", nullptr},
+        {"sub/c:x", "sub/c:x"}, // a colon inside the folder names a file
     };
     for (const Case &c : cases) {
         const auto relative = ServedFolder::relativePath(c.request);
@@ -90,6 +96,31 @@ TEST(ServedFolderNames, RequestNamesStayBeneathTheFolder)
             EXPECT_EQ(relative.value_or("(refused)"), QByteArray(c.relative)) << c.request;
         else
             EXPECT_FALSE(relative) << c.request << " became " << relative->constData();
+    }
+}
+
+TEST(ServedFolderNames, TheRuleHoldsForEveryName)
+{
+    // Names made of the characters that matter to the rule; each result, checked again, must come
+    // back unchanged, and none may climb, start at a root or carry a drive part.
+    const char alphabet[] = {'a', 'z', '.', '/', '\\', ':', 'c'};
+    std::mt19937 random(15);
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray name;
+        const int length = int(random() % 9);
+        for (int j = 0; j < length; ++j)
+            name += alphabet[random() % sizeof alphabet];
+        const auto once = ServedFolder::relativePath(name);
+        if (!once)
+            continue;
+        const auto twice = ServedFolder::relativePath(*once);
+        ASSERT_TRUE(twice) << name.constData() << " became " << once->constData() << ", refused when checked again";
+        EXPECT_EQ(*twice, *once) << name.constData();
+        EXPECT_FALSE(once->startsWith('/')) << name.constData();
+        EXPECT_FALSE(once->size() >= 2 && once->at(1) == ':' && std::isalpha(static_cast<unsigned char>(once->at(0))))
+            << name.constData() << " became " << once->constData();
+        for (const QByteArray &part : once->split('/'))
+            EXPECT_TRUE(!part.isEmpty() && part != "." && part != "..") << name.constData() << " became " << once->constData();
     }
 }
 

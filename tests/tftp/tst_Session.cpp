@@ -344,6 +344,7 @@ TEST(ClientSender, OptionAcknowledgementWithinTheAskedRange)
         {"the least", Packet::optionAck({{"blksize", "8"}}), "DATA 1 8", 8},
         {"capital name", Packet::optionAck({{"BLKSIZE", "1024"}}), "DATA 1 1024", 1024},
         {"another option only", Packet::optionAck({{"tsize", "5"}}), "DATA 1 512", 512},
+        {"after another option", Packet::optionAck({{"tsize", "5"}, {"BlkSize", "1024"}}), "DATA 1 1024", 1024},
         {"larger than asked", Packet::optionAck({{"blksize", "1501"}}),
          "ERROR 8 The server answered with a block size of 1501, but only 8 to 1500 bytes were asked for", 512},
         {"below 8", Packet::optionAck({{"blksize", "7"}}),

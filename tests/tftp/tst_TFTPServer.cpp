@@ -1,4 +1,6 @@
 #include <arpa/inet.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include <QUrl>
 #include <QFileDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -59,6 +62,31 @@ public:
 private:
     int m_fd = -1;
     bool m_bound = false;
+};
+
+// Takes the right to listen below port 1024 from this thread for its lifetime, as for a user
+// without privileges (capabilities are per thread on Linux).
+class WithoutBindPrivilege {
+public:
+    WithoutBindPrivilege()
+    {
+        m_header.version = _LINUX_CAPABILITY_VERSION_3;
+        m_saved = ::syscall(SYS_capget, &m_header, m_data) == 0;
+        __user_cap_data_struct lowered[2] = {m_data[0], m_data[1]};
+        lowered[CAP_TO_INDEX(CAP_NET_BIND_SERVICE)].effective &= ~CAP_TO_MASK(CAP_NET_BIND_SERVICE);
+        if (m_saved)
+            ::syscall(SYS_capset, &m_header, lowered);
+    }
+    ~WithoutBindPrivilege()
+    {
+        if (m_saved)
+            ::syscall(SYS_capset, &m_header, m_data);
+    }
+
+private:
+    __user_cap_header_struct m_header {};
+    __user_cap_data_struct m_data[2] {};
+    bool m_saved = false;
 };
 
 QStringList logLines(TTFTPServerfrm &window)
@@ -135,9 +163,28 @@ private:
     }
 
     QTemporaryDir m_served;
+    QTemporaryDir m_data; // the user's data folder
 
 private slots:
+    void initTestCase() { qputenv("XDG_DATA_HOME", QFile::encodeName(m_data.path())); }
     void init() { QFile::remove(TftpServerSettings::path()); }
+
+    void defaultBaseFolderIsAFolderOfItsOwn()
+    {
+        const QString own = m_data.path() + "/corvane-ftp-suite/tftp/";
+        QVERIFY(QDir(m_data.path() + "/corvane-ftp-suite").removeRecursively());
+        QCOMPARE(TftpServerSettings::defaultBaseFolder(), own);
+        QVERIFY(QFileInfo(own).isDir()); // created, and empty
+        QVERIFY(QDir(own).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        QCOMPARE(QFile::permissions(m_data.path() + "/corvane-ftp-suite") & 0x0077, QFileDevice::Permissions());
+
+        ScriptedDesktop desktop;
+        IniFile(TftpServerSettings::path()).writeInteger("TFTPServer", "Port", PeerProcess::freePort(PeerProcess::Protocol::Udp));
+        TTFTPServerfrm window;
+        QCOMPARE(window.findChild<QLineEdit *>("DirectoryEdit1")->text(), own);
+        QCOMPARE(window.server()->BaseFolder(), own);
+        QVERIFY(own != QDir::homePath() + '/');
+    }
 
     void settingsDefaultsAndRoundTrip()
     {
@@ -148,8 +195,6 @@ private slots:
         QVERIFY(settings.setPort(6969));
         QCOMPARE(TftpServerSettings().port(), 6969);
         QCOMPARE(IniFile(TftpServerSettings::path()).readInteger("TFTPServer", "Port", 0), 6969);
-        QVERIFY(TftpServerSettings::defaultBaseFolder().endsWith('/'));
-        QCOMPARE(TftpServerSettings::defaultBaseFolder(), QDir::homePath() + '/');
     }
 
     void damagedSettingsFallBack_data()
@@ -268,6 +313,23 @@ private slots:
         QVERIFY(::logLines(window).isEmpty());
         QCOMPARE(desktop.messages().size(), 1);
         QVERIFY2(desktop.messages().first().contains(QString("UDP port %1 is already in use").arg(port)), qPrintable(desktop.messages().first()));
+    }
+
+    void privilegedPortWithoutPrivilegeIsExplained()
+    {
+        ScriptedDesktop desktop;
+        IniFile(TftpServerSettings::path()).writeInteger("TFTPServer", "Port", 69);
+        std::unique_ptr<TTFTPServerfrm> window;
+        {
+            WithoutBindPrivilege unprivileged;
+            window = std::make_unique<TTFTPServerfrm>();
+        }
+        QVERIFY(!window->server()->Active());
+        QVERIFY(::logLines(*window).isEmpty());
+        QCOMPARE(desktop.messages().size(), 1);
+        const QString text = desktop.messages().first();
+        QVERIFY2(text.contains("UDP port 69 is below 1024"), qPrintable(text));
+        QVERIFY2(text.contains("\"UDP TFTP Port\" to 1024 or above"), qPrintable(text));
     }
 
     void closingFreesThePort()
@@ -408,23 +470,37 @@ private slots:
         QCOMPARE(window->server()->BaseFolder(), dropped.path() + '/');
     }
 
+    void realClientsFetchAndSend_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::newRow("tftp-hpa") << "tftp-hpa";
+        QTest::newRow("atftp at 8192") << "atftp";
+    }
+
     void realClientsFetchAndSend()
     {
-        const QString missing = TftpPeers::tftpHpaMissing();
+        QFETCH(QString, client);
+        const bool atftp = client == "atftp";
+        const QString missing = atftp ? TftpPeers::atftpMissing() : TftpPeers::tftpHpaMissing();
         if (!missing.isEmpty())
             QSKIP(qPrintable(missing));
+        const auto run = [atftp](TftpPeers::Direction direction, quint16 port, const QString &remote, const QString &local) {
+            return atftp ? TftpPeers::runAtftp(direction, port, remote, local, 8192, 20000)
+                         : TftpPeers::runTftpHpa(direction, port, remote, local, 20000);
+        };
         ScriptedDesktop desktop;
+        QFile::remove(m_served.filePath("up.bin"));
         quint16 port = 0;
         auto window = openWindow(&port);
         QTemporaryDir local;
         QByteArray content;
-        for (int i = 0; i < 3000; ++i)
+        for (int i = 0; i < 30000; ++i)
             content += char(i * 7);
         QFile file(m_served.filePath("boot.bin"));
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
         file.close();
 
-        QString error = TftpPeers::runTftpHpa(TftpPeers::Direction::Get, port, "boot.bin", local.filePath("boot.bin"), 20000);
+        QString error = run(TftpPeers::Direction::Get, port, "boot.bin", local.filePath("boot.bin"));
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(readFile(local.filePath("boot.bin")), content);
         const QString sending = "Sending File " + m_served.filePath("boot.bin") + " From 127.0.0.1 [Port ";
@@ -432,7 +508,7 @@ private slots:
         QVERIFY2(::logLines(*window).at(1).startsWith(sending), qPrintable(::logLines(*window).at(1)));
         QCOMPARE(::logLines(*window).at(2), QString("Transfer Complete - Success"));
 
-        error = TftpPeers::runTftpHpa(TftpPeers::Direction::Put, port, "up.bin", local.filePath("boot.bin"), 20000);
+        error = run(TftpPeers::Direction::Put, port, "up.bin", local.filePath("boot.bin"));
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QTRY_COMPARE(::logLines(*window).size(), 5);
         QCOMPARE(readFile(m_served.filePath("up.bin")), content);
@@ -440,12 +516,21 @@ private slots:
         QCOMPARE(::logLines(*window).at(4), QString("Transfer Complete - Success"));
 
         // A missing file: the engine's status line, and no transfer to complete.
-        error = TftpPeers::runTftpHpa(TftpPeers::Direction::Get, port, "none.bin", local.filePath("none.bin"), 20000);
+        error = run(TftpPeers::Direction::Get, port, "none.bin", local.filePath("none.bin"));
         QVERIFY(!error.isEmpty());
         QTRY_VERIFY(::logLines(*window).size() >= 7);
         QCOMPARE(::logLines(*window).at(6), "ERROR: File doesn't exist [Remote client tried to get " + m_served.filePath("none.bin") + "]");
         QTest::qWait(100);
-        QCOMPARE(::logLines(*window).size(), 7);
+        QVERIFY2(::logLines(*window).size() == 7, qPrintable(::logLines(*window).join(QChar(10))));
+
+        // A request that would leave the base folder: refused, and the operator sees it.
+        RawClient climber;
+        climber.send(request(1, "../secret"), port);
+        quint16 from = 0;
+        QCOMPARE(climber.receive(&from).left(4), QByteArray("\0\5\0\2", 4));
+        QTRY_COMPARE(::logLines(*window).size(), 8);
+        QVERIFY2(::logLines(*window).at(7).startsWith("ERROR: Request from 127.0.0.1 [Port "), qPrintable(::logLines(*window).at(7)));
+        QVERIFY2(::logLines(*window).at(7).endsWith("refused: Access to ../secret denied"), qPrintable(::logLines(*window).at(7)));
         QVERIFY(desktop.boxes.isEmpty());
     }
 
