@@ -136,6 +136,14 @@ QCoro::Task<int> FtpEngine::EsperaWSAList(int socket, SocketEvents events)
     co_return result.ok() ? 1 : 0;
 }
 
+QCoro::Task<int> FtpEngine::EsperaWSAData(int socket, SocketEvents events)
+{
+    const WaitResult result = co_await waitEvent(socket, events, timeoutMs(events));
+    if (result.outcome == WaitOutcome::Failed)
+        co_return -1;
+    co_return result.ok() ? 1 : 0;
+}
+
 bool FtpEngine::RessetejaWSA(int socket)
 {
     return TcpSocket::isOpen(socket);

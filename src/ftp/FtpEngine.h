@@ -71,6 +71,9 @@ public:
     QCoro::Task<int> EsperaWSA(int socket, SocketEvents events);
     // The same for data connections (LIST, RETR): a close only ends the wait, with 1.
     QCoro::Task<int> EsperaWSAList(int socket, SocketEvents events);
+    // The same for exactly `events` (an upload's room to send: bytes a server sends back on its data
+    // connection must not end the wait).
+    QCoro::Task<int> EsperaWSAData(int socket, SocketEvents events);
     // Sockets stay non-blocking and waits arm nothing that outlives them, so there is nothing to undo;
     // kept for the routines that call it. True when the socket is open.
     bool RessetejaWSA(int socket);

@@ -129,8 +129,16 @@ QCoro::Task<bool> FtpLogin::openLoginFolder(Outcome &outcome)
     co_return true;
 }
 
-QCoro::Task<bool> FtpLogin::ComprobarREST(FtpEngine &engine, int socket, LogFn log)
+QCoro::Task<bool> FtpLogin::ComprobarREST(FtpEngine &engine, int socket, LogFn log, char sessionType)
 {
+    // Some servers (pyftpdlib) refuse REST in ASCII mode, where no transfer is resumed anyway: the
+    // probe asks in TYPE I and puts the session's type back afterwards.
+    const bool binary = sessionType == 'I';
+    if (!binary) {
+        co_await engine.fesTYPE(socket, 'I');
+        if (engine.isCancelled())
+            co_return false;
+    }
     engine.drain(socket);
     FtpReply reply;
     const bool answered = co_await engine.exchange(socket, "REST 0", reply);
@@ -138,5 +146,7 @@ QCoro::Task<bool> FtpLogin::ComprobarREST(FtpEngine &engine, int socket, LogFn l
         co_return false; // not sent, or cancelled: nothing said about the server
     const bool resumes = reply.is('3');
     log(resumes ? "-This Server can resume broken downloads." : "-This Server can not resume broken downloads.");
+    if (!binary)
+        co_await engine.fesTYPE(socket, sessionType);
     co_return resumes;
 }

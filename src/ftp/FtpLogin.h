@@ -47,7 +47,8 @@ public:
     QCoro::Task<bool> openLoginFolder(Outcome &outcome);
 
     // ComprobarREST: "REST 0" tells whether the server can resume broken transfers; logged either way.
-    static QCoro::Task<bool> ComprobarREST(FtpEngine &engine, int socket, LogFn log);
+    // Asked in TYPE I; `sessionType` is the type the connection is in, and is in again afterwards.
+    static QCoro::Task<bool> ComprobarREST(FtpEngine &engine, int socket, LogFn log, char sessionType = 'A');
 
 private:
     Outcome fail(Outcome outcome, Status status, const QString &line = QString());
