@@ -80,6 +80,30 @@ ScriptedFtpPeer &ScriptedFtpPeer::connectData(const QString &fromAddress, const 
     return *this;
 }
 
+ScriptedFtpPeer &ScriptedFtpPeer::openData(const QString &fromAddress, int receiveBuffer)
+{
+    m_steps.push_back({Step::Kind::OpenData, fromAddress.toLatin1(), receiveBuffer});
+    return *this;
+}
+
+ScriptedFtpPeer &ScriptedFtpPeer::sendData(const QByteArray &payload)
+{
+    m_steps.push_back({Step::Kind::SendData, payload});
+    return *this;
+}
+
+ScriptedFtpPeer &ScriptedFtpPeer::receiveData(int maxBytes)
+{
+    m_steps.push_back({Step::Kind::ReceiveData, {}, maxBytes});
+    return *this;
+}
+
+ScriptedFtpPeer &ScriptedFtpPeer::closeData()
+{
+    m_steps.push_back({Step::Kind::CloseData});
+    return *this;
+}
+
 quint16 ScriptedFtpPeer::start()
 {
     return m_script.listen(m_address, 4, [this] { run(); });
@@ -99,6 +123,12 @@ QStringList ScriptedFtpPeer::received() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_received;
+}
+
+QList<QByteArray> ScriptedFtpPeer::dataReceived() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_dataReceived;
 }
 
 bool ScriptedFtpPeer::waitReadable(int descriptor, int ms) const
@@ -133,6 +163,8 @@ void ScriptedFtpPeer::run()
         QThread::msleep(10);
     if (client >= 0)
         ::close(client);
+    if (m_data >= 0)
+        ::close(m_data);
 }
 
 bool ScriptedFtpPeer::runStep(const Step &step, int client)
@@ -159,25 +191,70 @@ bool ScriptedFtpPeer::runStep(const Step &step, int client)
     case Step::Kind::Close:
         return true;
     case Step::Kind::ConnectData: {
-        const QStringList ports = received().filter(QRegularExpression("^PORT "));
-        const QString last = ports.isEmpty() ? QString() : ports.last();
-        const QStringList numbers = last.mid(5).split(',');
-        if (numbers.size() != 6)
-            return fail("no PORT command to connect to"), false;
-        const QString to = numbers.mid(0, 4).join('.');
-        const quint16 port = quint16(numbers[4].toInt() * 256 + numbers[5].toInt());
         const int from = step.bytes.indexOf('\n');
-        const int data = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const sockaddr_in local = makeAddress(QString::fromLatin1(step.bytes.left(from)), 0);
-        const sockaddr_in remote = makeAddress(to, port);
-        const bool ok = ::bind(data, reinterpret_cast<const sockaddr *>(&local), sizeof local) == 0
-            && ::connect(data, reinterpret_cast<const sockaddr *>(&remote), sizeof remote) == 0
-            && sendAll(data, step.bytes.mid(from + 1));
-        ::close(data);
+        const int data = connectToClient(QString::fromLatin1(step.bytes.left(from)), 0);
+        const bool ok = data >= 0 && sendAll(data, step.bytes.mid(from + 1));
+        if (data >= 0)
+            ::close(data);
         return ok || (fail("data connection failed"), false);
     }
+    case Step::Kind::OpenData:
+        m_data = connectToClient(QString::fromLatin1(step.bytes), step.count);
+        return m_data >= 0 || (fail("data connection failed"), false);
+    case Step::Kind::SendData:
+        return (m_data >= 0 && sendAll(m_data, step.bytes)) || (fail("data send failed"), false);
+    case Step::Kind::ReceiveData:
+        return takeData(step.count);
+    case Step::Kind::CloseData:
+        if (m_data >= 0)
+            ::close(m_data);
+        m_data = -1;
+        return true;
     }
     return false;
+}
+
+// Connects from `fromAddress` to the address of the client's last PORT command; -1 on failure.
+int ScriptedFtpPeer::connectToClient(const QString &fromAddress, int receiveBuffer)
+{
+    const QStringList ports = received().filter(QRegularExpression("^PORT "));
+    const QString last = ports.isEmpty() ? QString() : ports.last();
+    const QStringList numbers = last.mid(5).split(',');
+    if (numbers.size() != 6) {
+        fail("no PORT command to connect to");
+        return -1;
+    }
+    const QString to = numbers.mid(0, 4).join('.');
+    const quint16 port = quint16(numbers[4].toInt() * 256 + numbers[5].toInt());
+    const int data = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (receiveBuffer > 0)
+        ::setsockopt(data, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    const sockaddr_in local = makeAddress(fromAddress, 0);
+    const sockaddr_in remote = makeAddress(to, port);
+    if (::bind(data, reinterpret_cast<const sockaddr *>(&local), sizeof local) != 0
+        || ::connect(data, reinterpret_cast<const sockaddr *>(&remote), sizeof remote) != 0) {
+        ::close(data);
+        return -1;
+    }
+    return data;
+}
+
+bool ScriptedFtpPeer::takeData(int maxBytes)
+{
+    QByteArray bytes;
+    while (m_data >= 0 && (maxBytes < 0 || bytes.size() < maxBytes)) {
+        if (!waitReadable(m_data, STEP_TIMEOUT_MS))
+            return fail("the data connection stayed silent"), false;
+        char buffer[65536];
+        const qint64 wanted = maxBytes < 0 ? qint64(sizeof buffer) : qMin<qint64>(sizeof buffer, maxBytes - bytes.size());
+        const ssize_t count = ::recv(m_data, buffer, size_t(wanted), 0);
+        if (count <= 0)
+            break;
+        bytes.append(buffer, int(count));
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_dataReceived << bytes;
+    return true;
 }
 
 bool ScriptedFtpPeer::readLine(int client, QByteArray *line)
