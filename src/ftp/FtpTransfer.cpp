@@ -434,8 +434,10 @@ QCoro::Task<FtpTransfer::Phase> FtpTransfer::sendFile(Attempt &attempt)
         }
         if (count == 0)
             co_return Phase::Done;
-        const QByteArray read = QByteArray::fromRawData(buffer.constData(), int(count));
-        const bool sent = co_await sendBlock(attempt.data, m_ascii ? FtpAscii::toNetwork(read) : read);
+        QByteArray block = QByteArray::fromRawData(buffer.constData(), int(count));
+        if (m_ascii)
+            block = FtpAscii::toNetwork(block);
+        const bool sent = co_await sendBlock(attempt.data, block);
         if (!sent)
             co_return m_engine.isCancelled() ? Phase::Cancelled : Phase::Failed;
         counted(count);

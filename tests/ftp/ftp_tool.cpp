@@ -1,0 +1,214 @@
+// A command-line front end to the FTP engine and transfer classes the FTP window uses, for
+// benchmarks and by-hand checks:
+//
+//   corvane_ftp [-t SECONDS] [-a] URL COMMAND [ARG...]
+//     URL       ftp://USER:PASSWORD@ADDRESS:PORT/  (dotted IPv4 address)
+//     -t        CxTOut, TxTOut and RxTOut for this run (default: the settings' values)
+//     -a        ASCII type (default: binary)
+//     ls FOLDER                  print the folder's entries, one "kind size name" a line
+//     get REMOTE LOCAL           download
+//     put LOCAL REMOTE           upload
+//     reget REMOTE LOCAL         resume a download from the resume record or the local file
+//     reput LOCAL REMOTE         resume an upload (after SIZE)
+//     mkdir F | rmdir F | rm F   single commands
+//
+// The window's log lines go to standard error; the exit status is 0 on success, 1 on failure.
+// Ctrl+C is the window's Abort: a transfer under way ends and keeps its resume record.
+#include <csignal>
+#include <cstdio>
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
+
+#include "FtpEngine.h"
+#include "FtpListing.h"
+#include "FtpLogin.h"
+#include "FtpSettings.h"
+#include "FtpTransfer.h"
+#include "SocketAddress.h"
+#include "ip_misc.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_abort = 0;
+
+struct Options {
+    int timeout = -1; // -1: the settings' values
+    bool ascii = false;
+    QUrl url;
+    QString command;
+    QStringList arguments;
+};
+
+int usage()
+{
+    std::fprintf(stderr, "usage: corvane_ftp [-t SECONDS] [-a] ftp://USER:PASSWORD@ADDRESS:PORT/ "
+                         "ls F | get R L | put L R | reget R L | reput L R | mkdir F | rmdir F | rm F\n");
+    return 2;
+}
+
+int argumentCount(const QString &command)
+{
+    static const QStringList two {"get", "put", "reget", "reput"};
+    static const QStringList one {"ls", "mkdir", "rmdir", "rm"};
+    return two.contains(command) ? 2 : one.contains(command) ? 1 : -1;
+}
+
+std::optional<Options> parse(QStringList args)
+{
+    Options options;
+    while (!args.isEmpty() && args.first().startsWith('-')) {
+        const QString flag = args.takeFirst();
+        if (flag == "-a") {
+            options.ascii = true;
+        } else if (flag == "-t" && !args.isEmpty()) {
+            bool ok = false;
+            options.timeout = args.takeFirst().toInt(&ok);
+            if (!ok)
+                return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (args.size() < 2)
+        return std::nullopt;
+    options.url = QUrl(args.takeFirst());
+    options.command = args.takeFirst();
+    options.arguments = args;
+    if (options.url.scheme() != "ftp" || !SocketAddress::isDotted(options.url.host())
+        || argumentCount(options.command) != options.arguments.size())
+        return std::nullopt;
+    return options;
+}
+
+void printLine(const QString &line)
+{
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+}
+
+// The live line: rewritten in place on a terminal; elsewhere written once, where the window keeps it.
+void showLiveLines(FtpTransfer &transfer)
+{
+    auto *last = new QString;
+    QObject::connect(&transfer, &QObject::destroyed, [last] { delete last; });
+    const bool terminal = ::isatty(STDERR_FILENO);
+    QObject::connect(&transfer, &FtpTransfer::liveLine, [last, terminal](const QString &line) {
+        *last = line;
+        if (terminal)
+            std::fprintf(stderr, "\r%s\033[K", line.toLocal8Bit().constData());
+    });
+    QObject::connect(&transfer, &FtpTransfer::liveLineDone, [last, terminal](bool keep) {
+        if (terminal)
+            std::fprintf(stderr, keep ? "\n" : "\r\033[K");
+        else if (keep)
+            printLine(*last);
+    });
+}
+
+// The questions a window would ask, answered by the command: get and put transfer the whole file,
+// reget and reput resume.
+void answerQuestions(FtpTransfer &transfer, bool resume)
+{
+    const FtpTransfer::ResumeChoice choice = resume ? FtpTransfer::ResumeChoice::Resume : FtpTransfer::ResumeChoice::TransferAll;
+    transfer.setSmartResumeRequest([choice](QString) -> QCoro::Task<FtpTransfer::ResumeChoice> { co_return choice; });
+    transfer.setReplaceRequest([](QString) -> QCoro::Task<bool> { co_return true; });
+    transfer.setResumeFromPartial(resume);
+}
+
+QCoro::Task<bool> list(FtpEngine &engine, int socket, QByteArray folder)
+{
+    const FtpListing::Result result = co_await FtpListing(engine).list(socket, folder);
+    static const char *const KINDS[] = {"d", "f", "l"};
+    for (const ListingEntry &entry : result.entries)
+        std::printf("%s %lld %s\n", KINDS[int(entry.kind)], static_cast<long long>(entry.size), entry.name.constData());
+    co_return result.status == FtpListing::Status::Listed;
+}
+
+QCoro::Task<bool> transferFile(FtpEngine &engine, int socket, QString server, Options options)
+{
+    FtpTransfer transfer(engine);
+    transfer.setPacketLength(FtpSettings::load().packetLength);
+    showLiveLines(transfer);
+    const QString command = options.command;
+    const bool upload = command.endsWith("put");
+    answerQuestions(transfer, command.startsWith("re"));
+    const QString local = upload ? options.arguments[0] : options.arguments[1];
+    const QByteArray remote = (upload ? options.arguments[1] : options.arguments[0]).toUtf8();
+    const FtpTransfer::Mode mode = options.ascii ? FtpTransfer::Mode::Ascii : FtpTransfer::Mode::Binary;
+    co_await transfer.SeleccionaTYPE(socket, mode, local);
+    FtpTransfer::Outcome outcome = FtpTransfer::Outcome::Failed;
+    if (upload)
+        outcome = co_await transfer.fesPUT(socket, local, remote, server);
+    else
+        outcome = co_await transfer.fesGET(socket, remote, local, server);
+    co_return outcome == FtpTransfer::Outcome::Transferred;
+}
+
+QCoro::Task<bool> runCommand(FtpEngine &engine, int socket, QString server, Options options)
+{
+    const QByteArray argument = options.arguments.value(0).toUtf8();
+    bool ok = false;
+    if (options.command == "ls")
+        ok = co_await list(engine, socket, argument);
+    else if (options.command == "mkdir")
+        ok = co_await engine.fesMKD(socket, argument);
+    else if (options.command == "rmdir")
+        ok = co_await engine.fesRMD(socket, argument);
+    else if (options.command == "rm")
+        ok = co_await engine.fesDELETEFILE(socket, argument);
+    else
+        ok = co_await transferFile(engine, socket, server, options);
+    co_return ok;
+}
+
+QCoro::Task<> session(Options options)
+{
+    FtpEngine engine;
+    QObject::connect(&engine, &FtpEngine::logLine, &printLine);
+    const FtpSettings settings = FtpSettings::load();
+    if (options.timeout >= 0)
+        engine.setTimeouts(options.timeout, options.timeout, options.timeout);
+    else
+        engine.setTimeouts(settings.cxTOut, settings.txTOut, settings.rxTOut);
+    QTimer abortPoll;
+    QObject::connect(&abortPoll, &QTimer::timeout, &engine, [&engine] {
+        if (g_abort)
+            engine.abort();
+    });
+    abortPoll.start(50);
+
+    FtpLogin login(engine, &printLine);
+    const QUrl url = options.url;
+    const QString user = url.userName().isEmpty() ? QString("anonymous") : url.userName();
+    FtpLogin::Outcome outcome = co_await login.logIn(url.host(), url.port(21), user, url.password());
+    bool ok = outcome.ok();
+    if (ok)
+        ok = co_await login.openLoginFolder(outcome);
+    if (ok) {
+        co_await FtpLogin::ComprobarREST(engine, outcome.socket, &printLine);
+        ok = co_await runCommand(engine, outcome.socket, outcome.serverAddress, options);
+        if (!engine.isCancelled())
+            co_await engine.fesQUIT(outcome.socket);
+    }
+    QCoreApplication::exit(ok ? 0 : 1);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    IpMisc::StartWinsock();
+    QCoreApplication app(argc, argv);
+    const std::optional<Options> options = parse(app.arguments().mid(1));
+    if (!options)
+        return usage();
+    std::signal(SIGINT, [](int) { g_abort = 1; });
+    std::signal(SIGTERM, [](int) { g_abort = 1; });
+    QTimer::singleShot(0, [&options] { session(*options); });
+    return app.exec();
+}
