@@ -402,9 +402,11 @@ QCoro::Task<bool> FtpTransfer::breathe(int data, bool writing)
 }
 
 // The whole block, waiting (TxTOut of silence at most) whenever the system has no room for more.
-QCoro::Task<bool> FtpTransfer::sendBlock(int data, QByteArray block)
+// `handed` counts what the system took, also when the block breaks off.
+QCoro::Task<bool> FtpTransfer::sendBlock(int data, QByteArray block, qint64 *handed)
 {
-    qint64 offset = 0;
+    qint64 &offset = *handed;
+    offset = 0;
     while (offset < block.size()) {
         const qint64 sent = TcpSocket::send(data, block.constData() + offset, block.size() - offset);
         if (sent > 0) {
@@ -437,10 +439,13 @@ QCoro::Task<FtpTransfer::Phase> FtpTransfer::sendFile(Attempt &attempt)
         QByteArray block = QByteArray::fromRawData(buffer.constData(), int(count));
         if (m_ascii)
             block = FtpAscii::toNetwork(block);
-        const bool sent = co_await sendBlock(attempt.data, block);
+        qint64 handed = 0;
+        const bool sent = co_await sendBlock(attempt.data, block, &handed);
+        // The marker of an upload counts what the system took: SIZE, asked before a resume, may
+        // not go beyond it. (TYPE A keeps no record, so its converted count never matters.)
+        counted(sent ? count : handed);
         if (!sent)
             co_return m_engine.isCancelled() ? Phase::Cancelled : Phase::Failed;
-        counted(count);
         if (m_engine.isCancelled())
             co_return Phase::Cancelled;
         if (m_sinceBreath.elapsed() >= BREATH_MS) {

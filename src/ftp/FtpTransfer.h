@@ -117,7 +117,7 @@ private:
     QCoro::Task<bool> askReplace(QString path);
     QCoro::Task<qint64> remoteResumePoint(int socket, QByteArray remote, qint64 marker, qint64 localSize);
     QCoro::Task<bool> openDataConnection(Attempt &attempt, QByteArray command, const char *errorLine);
-    QCoro::Task<bool> sendBlock(int data, QByteArray block);
+    QCoro::Task<bool> sendBlock(int data, QByteArray block, qint64 *handed);
     QCoro::Task<Phase> sendFile(Attempt &attempt);
     QCoro::Task<Phase> receiveFile(Attempt &attempt);
     QCoro::Task<bool> breathe(int data, bool writing);

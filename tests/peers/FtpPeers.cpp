@@ -18,7 +18,7 @@ QString FtpPeers::startPyftpdlib(PeerProcess &process, const QString &folder, qu
 }
 
 QString FtpPeers::startVsftpd(PeerProcess &process, const QString &address, const QString &folder,
-                              const QString &configFolder, quint16 *port, QString *skipReason)
+                              const QString &configFolder, quint16 *port, QString *skipReason, bool writable)
 {
     if (::geteuid() != 0) {
         *skipReason = "vsftpd needs root";
@@ -31,7 +31,7 @@ QString FtpPeers::startVsftpd(PeerProcess &process, const QString &address, cons
     *port = PeerProcess::freePort();
     const QString empty = QDir(configFolder).filePath("empty");
     QDir().mkpath(empty);
-    const QStringList settings {
+    QStringList settings {
         "listen=YES",
         "listen_ipv6=NO",
         "listen_address=" + address,
@@ -41,7 +41,6 @@ QString FtpPeers::startVsftpd(PeerProcess &process, const QString &address, cons
         "no_anon_password=YES",
         "anon_root=" + folder,
         "local_enable=NO",
-        "write_enable=NO",
         "pasv_enable=NO",
         "port_enable=YES",
         "connect_from_port_20=NO",
@@ -54,6 +53,12 @@ QString FtpPeers::startVsftpd(PeerProcess &process, const QString &address, cons
         "dirmessage_enable=NO",
         "ftpd_banner=Corvane test server",
     };
+    if (writable) {
+        settings << "write_enable=YES" << "anon_upload_enable=YES" << "anon_other_write_enable=YES"
+                 << "anon_umask=022" << "ascii_upload_enable=YES" << "ascii_download_enable=YES";
+    } else {
+        settings << "write_enable=NO";
+    }
     const QString config = QDir(configFolder).filePath("vsftpd.conf");
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly))
