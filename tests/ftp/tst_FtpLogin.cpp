@@ -177,6 +177,7 @@ TEST(FtpLogin, AServerThatClosesDuringPwdIsCancelledAndClosed)
     EXPECT_EQ(session.log.last(), "--The server closed the connection--");
 }
 
+// Asked in TYPE I (pyftpdlib refuses REST in TYPE A), then back to the session's TYPE A.
 TEST(FtpLogin, RestZeroTellsWhetherTheServerResumes)
 {
     struct Case {
@@ -191,16 +192,16 @@ TEST(FtpLogin, RestZeroTellsWhetherTheServerResumes)
     };
     for (const Case &c : cases) {
         ScriptedFtpPeer peer;
-        peer.send("220 Ready\r\n").expect().send("230 In\r\n").expect().send(c.reply);
+        peer.send("220 Ready\r\n").expect().send("230 In\r\n");
+        peer.expect().send("200 Type set to I\r\n").expect().send(c.reply).expect().send("200 Type set to A\r\n");
         Session session;
         const FtpLogin::Outcome outcome = QCoro::waitFor(session.login.logIn("127.0.0.1", peer.start(), "ana", "pw"));
         ASSERT_TRUE(outcome.ok()) << c.name;
         const bool resumes = QCoro::waitFor(FtpLogin::ComprobarREST(session.engine, outcome.socket,
                                                      [&](const QString &line) { session.log << line; }));
         EXPECT_EQ(resumes, c.resumes) << c.name;
-        EXPECT_EQ(session.log.mid(session.log.size() - 3),
-                  QStringList({">REST 0", "--->" + QString::fromLatin1(c.reply.trimmed()), c.line}))
-            << c.name;
-        EXPECT_EQ(peer.received().last(), "REST 0") << c.name;
+        EXPECT_TRUE(session.log.contains(c.line)) << c.name;
+        ASSERT_TRUE(peer.waitFinished(5000));
+        EXPECT_EQ(peer.received().mid(1), QStringList({"TYPE I", "REST 0", "TYPE A"})) << c.name;
     }
 }

@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# FTP throughput on loopback: the same 256 MiB binary file fetched (get) and sent (put) in active
+# mode by this suite's engine (corvane_ftp, at the default PacketLength), curl and lftp, against
+# pyftpdlib and vsftpd started in this run. Prints, per direction, a client-by-server table of the
+# median throughput in MB/s (10^6 bytes a second) over RUNS runs, process start and login included;
+# every copy is checked with cmp.
+#
+#   bench/ftp_throughput.sh [BUILD_DIR]      (default: build; RUNS=3, SIZE_MIB=256)
+#
+# vsftpd needs root; without it its column reads "-".
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+BUILD_DIR="${1:-$ROOT/build}"
+RUNS="${RUNS:-3}"
+SIZE_MIB="${SIZE_MIB:-256}"
+BYTES=$((SIZE_MIB * 1024 * 1024))
+VSFTPD_ADDRESS=127.0.0.5
+
+cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD_DIR" --target corvane_ftp >/dev/null
+OURS="$BUILD_DIR/bin/corvane_ftp"
+
+WORK="$(mktemp -d)"
+chmod 0755 "$WORK"
+PIDS=()
+cleanup() {
+    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+free_port() {
+    /usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+wait_listening() { # address port
+    local hex_port hex_address
+    hex_port=$(printf '%04X' "$2")
+    hex_address=$(/usr/bin/python3 -c "import socket,struct; print('%08X' % struct.unpack('<I', socket.inet_aton('$1'))[0])")
+    for _ in $(seq 1 200); do
+        grep -qE "(${hex_address}|00000000):${hex_port} 00000000:0000 0A" /proc/net/tcp && return 0
+        sleep 0.05
+    done
+    echo "nothing listens on $1:$2" >&2
+    return 1
+}
+
+# The served folder: root-owned and not writable by others (vsftpd insists), uploads go to up/.
+mkdir -p "$WORK/served/up" "$WORK/local" "$WORK/home" "$WORK/vsftpd/empty"
+chmod 0755 "$WORK/served"
+chmod 0777 "$WORK/served/up"
+head -c "$BYTES" /dev/urandom >"$WORK/served/big.bin"
+chmod 0644 "$WORK/served/big.bin"
+cp "$WORK/served/big.bin" "$WORK/source.bin"
+export CORVANE_HOME="$WORK/home" # corvane_ftp's settings: the defaults
+
+declare -A PORT ADDRESS USER PASSWORD
+PORT[pyftpdlib]=$(free_port)
+ADDRESS[pyftpdlib]=127.0.0.1
+USER[pyftpdlib]=bench
+PASSWORD[pyftpdlib]=bench
+/usr/bin/python3 -m pyftpdlib -i 127.0.0.1 -p "${PORT[pyftpdlib]}" -d "$WORK/served" -w -u bench -P bench \
+    >"$WORK/pyftpdlib.log" 2>&1 &
+PIDS+=($!)
+wait_listening 127.0.0.1 "${PORT[pyftpdlib]}"
+
+if [ "$(id -u)" -eq 0 ] && [ -x /usr/sbin/vsftpd ]; then
+    PORT[vsftpd]=$(free_port)
+    ADDRESS[vsftpd]=$VSFTPD_ADDRESS
+    USER[vsftpd]=anonymous
+    PASSWORD[vsftpd]=bench
+    # As tests/peers/FtpPeers.cpp starts it, writable.
+    cat >"$WORK/vsftpd/vsftpd.conf" <<EOF
+listen=YES
+listen_ipv6=NO
+listen_address=$VSFTPD_ADDRESS
+listen_port=${PORT[vsftpd]}
+background=NO
+anonymous_enable=YES
+no_anon_password=YES
+anon_root=$WORK/served
+local_enable=NO
+pasv_enable=NO
+port_enable=YES
+connect_from_port_20=NO
+seccomp_sandbox=NO
+isolate=NO
+isolate_network=NO
+secure_chroot_dir=$WORK/vsftpd/empty
+xferlog_enable=NO
+syslog_enable=NO
+dirmessage_enable=NO
+ftpd_banner=Corvane bench server
+write_enable=YES
+anon_upload_enable=YES
+anon_other_write_enable=YES
+anon_umask=022
+EOF
+    /usr/sbin/vsftpd "$WORK/vsftpd/vsftpd.conf" >"$WORK/vsftpd.log" 2>&1 &
+    PIDS+=($!)
+    wait_listening "$VSFTPD_ADDRESS" "${PORT[vsftpd]}"
+fi
+
+SERVERS=(pyftpdlib vsftpd)
+CLIENTS=(corvane_ftp curl lftp)
+
+# One transfer; prints its seconds, or "fail".
+transfer() { # client direction server run
+    local client=$1 direction=$2 server=$3 run=$4
+    local address=${ADDRESS[$server]} port=${PORT[$server]} user=${USER[$server]} password=${PASSWORD[$server]}
+    local url="ftp://$user:$password@$address:$port" remote="up/put-$client-$run.bin" got="$WORK/local/got.bin"
+    local started ended ok=1
+    rm -f "$got"
+    started=$(date +%s.%N)
+    case "$client/$direction" in
+    corvane_ftp/get) "$OURS" "$url/" get big.bin "$got" >"$WORK/out" 2>&1 || ok=0 ;;
+    corvane_ftp/put) "$OURS" "$url/" put "$WORK/source.bin" "$remote" >"$WORK/out" 2>&1 || ok=0 ;;
+    curl/get) curl -sS --ftp-port - -o "$got" "$url/big.bin" >"$WORK/out" 2>&1 || ok=0 ;;
+    curl/put) curl -sS --ftp-port - -T "$WORK/source.bin" "$url/$remote" >"$WORK/out" 2>&1 || ok=0 ;;
+    lftp/get | lftp/put)
+        local command="get big.bin -o $got"
+        [ "$direction" = put ] && command="put $WORK/source.bin -o $remote"
+        lftp -c "set ftp:passive-mode off; set net:max-retries 1; set xfer:clobber on; set cmd:fail-exit yes;
+                 open -u $user,$password -p $port $address; $command" >"$WORK/out" 2>&1 || ok=0 ;;
+    esac
+    ended=$(date +%s.%N)
+    if [ "$direction" = get ]; then
+        cmp -s "$WORK/source.bin" "$got" || ok=0
+    else
+        cmp -s "$WORK/source.bin" "$WORK/served/$remote" || ok=0
+        rm -f "$WORK/served/$remote"
+    fi
+    if [ $ok -eq 1 ]; then awk -v a="$started" -v b="$ended" 'BEGIN { printf "%.4f\n", b - a }'; else echo fail; fi
+}
+
+median_rate() { # seconds...
+    local values=("$@")
+    for v in "${values[@]}"; do [ "$v" = fail ] && { echo fail; return; }; done
+    local middle
+    middle=$(printf '%s\n' "${values[@]}" | sort -g | sed -n "$(((${#values[@]} + 1) / 2))p")
+    awk -v bytes="$BYTES" -v seconds="$middle" 'BEGIN { printf "%.1f", bytes / seconds / 1000000 }'
+}
+
+echo "FTP throughput on loopback, active mode, $SIZE_MIB MiB, median of $RUNS runs, MB/s (10^6 bytes a second)"
+echo "$(uname -sr), $(nproc) processors; corvane_ftp at the default PacketLength (4096)"
+for direction in get put; do
+    echo
+    echo "$direction      (rows: client, columns: server)"
+    printf '%-12s' ""
+    for server in "${SERVERS[@]}"; do printf '%12s' "$server"; done
+    echo
+    for client in "${CLIENTS[@]}"; do
+        printf '%-12s' "$client"
+        for server in "${SERVERS[@]}"; do
+            if [ -z "${PORT[$server]:-}" ]; then printf '%12s' "-"; continue; fi
+            times=()
+            for run in $(seq 1 "$RUNS"); do
+                times+=("$(transfer "$client" "$direction" "$server" "$run")")
+            done
+            printf '%12s' "$(median_rate "${times[@]}")"
+        done
+        echo
+    done
+done
