@@ -102,6 +102,13 @@ void FtpTransfer::setPacketLength(int bytes)
     m_packetLength = bytes < 1 ? DEFAULT_PACKET_LENGTH : bytes;
 }
 
+// Whole packets, as many as fit in BATCH_BYTES: one system call per packet of 4096 bytes made a
+// download a third slower than curl on loopback.
+int FtpTransfer::batchLength() const
+{
+    return m_packetLength * qMax(1, BATCH_BYTES / m_packetLength);
+}
+
 void FtpTransfer::log(const QString &line)
 {
     emit m_engine.logLine(line);
@@ -427,9 +434,10 @@ QCoro::Task<bool> FtpTransfer::sendBlock(int data, QByteArray block, qint64 *han
 
 QCoro::Task<FtpTransfer::Phase> FtpTransfer::sendFile(Attempt &attempt)
 {
-    QByteArray buffer(m_packetLength, Qt::Uninitialized);
+    const int length = batchLength();
+    QByteArray buffer(length, Qt::Uninitialized);
     for (;;) {
-        const qint64 count = attempt.file->read(buffer.data(), m_packetLength);
+        const qint64 count = attempt.file->read(buffer.data(), length);
         if (count < 0) {
             log(">ERROR reading " + attempt.local + ": " + attempt.file->errorString());
             co_return Phase::LocalError;
@@ -460,14 +468,15 @@ QCoro::Task<FtpTransfer::Phase> FtpTransfer::sendFile(Attempt &attempt)
 // with nothing to read waits again; RxTOut of silence ends it.
 QCoro::Task<FtpTransfer::Phase> FtpTransfer::receiveFile(Attempt &attempt)
 {
-    QByteArray buffer(m_packetLength, Qt::Uninitialized);
+    const int length = batchLength();
+    QByteArray buffer(length, Qt::Uninitialized);
     for (;;) {
         if (m_sinceBreath.elapsed() >= BREATH_MS) {
             const bool alive = co_await breathe(attempt.data, false);
             if (!alive)
                 co_return m_engine.isCancelled() ? Phase::Cancelled : Phase::Failed;
         }
-        const qint64 count = TcpSocket::receive(attempt.data, buffer.data(), m_packetLength);
+        const qint64 count = TcpSocket::receive(attempt.data, buffer.data(), length);
         if (count == 0)
             co_return Phase::Done;
         if (count < 0 && WsaError::last() == WsaError::WSAEWOULDBLOCK) {

@@ -53,7 +53,9 @@ public:
     explicit FtpTransfer(FtpEngine &engine, QObject *parent = nullptr);
     ~FtpTransfer() override;
 
-    void setPacketLength(int bytes); // below 1: the default 4096
+    // PacketLength: the block of the transfer; each send or receive takes whole blocks, as many as
+    // fit in BATCH_BYTES. Below 1: the default 4096.
+    void setPacketLength(int bytes);
     int packetLength() const { return m_packetLength; }
     void setSmartResumeRequest(SmartResumeRequest request) { m_askResume = std::move(request); }
     void setReplaceRequest(ReplaceRequest request) { m_askReplace = std::move(request); }
@@ -83,6 +85,7 @@ public:
     static QStringList statisticsLines(qint64 size, qint64 ms);
 
     static constexpr int DEFAULT_PACKET_LENGTH = 4096;
+    static constexpr int BATCH_BYTES = 64 * 1024; // what one send or receive asks the system for
     static constexpr int REPORT_INTERVAL_MS = 100;
 
 signals:
@@ -112,6 +115,7 @@ private:
     };
 
     bool resumable() const { return m_type == 'I'; }
+    int batchLength() const;
     void log(const QString &line);
     QCoro::Task<ResumeChoice> askResume(QString path);
     QCoro::Task<bool> askReplace(QString path);
