@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
@@ -24,6 +25,7 @@
 #include "FtpLog.h"
 #include "FtpLogBox.h"
 #include "FtpListing.h"
+#include "FtpLocalName.h"
 #include "FtpLogin.h"
 #include "ListingRows.h"
 #include "LocalFilePane.h"
@@ -38,6 +40,7 @@
 #include "quick.h"
 #include "options.h"
 #include "siteman.h"
+#include "smart.h"
 
 namespace {
 
@@ -101,6 +104,9 @@ TFTPfrm::TFTPfrm(QWidget *parent)
         return QFileDialog::getSaveFileName(owner, "Save Log to file", proposed, QString(), nullptr,
                                             QFileDialog::DontConfirmOverwrite);
     };
+    m_openFilesChooser = [](QWidget *owner, const QString &folder) {
+        return QFileDialog::getOpenFileNames(owner, "Upload", folder);
+    };
     m_runDialog = [](QDialog &dialog) { dialog.exec(); };
     m_folders = new FtpFolderTree(this);
     LocalFilePane::setStandardIcons(m_folders, style());
@@ -145,6 +151,9 @@ void TFTPfrm::connectHandlers()
     };
     for (const auto &[command, handler] : waitingHandlers)
         connect(action(command), &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
+    connect(m_ui.Upload1, &QAction::triggered, this, [this] { Upload1Click(); });
+    connect(m_ui.Download1, &QAction::triggered, this, [this] { Download1Click(); });
+    connect(m_ui.LocalFolderSB, &QAction::triggered, this, &TFTPfrm::LocalFolderSBClick);
     const QList<std::pair<C, void (TFTPfrm::*)()>> handlers = {
         {C::BreakConnection, &TFTPfrm::QuitSBClick},
         {C::Abort, &TFTPfrm::AbortSBClick},
@@ -241,6 +250,9 @@ void TFTPfrm::applyStates(const FtpEnabling::States &states)
 void TFTPfrm::HabilitarBotons()
 {
     applyStates(FtpEnabling::HabilitarBotons(snapshot()));
+    const bool connected = !m_busy.isBusy() && FSocket >= 0;
+    m_ui.Upload1->setEnabled(connected);
+    m_ui.Download1->setEnabled(connected && !selectedRemoteFiles().isEmpty());
 }
 
 bool TFTPfrm::refuseWhileBusy()
@@ -856,6 +868,170 @@ void TFTPfrm::Options2Click()
         options.mostrarform();
     }
     FormatejarColors();
+}
+
+// --- transfers -----------------------------------------------------------------------------------
+
+// The selected rows that are files (or links to files) of the server folder shown.
+QList<QByteArray> TFTPfrm::selectedRemoteFiles() const
+{
+    QList<QByteArray> names;
+    if (FSocket < 0)
+        return names;
+    for (int row : m_ui.List->selectedRows()) {
+        if (m_ui.List->image(row) == 5)
+            names << m_ui.List->nameBytes(row);
+    }
+    return names;
+}
+
+FtpTransfer::Mode TFTPfrm::transferMode() const
+{
+    if (action(FtpCommand::AsciiMode)->isChecked())
+        return FtpTransfer::Mode::Ascii;
+    if (action(FtpCommand::BinaryMode)->isChecked())
+        return FtpTransfer::Mode::Binary;
+    return FtpTransfer::Mode::Auto;
+}
+
+// The transfer's questions are the window's dialogs; its progress drives the gauges and the log's
+// live line.
+void TFTPfrm::prepareTransfer(FtpTransfer &transfer)
+{
+    transfer.setPacketLength(m_settings.packetLength);
+    transfer.setSmartResumeRequest([this](QString path) { return askSmartResume(path); });
+    transfer.setReplaceRequest([this](QString path) { return askReplace(path); });
+    connect(&transfer, &FtpTransfer::fileStarted, this, [this](qint64 size, qint64 offset) {
+        m_ui.ActivarFileGauge(size);
+        m_ui.setFileGaugeProgress(offset);
+        layoutGauges();
+    });
+    connect(&transfer, &FtpTransfer::progress, this, [this](qint64 done, qint64) { m_ui.setFileGaugeProgress(done); });
+    connect(&transfer, &FtpTransfer::fileFinished, this, [this] { m_ui.IncrementarTotalGauge(); });
+    connect(&transfer, &FtpTransfer::liveLine, m_ui.Info, &FtpLogBox::setLiveLine);
+    connect(&transfer, &FtpTransfer::liveLineDone, m_ui.Info, &FtpLogBox::endLiveLine);
+}
+
+// One file, tried again while it fails and nothing cancelled it: uploads RxRT more times, downloads
+// TxRT (the settings' names are the other way round, as they always were).
+QCoro::Task<FtpTransfer::Outcome> TFTPfrm::transferFile(FtpTransfer &transfer, bool upload, int socket, QString local,
+                                                        QByteArray remote)
+{
+    const int retries = qMax(0, upload ? m_settings.rxRT : m_settings.txRT);
+    const QString server = FServerIP;
+    FtpTransfer::Outcome outcome = FtpTransfer::Outcome::Failed;
+    for (int attempt = 0; attempt <= retries; ++attempt) {
+        if (attempt > 0)
+            log(">Trying again...");
+        if (upload)
+            outcome = co_await transfer.fesPUT(socket, local, remote, server);
+        else
+            outcome = co_await transfer.fesGET(socket, remote, local, server);
+        if (isClosing() || outcome != FtpTransfer::Outcome::Failed || m_engine->isCancelled())
+            break;
+    }
+    co_return outcome;
+}
+
+QCoro::Task<FtpTransfer::ResumeChoice> TFTPfrm::askSmartResume(QString path)
+{
+    TSmartfrm smart(this);
+    smart.setFileName(path);
+    m_openDialog = &smart;
+    m_runDialog(smart); // a close meanwhile rejects it: the transfer then meets the cancel
+    co_return FtpTransfer::ResumeChoice(smart.choice());
+}
+
+QCoro::Task<bool> TFTPfrm::askReplace(QString path)
+{
+    co_return Desktop::instance().question(this, QUESTION_TITLE,
+                                           "The file " + path + " already exists.\nDo you want to replace it?");
+}
+
+// Download: the selected server files into the local folder field's folder, each under its own name
+// once that name has passed the local-name check.
+QCoro::Task<> TFTPfrm::Download1Click()
+{
+    if (refuseWhileBusy())
+        co_return;
+    m_engine->clearCancel();
+    Command command(this);
+    const int socket = FSocket;
+    const QByteArray folder = FCurrentFolder.toUtf8();
+    const QString localFolder = m_ui.LocalFolderEdit->text().trimmed();
+    const QList<QByteArray> names = selectedRemoteFiles();
+    if (names.isEmpty())
+        co_return;
+    if (localFolder.isEmpty() || !QDir(localFolder).exists()) {
+        Desktop::instance().notice(this, "The local folder '" + localFolder + "' does not exist.");
+        co_return;
+    }
+    FtpTransfer transfer(*m_engine);
+    prepareTransfer(transfer);
+    m_ui.ActivartotalGauge(int(names.size()));
+    layoutGauges();
+    for (const QByteArray &name : names) {
+        const Result<QString> target = FtpLocalName::pathIn(localFolder, name);
+        if (!target) {
+            log("--" + target.error);
+            continue;
+        }
+        co_await transfer.SeleccionaTYPE(socket, transferMode(), *target.value);
+        if (command.closing())
+            co_return;
+        const QByteArray remote = folder + name;
+        co_await transferFile(transfer, false, socket, *target.value, remote);
+        if (command.closing())
+            co_return;
+        if (m_engine->isCancelled())
+            break;
+    }
+    m_ui.DesactivarGauges();
+}
+
+// Upload: the chosen local files into the server folder shown, which is listed again afterwards.
+QCoro::Task<> TFTPfrm::Upload1Click()
+{
+    if (refuseWhileBusy())
+        co_return;
+    m_engine->clearCancel();
+    Command command(this);
+    const int socket = FSocket;
+    const QString folder = FCurrentFolder;
+    if (socket < 0)
+        co_return;
+    const QStringList files = m_openFilesChooser(this, m_ui.LocalFolderEdit->text().trimmed());
+    if (files.isEmpty() || command.closing())
+        co_return;
+    FtpTransfer transfer(*m_engine);
+    prepareTransfer(transfer);
+    m_ui.ActivartotalGauge(int(files.size()));
+    layoutGauges();
+    for (const QString &file : files) {
+        co_await transfer.SeleccionaTYPE(socket, transferMode(), file);
+        if (command.closing())
+            co_return;
+        const QByteArray remote = folder.toUtf8() + QFile::encodeName(QFileInfo(file).fileName());
+        co_await transferFile(transfer, true, socket, file, remote);
+        if (command.closing())
+            co_return;
+        if (m_engine->isCancelled())
+            break;
+    }
+    m_ui.DesactivarGauges();
+    if (!m_engine->isCancelled() && FSocket == socket && FCurrentFolder == folder)
+        co_await fesLIST(socket, folder, QPersistentModelIndex());
+}
+
+void TFTPfrm::LocalFolderSBClick()
+{
+    QString folder;
+    {
+        ToolWindow::WaitScope wait(this);
+        folder = QFileDialog::getExistingDirectory(this, "Local folder", m_ui.LocalFolderEdit->text());
+    }
+    if (!folder.isEmpty())
+        m_ui.LocalFolderEdit->setText(folder);
 }
 
 // --- log box -------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "FtpCommand.h"
 #include "FtpEnabling.h"
 #include "FtpSettings.h"
+#include "FtpTransfer.h"
 #include "FtpUi.h"
 #include "TNodeInfo.h"
 #include "ToolWindow.h"
@@ -85,6 +86,9 @@ public:
     // The file chooser of "Save Log to file" (SaveDialog1); tests put their own in.
     using SaveFileChooser = std::function<QString(QWidget *parent, const QString &proposed)>;
     void setSaveFileChooser(SaveFileChooser chooser) { m_saveFileChooser = std::move(chooser); }
+    // The file chooser of Upload; tests put their own in.
+    using OpenFilesChooser = std::function<QStringList(QWidget *parent, const QString &folder)>;
+    void setOpenFilesChooser(OpenFilesChooser chooser) { m_openFilesChooser = std::move(chooser); }
 
 public slots:
     void HabilitarBotons();
@@ -104,6 +108,9 @@ public slots:
     QCoro::Task<> NovaCarpetaSBClick();
     QCoro::Task<> RefreshSBClick();
     QCoro::Task<> DeleteSBClick();
+    QCoro::Task<> Upload1Click();
+    QCoro::Task<> Download1Click();
+    void LocalFolderSBClick();
     void SelectAllSBClick();
     void InvertSelectionSBClick();
     void ShowGridSBClick();
@@ -150,6 +157,15 @@ private:
     void startKeepAlive(int socket);
     void pressTransferType(int type);
 
+    // Transfers
+    QList<QByteArray> selectedRemoteFiles() const;
+    FtpTransfer::Mode transferMode() const;
+    void prepareTransfer(FtpTransfer &transfer);
+    QCoro::Task<FtpTransfer::Outcome> transferFile(FtpTransfer &transfer, bool upload, int socket, QString local,
+                                                   QByteArray remote);
+    QCoro::Task<FtpTransfer::ResumeChoice> askSmartResume(QString path);
+    QCoro::Task<bool> askReplace(QString path);
+
     // Log, status and layout
     void log(const QString &line);
     void ListMouseMove();
@@ -172,6 +188,7 @@ private:
     Alert m_alert;
     std::unique_ptr<FtpEngine> m_engine;
     SaveFileChooser m_saveFileChooser;
+    OpenFilesChooser m_openFilesChooser;
     DialogRunner m_runDialog;
     QPointer<QDialog> m_openDialog; // the quick-connect or site dialog while it is up
     std::map<int, QTimer *> FNoopTimers; // keep-alive timers by control socket

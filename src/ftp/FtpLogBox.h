@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <QTextCursor>
 
 // The FTP window's session log (Info): a read-only plain-text box that gets one line per action,
 // command or reply, marked by its prefix:
@@ -23,6 +24,11 @@ public:
     void addLine(const QString &line);
     QStringList lines() const;
 
+    // The live line of a transfer: added by the first call, rewritten in place by the next ones
+    // (wherever the oldest lines' removal has moved it), and kept or removed at its end.
+    void setLiveLine(const QString &line);
+    void endLiveLine(bool keep);
+
     // MaxInfoBox: the most lines kept; 0 or less keeps every line.
     void setMaxLines(int lines);
     int maxLines() const { return m_maxLines; }
@@ -32,4 +38,5 @@ public:
 
 private:
     int m_maxLines = 0;
+    QTextCursor m_live; // on the live line's block; null while there is none
 };

@@ -5,7 +5,10 @@
 #include <QCursor>
 #include <QFrame>
 #include <QGridLayout>
+#include <QDir>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QSplitter>
@@ -13,6 +16,8 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <climits>
 
 #include "ActivityBand.h"
 #include "FileListView.h"
@@ -33,6 +38,20 @@ QString withoutMnemonic(const char *caption)
     text.remove('&');
     text.replace(QChar(0x1), "&");
     return text;
+}
+
+// A 64-bit count on a gauge whose range is an int: both sides shifted alike.
+int scaled(qint64 value, qint64 maximum)
+{
+    int shift = 0;
+    while ((maximum >> shift) > INT_MAX)
+        ++shift;
+    return int(value >> shift);
+}
+
+void setHint(QProgressBar *gauge, qint64 progress, qint64 maximum)
+{
+    gauge->setToolTip(QString("%1 of %2").arg(progress).arg(maximum));
 }
 
 } // namespace
@@ -74,6 +93,7 @@ void FtpUi::setupUi(ToolWindow *window, QAbstractItemModel *treeModel, const Bus
     layout->setSpacing(0);
     layout->addWidget(buildControlBar(window, busy));
     layout->addWidget(buildBrowser(window, treeModel), 1);
+    layout->addWidget(buildLocalFolder(window));
     layout->addWidget(buildGauges(window));
     window->setCentralWidget(central);
 
@@ -90,6 +110,7 @@ void FtpUi::setupUi(ToolWindow *window, QAbstractItemModel *treeModel, const Bus
     }
     ListPopupmenu = createPopup(window, "ListPopupmenu", FtpCommandTable::listPopup());
     InfoPopUp = createPopup(window, "InfoPopUp", FtpCommandTable::infoPopup());
+    createTransferActions(window);
 }
 
 QToolButton *FtpUi::speedButton(FtpCommand command, QWidget *panel)
@@ -294,6 +315,103 @@ QWidget *FtpUi::buildGauges(QWidget *window)
     FileGauge->setValue(0);
     PanelGauge->hide(); // until a transfer runs
     return PanelGauge;
+}
+
+// Upload and Download: in the File menu and the list's pop-up menu, keys of this window.
+void FtpUi::createTransferActions(ToolWindow *window)
+{
+    const struct {
+        QAction **target;
+        const char *name;
+        const char *caption;
+        const char *key;
+        const char *hint;
+    } rows[] = {
+        {&Upload1, "Upload1", "U&pload...", "Ctrl+Alt+P", "Upload local files to the current server folder"},
+        {&Download1, "Download1", "Do&wnload", "Ctrl+Alt+D", "Download the selected files to the local folder"},
+    };
+    QMenu *fileMenu = window->findChild<QMenu *>("FileMenu");
+    QAction *before = fileMenu->actions().value(0);
+    for (const auto &row : rows) {
+        auto *item = new QAction(QString::fromUtf8(row.caption), window);
+        item->setObjectName(row.name);
+        item->setShortcut(QKeySequence::fromString(row.key, QKeySequence::PortableText));
+        item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        item->setStatusTip(QString::fromUtf8(row.hint));
+        window->addAction(item);
+        fileMenu->insertAction(before, item);
+        ListPopupmenu->insertAction(ListPopupmenu->actions().value(0), item);
+        *row.target = item;
+    }
+    fileMenu->insertSeparator(before);
+    ListPopupmenu->insertSeparator(ListPopupmenu->actions().value(2));
+}
+
+QWidget *FtpUi::buildLocalFolder(QWidget *window)
+{
+    auto *panel = new QWidget(window);
+    panel->setObjectName("LocalFolderPanel");
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(2, 1, 2, 1);
+    auto *caption = new QLabel("Local folder:", panel);
+    LocalFolderEdit = new QLineEdit(QDir::homePath(), panel);
+    LocalFolderEdit->setObjectName("LocalFolderEdit");
+    LocalFolderEdit->setToolTip("Downloads go to this folder");
+    caption->setBuddy(LocalFolderEdit);
+    auto *browse = new QToolButton(panel);
+    browse->setObjectName("LocalFolderButton");
+    LocalFolderSB = new QAction("...", panel);
+    LocalFolderSB->setObjectName("LocalFolderSB");
+    LocalFolderSB->setToolTip("Choose the local folder");
+    browse->setDefaultAction(LocalFolderSB);
+    row->addWidget(caption);
+    row->addWidget(LocalFolderEdit, 1);
+    row->addWidget(browse);
+    return panel;
+}
+
+void FtpUi::ActivartotalGauge(int files)
+{
+    PanelGauge->show();
+    TotalGauge->setRange(0, qMax(0, files));
+    TotalGauge->setValue(0);
+    setHint(TotalGauge, 0, files);
+    TotalGauge->show();
+    ActivarFileGauge(0);
+}
+
+void FtpUi::ActivarFileGauge(qint64 size)
+{
+    m_fileMax = qMax<qint64>(0, size);
+    m_fileDone = 0;
+    FileGauge->setRange(0, scaled(m_fileMax, m_fileMax));
+    showFileGauge();
+    FileGauge->show();
+    FileGauge->repaint();
+}
+
+void FtpUi::setFileGaugeProgress(qint64 bytes)
+{
+    m_fileDone = bytes;
+    showFileGauge();
+}
+
+void FtpUi::showFileGauge()
+{
+    FileGauge->setValue(qMin(scaled(m_fileDone, m_fileMax), FileGauge->maximum()));
+    setHint(FileGauge, m_fileDone, m_fileMax);
+}
+
+void FtpUi::IncrementarTotalGauge()
+{
+    TotalGauge->setValue(qMin(TotalGauge->value() + 1, TotalGauge->maximum()));
+    setHint(TotalGauge, TotalGauge->value(), TotalGauge->maximum());
+}
+
+void FtpUi::DesactivarGauges()
+{
+    TotalGauge->hide();
+    FileGauge->hide();
 }
 
 QMenu *FtpUi::createPopup(QWidget *window, const char *name, const QList<FtpCommandTable::PopupItem> &items)

@@ -14,6 +14,7 @@ class QAbstractItemModel;
 class QAction;
 class QActionGroup;
 class QFrame;
+class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QSplitter;
@@ -35,6 +36,14 @@ struct FtpUi {
 
     QAction *action(FtpCommand command) const { return actions[std::size_t(command)]; }
 
+    // The gauges: TotalGauge counts files, FileGauge the bytes of the current file (64-bit, shown
+    // scaled); each one's hint reads progress + " of " + maximum. The panel is placed by the window.
+    void ActivartotalGauge(int files);
+    void ActivarFileGauge(qint64 size);
+    void setFileGaugeProgress(qint64 bytes); // IncrementarFileGauge, by the new total
+    void IncrementarTotalGauge();
+    void DesactivarGauges();
+
     std::array<QAction *, FTP_COMMAND_COUNT> actions {};
     QActionGroup *typeGroup = nullptr; // ASCIISB, BinarySB, AutoTYPESB
     QActionGroup *viewGroup = nullptr; // viewIconSB, viewSmallSB, viewListSB, viewReportSB
@@ -49,6 +58,10 @@ struct FtpUi {
     QProgressBar *TotalGauge = nullptr;
     QProgressBar *FileGauge = nullptr;
     QTimer *mousetimer = nullptr;
+    QAction *Upload1 = nullptr;   // the chosen local files into the current server folder
+    QAction *Download1 = nullptr; // the selected server files into LocalFolderEdit's folder
+    QLineEdit *LocalFolderEdit = nullptr;
+    QAction *LocalFolderSB = nullptr; // chooses LocalFolderEdit's folder
     QList<QMenu *> menus; // FTPMenu, FileMenu, EditMenu, ViewMenu, Miscellaneousmenu, HelpMenu
     QMenu *lhv = nullptr;
     QMenu *ListPopupmenu = nullptr;
@@ -60,6 +73,9 @@ struct FtpUi {
 
 private:
     void createActions(QWidget *window);
+    void createTransferActions(ToolWindow *window);
+    QWidget *buildLocalFolder(QWidget *window);
+    void showFileGauge();
     QWidget *buildControlBar(ToolWindow *window, const BusyState *busy);
     void createMenus(ToolWindow *window, QWidget *menuPanel);
     void addMenuKey(ToolWindow *window, QToolButton *button, const QString &caption);
@@ -67,4 +83,7 @@ private:
     QWidget *buildGauges(QWidget *window);
     QMenu *createPopup(QWidget *window, const char *name, const QList<FtpCommandTable::PopupItem> &items);
     QToolButton *speedButton(FtpCommand command, QWidget *panel);
+
+    qint64 m_fileDone = 0;
+    qint64 m_fileMax = 0;
 };

@@ -52,3 +52,32 @@ TEST(FtpLogBox, SavesEveryLineWithCrLf)
     EXPECT_EQ(saved.readAll(), QByteArray(">PWD\r\n--->257 \"/\"\r\n"));
     EXPECT_FALSE(box.saveTo(folder.filePath("missing/corvane.log")).isEmpty());
 }
+
+// A transfer's live line is rewritten where it stands, also after lines were added below it and
+// the oldest ones went, and is kept or removed at the end.
+TEST(FtpLogBox, LiveLineIsRewrittenInPlace)
+{
+    const QString live = "Transmitting file... [1] KBytes/sec (2 secs)";
+    for (const bool keep : {true, false}) {
+        FtpLogBox box;
+        box.setMaxLines(4);
+        box.addLine("one");
+        box.setLiveLine("Transmitting file...");
+        box.setLiveLine("Transmitting file... [2] KBytes/sec (1 secs)");
+        box.addLine("two");
+        box.addLine("three");
+        box.addLine("four"); // "one" goes
+        box.setLiveLine(live);
+        EXPECT_EQ(box.lines(), QStringList({live, "two", "three", "four"}));
+        box.endLiveLine(keep);
+        EXPECT_EQ(box.lines(), keep ? QStringList({live, "two", "three", "four"}) : QStringList({"two", "three", "four"}));
+    }
+    FtpLogBox box;
+    box.addLine("one");
+    box.setLiveLine("live");
+    box.setLiveLine("live again");
+    box.addLine("--->226 Transfer complete.");
+    box.endLiveLine(false);
+    box.addLine("two");
+    EXPECT_EQ(box.lines(), QStringList({"one", "--->226 Transfer complete.", "two"}));
+}
