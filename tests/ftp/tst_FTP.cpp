@@ -45,16 +45,20 @@ T *child(QObject *window, const char *name)
 
 // Greeting, USER (no password asked), PWD of `folder`, TYPE A.
 const QStringList LOGIN_COMMANDS = {"USER anonymous", "PWD", "TYPE A", "PORT", "TYPE A", "LIST /pub/", "CWD /pub/",
-                                    "REST 0"};
+                                    "TYPE I", "REST 0", "TYPE A"};
 
-// Greeting, USER, PWD and TYPE A, the login folder's listing (`entries`), and the REST 0 probe.
+// Greeting, USER, PWD and TYPE A, the login folder's listing (`entries`), and the REST 0 probe (in
+// TYPE I, then back to TYPE A).
 ScriptedFtpPeer &login(ScriptedFtpPeer &peer, const QByteArray &folder = "/pub", const QByteArray &entries = {})
 {
     peer.send("220 Scripted peer\r\n")
         .expect().send("230 Logged in\r\n")
         .expect().send("257 \"" + folder + "\" is the current directory\r\n")
         .expect().send("200 Type set to A\r\n");
-    return listing(peer, peer.address(), entries).expect().send("350 Restarting at 0\r\n");
+    return listing(peer, peer.address(), entries)
+        .expect().send("200 Type set to I\r\n")
+        .expect().send("350 Restarting at 0\r\n")
+        .expect().send("200 Type set to A\r\n");
 }
 
 // The quick-connect dialog filled in as its user would, then OK.

@@ -132,7 +132,8 @@ private:
     std::thread m_thread;
 };
 
-// Greeting, USER, PASS, PWD, TYPE A, the login folder's (empty) listing and the REST 0 probe.
+// Greeting, USER, PASS, PWD, TYPE A, the login folder's (empty) listing and the REST 0 probe (in
+// TYPE I, then back to TYPE A).
 ScriptedFtpPeer &login(ScriptedFtpPeer &peer)
 {
     peer.send("220-Corvane test\r\n220 Ready\r\n")
@@ -140,7 +141,10 @@ ScriptedFtpPeer &login(ScriptedFtpPeer &peer)
         .expect().send("230 Logged in\r\n")
         .expect().send("257 \"/home/ana\" is the current directory\r\n")
         .expect().send("200 Type set to A\r\n");
-    return listing(peer, peer.address(), QByteArray()).expect().send("350 Restarting at 0\r\n");
+    return listing(peer, peer.address(), QByteArray())
+        .expect().send("200 Type set to I\r\n")
+        .expect().send("350 Restarting at 0\r\n")
+        .expect().send("200 Type set to A\r\n");
 }
 
 } // namespace
@@ -371,8 +375,8 @@ private slots:
         QVERIFY(!log.join('\n').contains("seven77"));
         QStringList received = peer.received();
         received.removeIf([](const QString &line) { return line.startsWith("PORT "); });
-        QCOMPARE(received.mid(0, 9), QStringList({"USER ana", "PASS seven77", "PWD", "TYPE A", "TYPE A", "LIST /home/ana/",
-                                                  "CWD /home/ana/", "REST 0", "CWD /pub"}));
+        QCOMPARE(received.mid(0, 11), QStringList({"USER ana", "PASS seven77", "PWD", "TYPE A", "TYPE A", "LIST /home/ana/",
+                                                   "CWD /home/ana/", "TYPE I", "REST 0", "TYPE A", "CWD /pub"}));
         // The welcome: the greeting's lines and the PASS reply, joined by CR, once.
         QCOMPARE(desktop->messages(), QStringList({"220-Corvane test\r220 Ready\r230 Logged in"}));
         QCOMPARE(RecentHosts(RecentHosts::Tool::FTP).hosts().value(0), QString("127.0.0.1"));
@@ -548,10 +552,11 @@ private slots:
         QStringList log = window->logBox()->lines();
         QVERIFY(log.contains(">USER tester"));
         QVERIFY2(log.contains(">PASS *******"), qPrintable(log.join('|')));
-        // The probe follows TYPE A, and pyftpdlib refuses REST in ASCII mode ("501 Resuming transfers not
-        // allowed in ASCII mode."): the login says so; a transfer probes again in its own type.
+        // pyftpdlib refuses REST in ASCII mode ("501 Resuming transfers not allowed in ASCII mode."):
+        // the probe asks in TYPE I, so the login tells a server that can resume as one, then TYPE A again.
         QVERIFY2(log.contains(">REST 0"), qPrintable(log.join('|')));
-        QCOMPARE(log.last(), QString("-This Server can not resume broken downloads."));
+        QVERIFY2(log.contains("-This Server can resume broken downloads."), qPrintable(log.join('|')));
+        QCOMPARE(log.mid(log.size() - 2), QStringList({">TYPE A", "--->200 Type set to: ASCII."}));
         QVERIFY(window->action(C::AsciiMode)->isChecked());
         QCOMPARE(window->currentFolder(), QString("/"));
         QCOMPARE(desktop->messages().size(), 1);
