@@ -104,8 +104,10 @@ TFTPfrm::TFTPfrm(QWidget *parent)
         return QFileDialog::getSaveFileName(owner, "Save Log to file", proposed, QString(), nullptr,
                                             QFileDialog::DontConfirmOverwrite);
     };
-    m_openFilesChooser = [](QWidget *owner, const QString &folder) {
-        return QFileDialog::getOpenFileNames(owner, "Upload", folder);
+    // No parent: a child dialog's focus leaving as it is destroyed makes the main window walk this
+    // window's children while the dialog's are half gone.
+    m_openFilesChooser = [](QWidget *, const QString &folder) {
+        return QFileDialog::getOpenFileNames(nullptr, "Upload", folder);
     };
     m_runDialog = [](QDialog &dialog) { dialog.exec(); };
     m_folders = new FtpFolderTree(this);
@@ -1028,7 +1030,7 @@ void TFTPfrm::LocalFolderSBClick()
     QString folder;
     {
         ToolWindow::WaitScope wait(this);
-        folder = QFileDialog::getExistingDirectory(this, "Local folder", m_ui.LocalFolderEdit->text());
+        folder = QFileDialog::getExistingDirectory(nullptr, "Local folder", m_ui.LocalFolderEdit->text());
     }
     if (!folder.isEmpty())
         m_ui.LocalFolderEdit->setText(folder);

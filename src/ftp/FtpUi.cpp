@@ -364,6 +364,7 @@ QWidget *FtpUi::buildLocalFolder(QWidget *window)
     LocalFolderSB->setObjectName("LocalFolderSB");
     LocalFolderSB->setToolTip("Choose the local folder");
     browse->setDefaultAction(LocalFolderSB);
+    browse->setToolButtonStyle(Qt::ToolButtonTextOnly);
     row->addWidget(caption);
     row->addWidget(LocalFolderEdit, 1);
     row->addWidget(browse);
