@@ -349,6 +349,7 @@ QCoro::Task<> TFTPfrm::showNode(TNodeInfo info, QPersistentModelIndex node)
     FServerIP = info.IP;
     m_ui.List->clear();
     m_pane->MostrarFitxers(folder);
+    m_ui.LocalFolderEdit->setText(folder); // downloads go to the local folder shown last
 }
 
 void TFTPfrm::adoptRemoteFolder(int socket, const QString &folder)
@@ -880,9 +881,12 @@ QList<QByteArray> TFTPfrm::selectedRemoteFiles() const
     QList<QByteArray> names;
     if (FSocket < 0)
         return names;
+    const FileListModel *rows = m_ui.List->model();
+    if (!rows->isRemote())
+        return names;
     for (int row : m_ui.List->selectedRows()) {
-        if (m_ui.List->image(row) == 5)
-            names << m_ui.List->nameBytes(row);
+        if (rows->entry(row).image() == 5)
+            names << rows->entry(row).bytes();
     }
     return names;
 }

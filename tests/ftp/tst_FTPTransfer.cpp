@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include "FTP.h"
+#include "FileListModel.h"
 #include "FileListView.h"
 #include "FtpLogBox.h"
 #include "FtpPeers.h"
@@ -64,7 +65,7 @@ bool runAction(TFTPfrm *window, const char *name)
 int rowNamed(FileListView *list, const QByteArray &name)
 {
     for (int row = 0; row < list->itemCount(); ++row) {
-        if (list->nameBytes(row) == name)
+        if (list->model()->entry(row).bytes() == name)
             return row;
     }
     return -1;
