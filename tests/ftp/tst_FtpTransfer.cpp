@@ -311,6 +311,25 @@ TEST_F(Transfer, BrokenDataConnectionsKeepAResumeRecord)
     }
 }
 
+// The time-out measures silence: a download slower than RxTOut in all, but never quiet that long,
+// goes through.
+TEST_F(Transfer, SlowButSteadyDownloadNeverTimesOut)
+{
+    Session s;
+    const QByteArray payload = pattern(6000);
+    binary(s.peer);
+    answer(s.peer, PROBE_OK);
+    answer(s.peer, PORT_OK);
+    answer(s.peer, "150 ok\r\n").openData("127.0.0.1");
+    for (int i = 0; i < 6; ++i)
+        s.peer.sendData(payload.mid(i * 1000, 1000)).pause(400);
+    s.peer.closeData().send("226 done\r\n");
+    ASSERT_TRUE(s.open(1));
+    EXPECT_EQ(s.get("/slow.bin", local("slow.bin")), Outcome::Transferred);
+    EXPECT_EQ(contents(local("slow.bin")), payload);
+    EXPECT_FALSE(s.log.lines.contains(">ERROR: Timeout"));
+}
+
 // Only the server may open the data connection: another peer's bytes never reach the file, and no
 // upload byte goes to it.
 TEST_F(Transfer, DataConnectionFromAnotherAddressIsRefused)
