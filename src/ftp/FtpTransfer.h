@@ -85,7 +85,7 @@ public:
     static QStringList statisticsLines(qint64 size, qint64 ms);
 
     static constexpr int DEFAULT_PACKET_LENGTH = 4096;
-    static constexpr int BATCH_BYTES = 64 * 1024; // what one send or receive asks the system for
+    static constexpr int BATCH_BYTES = 256 * 1024; // what one send or receive asks the system for
     static constexpr int REPORT_INTERVAL_MS = 100;
 
 signals:
