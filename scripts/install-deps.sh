@@ -20,6 +20,7 @@ PACKAGES=(
     # network namespaces for the time-exceeded and unreachable tests of Ping and Traceroute
     iproute2
     libvterm-dev # benchmark only: bench/telnet_screen measures the Telnet terminal against it
+    curl lftp # benchmark only: bench/ftp_throughput.sh runs them beside the FTP transfers
 )
 
 installed() {
