@@ -108,8 +108,13 @@ TMainfrm::TMainfrm(QStringList commandLine, QWidget *parent) : QMainWindow(paren
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName("MdiArea");
     setCentralWidget(m_mdiArea);
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TMainfrm::resolveShortcutClashes);
-    connect(qApp, &QApplication::focusChanged, this, &TMainfrm::resolveShortcutClashes);
+    // From the event loop: the focus also moves while a dialog is being destroyed, and its actions
+    // must not be looked at half gone.
+    m_shortcutCheck = new QTimer(this);
+    m_shortcutCheck->setSingleShot(true);
+    connect(m_shortcutCheck, &QTimer::timeout, this, &TMainfrm::resolveShortcutClashes);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, m_shortcutCheck, [this] { m_shortcutCheck->start(0); });
+    connect(qApp, &QApplication::focusChanged, m_shortcutCheck, [this] { m_shortcutCheck->start(0); });
 
     createStatusBar();
     createMenus();

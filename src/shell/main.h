@@ -21,6 +21,7 @@ class QToolButton;
 // The main window: the frame of every tool window, with the tool buttons, the Sessions, Window, Info
 // and Help menus, the tray menu and the status panel that shows hints and the tools' folder texts.
 // It keeps no list of the windows it opens; it asks its work area for them.
+class QTimer;
 class SocketWaiter;
 
 class TMainfrm : public QMainWindow {
@@ -89,4 +90,5 @@ private:
     QMap<QAction *, QKeySequence> m_ownShortcuts; // menu shortcuts, put back when no child claims them
     QMap<QMenu *, QString> m_menuTitles;          // menu bar titles with their mnemonics, likewise
     SocketWaiter *m_waiter = nullptr; // the look-ups of the Info menu
+    QTimer *m_shortcutCheck = nullptr; // resolveShortcutClashes, once the focus has settled
 };

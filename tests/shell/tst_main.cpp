@@ -1,6 +1,8 @@
 #include <QAction>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -265,12 +267,12 @@ private slots:
         main.workArea()->setActiveSubWindow(main.workArea()->subWindowList().first());
         QVERIFY(QTest::qWaitForWindowActive(&main));
         fake->setFocus();
-        QVERIFY(main.findChild<QAction *>("Contents1")->shortcut().isEmpty());
+        QTRY_VERIFY(main.findChild<QAction *>("Contents1")->shortcut().isEmpty()); // once the focus settled
         QTest::keyClick(fake, Qt::Key_F1);
         QCOMPARE(childHelpRuns, 1);
         main.workArea()->subWindowList().first()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(main.findChild<QAction *>("Contents1")->shortcut(), QKeySequence(Qt::Key_F1));
+        QTRY_COMPARE(main.findChild<QAction *>("Contents1")->shortcut(), QKeySequence(Qt::Key_F1));
     }
 
     void menuKeyWorksWhileTheFocusIsOutsideTheChild()
@@ -287,10 +289,12 @@ private slots:
         main.workArea()->setActiveSubWindow(main.workArea()->subWindowList().first());
         auto *button = main.findChild<QToolButton *>("FTPSB");
         button->setFocus(); // the child is active, but its window-local F1 cannot fire from here
+        QTRY_COMPARE(main.findChild<QAction *>("Contents1")->shortcut(), QKeySequence(Qt::Key_F1));
         QTest::keyClick(button, Qt::Key_F1);
         QCOMPARE(desktop.messages().size(), 1); // the suite's help
         QCOMPARE(childHelpRuns, 0);
         fake->setFocus();
+        QTRY_VERIFY(main.findChild<QAction *>("Contents1")->shortcut().isEmpty());
         QTest::keyClick(fake, Qt::Key_F1);
         QCOMPARE(childHelpRuns, 1);
         QCOMPARE(desktop.messages().size(), 1);
@@ -313,14 +317,34 @@ private slots:
         }
         main.showToolWindow(fake);
         auto *sessions = main.findChild<QMenu *>("Sessions1");
-        QCOMPARE(sessions->title(), QString("Sessions"));
+        QTRY_COMPARE(sessions->title(), QString("Sessions"));
         QTest::keyClick(fake, Qt::Key_F, Qt::AltModifier);
         QCOMPARE(fileMenuRuns, 1);
         QCOMPARE(g_created, 1); // no new FTP window
 
         main.findChild<QToolButton *>("FTPSB")->setFocus();
-        QCOMPARE(sessions->title(), QString("&Sessions"));
+        QTRY_COMPARE(sessions->title(), QString("&Sessions"));
         QCOMPARE(main.findChild<QAction *>("NewFTPSession1")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F));
+    }
+
+    // The focus moves while a dialog of a child is destroyed: its actions, half gone, are never read.
+    void aDialogDestroyedWithTheFocusInsideIsNoHarm()
+    {
+        TMainfrm main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        FakeTool *fake = openFakes(main, 1)[0];
+        auto *dialog = new QDialog(fake);
+        auto *edit = new QLineEdit(dialog);
+        auto *action = new QAction(dialog);
+        action->setShortcut(QKeySequence(Qt::Key_F1));
+        dialog->addAction(action);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        delete dialog; // under AddressSanitizer, a look at its actions now is a use after free
+        QTRY_COMPARE(main.findChild<QAction *>("Contents1")->shortcut(), QKeySequence(Qt::Key_F1));
     }
 
     void aNewToolWindowTakesTheKeyboard()
