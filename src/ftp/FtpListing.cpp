@@ -16,14 +16,27 @@ constexpr qint64 CHUNK = 64 * 1024; // a 100,000-entry listing in a few hundred 
 
 QCoro::Task<FtpListing::Result> FtpListing::list(int socket, QByteArray folder)
 {
-    Result result;
     m_engine.drain(socket);
+    const Result result = co_await exchange(socket, folder, true);
+    co_return result;
+}
+
+QCoro::Task<FtpListing::Result> FtpListing::FindLIST(int socket, QByteArray path)
+{
+    const Result result = co_await exchange(socket, path, false);
+    co_return result;
+}
+
+QCoro::Task<FtpListing::Result> FtpListing::exchange(int socket, QByteArray folder, bool selectType)
+{
+    Result result;
     const int listening = co_await m_engine.getListenSocket(socket);
     if (listening < 0) {
         result.status = ended(m_engine.isCancelled() ? Status::Cancelled : Status::Failed, folder);
         co_return result;
     }
-    co_await m_engine.fesTYPE(socket, 'A'); // a server that refuses TYPE A still lists
+    if (selectType)
+        co_await m_engine.fesTYPE(socket, 'A'); // a server that refuses TYPE A still lists
     FtpReply reply;
     bool answered = false;
     if (!m_engine.isCancelled()) {

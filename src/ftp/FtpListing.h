@@ -33,8 +33,13 @@ public:
     explicit FtpListing(FtpEngine &engine) : m_engine(engine) {}
 
     QCoro::Task<Result> list(int socket, QByteArray folder);
+    // The listing of a folder for the recursive copy and delete: the same exchange, with no drain and
+    // no TYPE first. Its entries (kind and name bytes) take the place of the "kind name;" text, which
+    // would cut a name holding ";" in two.
+    QCoro::Task<Result> FindLIST(int socket, QByteArray path);
 
 private:
+    QCoro::Task<Result> exchange(int socket, QByteArray folder, bool selectType);
     QCoro::Task<Status> receive(int data, QByteArray &listing);
     Status ended(Status status, const QByteArray &folder);
 

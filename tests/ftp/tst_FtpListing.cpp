@@ -117,3 +117,25 @@ TEST(FtpListing, UnfinishedListingsGiveNoEntries)
             EXPECT_TRUE(log.lines.contains(">ERROR: Timeout"));
     }
 }
+
+// The recursive copy's listing: no TYPE before it, and a name holding ";" comes back whole.
+TEST(FtpListing, FindListSendsNoTypeAndKeepsNamesWhole)
+{
+    ScriptedFtpPeer peer;
+    peer.send(GREETING).expect().send("200 PORT ok\r\n").expect().send("150 Here it comes\r\n")
+        .connectData("127.0.0.1", "drwxr-xr-x 2 ftp ftp 4096 Jan 01 00:00 semi;colon\r\n"
+                                  "-rw-r--r-- 1 ftp ftp 3 Jan 01 00:00  lead.txt\r\n")
+        .send("226 Done\r\n");
+    FtpEngine engine;
+    const int control = connectAndGreet(engine, peer);
+    ASSERT_GE(control, 0);
+    const FtpListing::Result result = QCoro::waitFor(FtpListing(engine).FindLIST(control, "/pub/sub"));
+    ASSERT_EQ(result.status, FtpListing::Status::Listed);
+    ASSERT_TRUE(peer.waitFinished(5000));
+    ASSERT_EQ(peer.received().size(), 2);
+    EXPECT_EQ(peer.received()[1], "LIST /pub/sub");
+    ASSERT_EQ(result.entries.size(), 2);
+    EXPECT_EQ(result.entries[0].name, "semi;colon");
+    EXPECT_EQ(result.entries[0].kind, ListingEntry::Kind::Folder);
+    EXPECT_EQ(result.entries[1].name, " lead.txt");
+}
