@@ -1,5 +1,9 @@
 // One session of the FTP window with a real server (pyftpdlib) on loopback: connect, the single
 // commands from their buttons, their replies in the log, and a close in the middle of a command.
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QDialog>
 #include <QDir>
@@ -227,6 +231,61 @@ private slots:
             QVERIFY2(!QDir(served.filePath(folder)).exists(), qPrintable(folder + " is still there"));
         }
         QVERIFY(QDir(served.filePath("twin")).exists()); // the twin without blanks stays
+        desktop.answers.push_back(true);
+        window->close();
+        QTRY_VERIFY(!window);
+    }
+
+    // vsftpd sends its names' bytes as they are: a Latin-1 name and a UTF-8 one that both read "été"
+    // are two folders, and deleting the Latin-1 one removes that one and no other.
+    void aLatin1NameGoesBackAsItsOwnBytes()
+    {
+        QTemporaryDir root;
+        QTemporaryDir config;
+        QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                               | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        QVERIFY(QDir(root.path()).mkdir("pub"));
+        const QByteArray pub = QFile::encodeName(root.filePath("pub"));
+        const QByteArray latin1 = pub + "/\xe9t\xe9";
+        const QByteArray utf8 = pub + "/\xc3\xa9t\xc3\xa9";
+        QVERIFY(::mkdir(latin1.constData(), 0755) == 0 && ::mkdir(utf8.constData(), 0755) == 0);
+        const passwd *ftp = ::getpwnam("ftp");
+        if (!ftp || ::chown(pub.constData(), ftp->pw_uid, ftp->pw_gid) != 0)
+            QSKIP("no ftp user to own the writable folder");
+        PeerProcess server;
+        quint16 port = 0;
+        QString skip;
+        const QString error = FtpPeers::startVsftpd(server, "127.0.0.4", root.path(), config.path(), &port, &skip, true);
+        if (!skip.isEmpty())
+            QSKIP(qPrintable(skip));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        FtpSettings settings;
+        settings.showWelcome = false;
+        QVERIFY(settings.save());
+        ScriptedDesktop desktop;
+        QPointer<TFTPfrm> window = new TFTPfrm;
+        window->show();
+        TFTPfrm::ConnectRequest request {"127.0.0.4", "anonymous", "guest@example.com", QString::number(port)};
+        request.startFolder = "/pub";
+        QVERIFY(QCoro::waitFor(window->connectar(request)));
+        QCOMPARE(window->currentFolder(), QString("/pub/"));
+
+        auto *tree = window->findChild<QTreeView *>("Tree");
+        QModelIndex node = tree->currentIndex();
+        QModelIndex latin1Node;
+        for (int row = 0; row < tree->model()->rowCount(node); ++row) {
+            const QModelIndex child = tree->model()->index(row, 0, node);
+            if (FtpFolderTree::nameBytes(child) == "\xe9t\xe9")
+                latin1Node = child;
+        }
+        QVERIFY2(latin1Node.isValid(), "no node for the Latin-1 name");
+        tree->setFocus();
+        tree->setCurrentIndex(latin1Node);
+        QTRY_VERIFY(!window->isBusy());
+        desktop.answers.push_back(true);
+        QVERIFY(runToEnd(window, C::Delete));
+        QTRY_VERIFY(::access(latin1.constData(), F_OK) != 0);
+        QVERIFY(::access(utf8.constData(), F_OK) == 0); // the other "été" stays
         desktop.answers.push_back(true);
         window->close();
         QTRY_VERIFY(!window);
