@@ -123,6 +123,18 @@ echo "TFTP throughput on loopback, $SIZE_MIB MiB, median of $RUNS runs, MB/s (10
 echo "$(uname -sr), $(nproc) processors"
 for block in $BLOCK_SIZES; do
     for direction in get put; do
+        # Round by round, every pairing once per round: a machine whose load changes meanwhile
+        # shifts every cell alike, so the cells of one table compare.
+        declare -A TIMES=()
+        for run in $(seq 1 "$RUNS"); do
+            for client in "${CLIENTS[@]}"; do
+                [ "$client" = tftp-hpa ] && [ "$block" != 512 ] && continue
+                for server in "${SERVERS[@]}"; do
+                    [ -z "${PORT[$server]:-}" ] && continue
+                    TIMES[$client/$server]+=" $(transfer "$client" "$direction" "${PORT[$server]}" "$block" "up-$client-$run.bin")"
+                done
+            done
+        done
         echo
         echo "blksize $block, $direction      (rows: client, columns: server)"
         printf '%-10s' ""
@@ -133,13 +145,11 @@ for block in $BLOCK_SIZES; do
             printf '%-10s' "$client"
             for server in "${SERVERS[@]}"; do
                 if [ -z "${PORT[$server]:-}" ]; then printf '%12s' "-"; continue; fi
-                times=()
-                for run in $(seq 1 "$RUNS"); do
-                    times+=("$(transfer "$client" "$direction" "${PORT[$server]}" "$block" "up-$client-$run.bin")")
-                done
-                printf '%12s' "$(median_rate "${times[@]}")"
+                # shellcheck disable=SC2086 # the times are words
+                printf '%12s' "$(median_rate ${TIMES[$client/$server]})"
             done
             echo
         done
+        unset TIMES
     done
 done

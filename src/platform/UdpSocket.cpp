@@ -6,6 +6,7 @@
 
 #include <netinet/in.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -155,8 +156,12 @@ UdpSocket::Wait UdpSocket::receive(int timeoutMs, QByteArray &datagram, UdpEndpo
             return Wait::Failed;
         }
         if (spin) {
-            if (Clock::now() - started < budget)
+            if (Clock::now() - started < budget) {
+                // The peer we wait for may have been woken on this very processor (a loopback
+                // send wakes its receiver here): let it run instead of spinning past it.
+                ::sched_yield();
                 continue;
+            }
             spin = false;
         }
         pollfd waits[2] = {{m_fd, POLLIN, 0}, {cancel ? cancel->descriptor() : -1, POLLIN, 0}};
