@@ -115,7 +115,6 @@ TFTPfrm::TFTPfrm(QWidget *parent)
     m_ui.setupUi(this, m_folders->model(), &m_busy);
     m_pane = new LocalFilePane(m_ui.Tree, m_ui.List, m_folders, this);
     m_pane->setBusyState(&m_busy);
-    m_pane->setFollowSelection(false); // TreeChange below chooses what to load, local or remote
     m_ui.List->setBusyState(&m_busy);
     connectHandlers();
 
@@ -133,7 +132,8 @@ TFTPfrm::~TFTPfrm()
     disconnect(qApp, nullptr, this, nullptr);
     m_ui.Tree->selectionModel()->disconnect(this);
     m_ui.List->selectionModel()->disconnect(this);
-    m_ui.mousetimer->stop();
+    m_pane->disconnect(this);
+    m_pane->mousetimer()->stop();
 }
 
 // --- building ------------------------------------------------------------------------------------
@@ -194,15 +194,22 @@ void TFTPfrm::connectHandlers()
     connect(m_engine.get(), &FtpEngine::connectionClosed, this, &TFTPfrm::DesConnecta);
     connect(&m_busy, &BusyState::busyChanged, this, &TFTPfrm::HabilitarBotons);
 
-    connect(m_ui.Tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) { TreeChange(current); });
+    // The pane loads the node where the selection comes to rest: a local folder itself, a server's
+    // folder through this window.
+    connect(m_pane, &LocalFilePane::folderShown, this, [this](const QString &folder) {
+        setPlace(TNodeInfo{folder, QString(), QString(), TNodeInfo::LOCAL});
+        m_ui.LocalFolderEdit->setText(folder); // downloads go to the local folder shown last
+    });
+    connect(m_pane, &LocalFilePane::remoteNodeChosen, this,
+            [this](const QPersistentModelIndex &node) { mousetimerTimer(node); });
+    connect(m_ui.Tree, &QTreeView::expanded, this, [this](const QModelIndex &node) { TreeExpanding(node); });
+    connect(m_ui.Tree, &QTreeView::collapsed, this, &TFTPfrm::TreeCollapsed);
     connect(m_ui.Tree->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TFTPfrm::HabilitarBotons);
     connect(m_ui.List->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TFTPfrm::HabilitarBotons);
     connect(m_ui.List, &FileListView::countsChanged, this, &TFTPfrm::HabilitarBotons);
     connect(m_ui.List, &FileListView::countsChanged, this, &TFTPfrm::ListMouseMove); // the counts never go stale
     connect(m_ui.List, &FileListView::sortRefused, this, &TFTPfrm::beeps);
     connect(qApp, &QApplication::focusChanged, this, [this] { HabilitarBotons(); });
-    connect(m_ui.mousetimer, &QTimer::timeout, this, [this] { mousetimerTimer(); });
     connect(m_ui.List, &FileListView::mouseMoved, this, &TFTPfrm::ListMouseMove);
     connect(m_ui.Splitter1, &QSplitter::splitterMoved, this, &TFTPfrm::layoutGauges); // Splitter1Moved
 
@@ -220,9 +227,17 @@ void TFTPfrm::connectHandlers()
 void TFTPfrm::MostrarUnitatsLocals()
 {
     m_pane->MostrarUnitatsLocals();
-    FCurrentFolder = "/";
-    FSocket = -1;
-    FServerIP.clear();
+    setPlace(TNodeInfo{"/", QString(), QString(), TNodeInfo::LOCAL});
+}
+
+// The folder shown, its connection and its server's address change as one.
+void TFTPfrm::setPlace(const TNodeInfo &place)
+{
+    FCurrentFolder = place.Path;
+    FSocket = place.Socket;
+    FServerIP = place.IP;
+    HabilitarBotons();
+    ListMouseMove();
 }
 
 // --- enabling ------------------------------------------------------------------------------------
@@ -308,32 +323,58 @@ QList<int> TFTPfrm::connections() const
 
 void TFTPfrm::selectQuietly(const QModelIndex &index)
 {
-    const bool previous = m_quietSelection;
-    m_quietSelection = true;
-    m_ui.Tree->setCurrentIndex(index);
-    m_ui.Tree->scrollTo(index);
-    m_quietSelection = previous;
+    m_pane->selectQuietly(index);
 }
 
-// TreeChange: a folder chosen in the tree is shown once the selection has rested for 50 ms.
-void TFTPfrm::TreeChange(const QModelIndex &current)
+// The pane's delayed load of a server's node: its folder is listed into the list.
+QCoro::Task<> TFTPfrm::mousetimerTimer(QPersistentModelIndex node)
 {
-    if (m_quietSelection || m_pane->selectingQuietly() || m_busy.isBusy() || FConnecting || !FtpFolderTree::info(current))
-        return;
-    m_ui.mousetimer->start(50);
-    HabilitarBotons();
-}
-
-QCoro::Task<> TFTPfrm::mousetimerTimer()
-{
-    if (m_busy.isBusy())
-        co_return; // fires again until the command under way has ended
-    m_ui.mousetimer->stop();
+    if (refuseWhileBusy())
+        co_return;
     m_engine->clearCancel();
-    const QPersistentModelIndex current = m_ui.Tree->currentIndex();
-    if (const std::optional<TNodeInfo> info = FtpFolderTree::info(current))
-        co_await showNode(*info, current);
-    HabilitarBotons();
+    const std::optional<TNodeInfo> info = FtpFolderTree::info(node);
+    if (!info)
+        co_return;
+    m_ui.List->clear();
+    co_await fesLIST(info->Socket, info->folderText(), node, true);
+}
+
+// TreeExpanding, a server's node: its folder is listed into its children. While the window (and
+// with it the node's connection) is busy the node closes again with its placeholder: a LIST in the
+// middle of another exchange would mix the replies.
+QCoro::Task<> TFTPfrm::TreeExpanding(QPersistentModelIndex node)
+{
+    const std::optional<TNodeInfo> info = FtpFolderTree::info(node);
+    if (!info || !info->isRemote() || m_pane->expandingQuietly() || m_collapsingBack)
+        co_return;
+    QStandardItem *item = m_folders->model()->itemFromIndex(node);
+    if (!item || !FolderTree::hasPlaceholder(item))
+        co_return; // read already; a collapse puts the placeholder back
+    if (m_busy.isBusy() || FListing || FConnecting) {
+        m_collapsingBack = true;
+        m_ui.Tree->collapse(node);
+        m_collapsingBack = false;
+        beeps();
+        co_return;
+    }
+    m_engine->clearCancel();
+    co_await fesLIST(info->Socket, info->folderText(), node, false);
+}
+
+// TreeCollapsed, a server's node: it gets its placeholder back, so that the next expansion lists it
+// again. A collapse that hides the folder shown (local or remote) shows the collapsed node instead.
+void TFTPfrm::TreeCollapsed(const QModelIndex &node)
+{
+    const std::optional<TNodeInfo> info = FtpFolderTree::info(node);
+    if (!info || !info->isRemote() || m_collapsingBack)
+        return;
+    QStandardItem *item = m_folders->model()->itemFromIndex(node);
+    if (!FolderTree::hasPlaceholder(item))
+        FolderTree::addPlaceholder(item);
+    if (FSocket != info->Socket || !FCurrentFolder.startsWith(info->folderText()))
+        return;
+    selectQuietly(node);
+    m_pane->mousetimer()->start(LocalFilePane::COLLAPSE_DELAY_MS);
 }
 
 // Makes a node's folder the current one. A server folder is listed and entered with CWD.
@@ -341,15 +382,11 @@ QCoro::Task<> TFTPfrm::showNode(TNodeInfo info, QPersistentModelIndex node)
 {
     const QString folder = info.folderText();
     if (info.isRemote()) {
-        co_await fesLIST(info.Socket, folder, node);
+        co_await fesLIST(info.Socket, folder, node, true);
         co_return;
     }
-    FCurrentFolder = folder;
-    FSocket = info.Socket;
-    FServerIP = info.IP;
     m_ui.List->clear();
-    m_pane->MostrarFitxers(folder);
-    m_ui.LocalFolderEdit->setText(folder); // downloads go to the local folder shown last
+    co_await m_pane->MostrarFitxers(folder); // the place changes once the rows are in (folderShown)
 }
 
 void TFTPfrm::adoptRemoteFolder(int socket, const QString &folder)
@@ -360,16 +397,14 @@ void TFTPfrm::adoptRemoteFolder(int socket, const QString &folder)
     const QString text = TNodeInfo::withSlash(TNodeInfo::ExtreuDirNet(folder));
     QStandardItem *node = m_folders->remoteFolderNode(root, text);
     selectQuietly(node->index());
-    FCurrentFolder = text;
-    FSocket = socket;
-    FServerIP = FtpFolderTree::info(root->index())->IP;
     m_ui.List->clear();
+    setPlace(TNodeInfo{text, QString(), FtpFolderTree::info(root->index())->IP, socket});
 }
 
-// The entries of a server folder into the list and its folders and links under its node, then CWD
-// into it. A listing that did not finish (refused, cut off, aborted, timed out, the server gone)
-// leaves both views as they were.
-QCoro::Task<bool> TFTPfrm::fesLIST(int socket, QString folder, QPersistentModelIndex node)
+// The folders and links of a server folder under its node and, with fillList, its entries into the
+// list, then CWD into it. A listing that did not finish (refused, cut off, aborted, timed out, the
+// server gone) leaves both views as they were.
+QCoro::Task<bool> TFTPfrm::fesLIST(int socket, QString folder, QPersistentModelIndex node, bool fillList)
 {
     if (FListing)
         co_return false;
@@ -384,21 +419,19 @@ QCoro::Task<bool> TFTPfrm::fesLIST(int socket, QString folder, QPersistentModelI
     FListing = false;
     if (command.closing())
         co_return false;
-    QStandardItem *root = m_folders->serverRoot(socket);
-    if (result.status != FtpListing::Status::Listed || !root)
+    if (result.status != FtpListing::Status::Listed || !m_folders->serverRoot(socket))
         co_return false; // the server closed meanwhile: its branch has gone
-    Background<std::vector<FileEntry>> making([entries = result.entries] { return ListingRows::fromListing(entries); });
-    std::vector<FileEntry> rows = co_await making;
-    root = m_folders->serverRoot(socket);
-    if (command.closing() || !root)
-        co_return false;
-    // The place (folder, connection, server) and its rows change together.
-    FCurrentFolder = folder;
-    FSocket = socket;
-    FServerIP = FtpFolderTree::info(root->index())->IP;
-    m_ui.List->model()->fill(folder, true, std::move(rows));
     if (listed.isValid())
         m_folders->addListedNodes(m_folders->model()->itemFromIndex(listed), result.entries);
+    if (!fillList)
+        co_return true;
+    Background<std::vector<FileEntry>> making([entries = result.entries] { return ListingRows::fromListing(entries); });
+    std::vector<FileEntry> rows = co_await making;
+    QStandardItem *root = m_folders->serverRoot(socket);
+    if (command.closing() || !root)
+        co_return false;
+    m_ui.List->model()->fill(folder, true, std::move(rows));
+    setPlace(TNodeInfo{folder, QString(), FtpFolderTree::info(root->index())->IP, socket});
     if (!m_engine->isCancelled())
         co_await m_engine->fesCWD(socket, ServerText::encode(folder));
     co_return true;
@@ -416,8 +449,7 @@ QCoro::Task<> TFTPfrm::followServerFolder(int socket)
 QCoro::Task<> TFTPfrm::ObrirSubdirectoris(int socket, QString folder)
 {
     if (socket < 0) {
-        if (QDir(folder).exists())
-            co_await showNode(TNodeInfo{folder, QString(), QString(), -1});
+        co_await m_pane->ObrirSubdirectoris(folder);
         co_return;
     }
     const bool entered = co_await m_engine->fesCWD(socket, ServerText::encode(folder));
@@ -425,7 +457,7 @@ QCoro::Task<> TFTPfrm::ObrirSubdirectoris(int socket, QString folder)
         co_return;
     co_await followServerFolder(socket);
     if (!m_engine->isCancelled() && !isClosing() && FSocket == socket)
-        co_await fesLIST(socket, FCurrentFolder, m_ui.Tree->currentIndex());
+        co_await fesLIST(socket, FCurrentFolder, m_ui.Tree->currentIndex(), true);
 }
 
 // --- connections ---------------------------------------------------------------------------------
@@ -496,7 +528,7 @@ QCoro::Task<bool> TFTPfrm::ConnectarAServidor(QString host, QString user, QStrin
     adoptRemoteFolder(outcome.socket, outcome.folder);
     m_ui.Tree->expand(root->index());
     // The login folder's entries: into the list and under its node, then CWD into it.
-    co_await fesLIST(outcome.socket, FCurrentFolder, m_ui.Tree->currentIndex());
+    co_await fesLIST(outcome.socket, FCurrentFolder, m_ui.Tree->currentIndex(), true);
     FConnecting = false;
     if (isClosing() || m_engine->isCancelled())
         co_return false; // the branch stays as far as it was built; no keep-alive
@@ -673,23 +705,17 @@ void TFTPfrm::DesConnecta(int socket)
     if (!root)
         return;
     log(">CONNECTION with " + root->text() + " has been CLOSED");
-    m_quietSelection = true;
-    m_folders->model()->removeRow(root->row());
-    m_quietSelection = false;
+    m_pane->removeQuietly(root);
     QModelIndex current = m_ui.Tree->currentIndex();
     if (!FtpFolderTree::info(current))
         current = m_folders->model()->index(0, 0);
     selectQuietly(current);
-    if (const std::optional<TNodeInfo> info = FtpFolderTree::info(current)) {
-        FCurrentFolder = info->folderText();
-        FSocket = info->Socket;
-        FServerIP = info->IP;
-    }
     m_ui.List->clear();
-    HabilitarBotons();
-    // The folder now shown is entered again once the command under way (if any) has ended.
-    if (FSocket >= 0)
-        m_ui.mousetimer->start(50);
+    if (const std::optional<TNodeInfo> info = FtpFolderTree::info(current))
+        setPlace(TNodeInfo{info->folderText(), QString(), info->IP, info->Socket});
+    // The folder now shown, local or remote, is listed again once the command under way (if any)
+    // has ended.
+    m_pane->mousetimer()->start(LocalFilePane::CHANGE_DELAY_MS);
 }
 
 QCoro::Task<> TFTPfrm::System1Click()
@@ -747,7 +773,7 @@ QCoro::Task<> TFTPfrm::UpSBClick()
         co_return;
     co_await followServerFolder(parent->Socket);
     if (!m_engine->isCancelled() && !command.closing() && FSocket == parent->Socket)
-        co_await fesLIST(FSocket, FCurrentFolder, m_ui.Tree->currentIndex());
+        co_await fesLIST(FSocket, FCurrentFolder, m_ui.Tree->currentIndex(), true);
 }
 
 QCoro::Task<> TFTPfrm::RefreshSBClick()
@@ -831,9 +857,7 @@ QCoro::Task<> TFTPfrm::deleteTreeNode(QPersistentModelIndex node)
     }
     const QModelIndex parent = node.parent();
     const bool shown = FCurrentFolder.startsWith(info->folderText()) && FSocket == info->Socket;
-    m_quietSelection = true;
-    m_folders->model()->removeRow(node.row(), parent);
-    m_quietSelection = false;
+    m_pane->removeQuietly(m_folders->model()->itemFromIndex(node));
     if (shown) {
         selectQuietly(parent);
         if (const std::optional<TNodeInfo> above = FtpFolderTree::info(parent))
@@ -1171,6 +1195,6 @@ QCoro::Task<> TFTPfrm::quitConnections()
     for (int socket : m_folders->connections())
         co_await m_engine->fesQUIT(socket); // closes the socket whatever the reply
     m_engine->abort(); // FCancelled: nothing of this window waits any more
-    m_ui.mousetimer->stop();
+    m_pane->mousetimer()->stop();
     TempFolder::empty(ProgramFolder::path());
 }

@@ -140,11 +140,13 @@ private:
     bool refuseWhileBusy();
 
     // Tree
+    void setPlace(const TNodeInfo &place); // Path holds the folder text
     void selectQuietly(const QModelIndex &index);
-    void TreeChange(const QModelIndex &current);
-    QCoro::Task<> mousetimerTimer();
+    QCoro::Task<> mousetimerTimer(QPersistentModelIndex node);
+    QCoro::Task<> TreeExpanding(QPersistentModelIndex node);
+    void TreeCollapsed(const QModelIndex &node);
     QCoro::Task<> showNode(TNodeInfo info, QPersistentModelIndex node = QPersistentModelIndex());
-    QCoro::Task<bool> fesLIST(int socket, QString folder, QPersistentModelIndex node);
+    QCoro::Task<bool> fesLIST(int socket, QString folder, QPersistentModelIndex node, bool fillList);
     void adoptRemoteFolder(int socket, const QString &folder);
     QCoro::Task<> followServerFolder(int socket);
     QCoro::Task<> ObrirSubdirectoris(int socket, QString folder);
@@ -180,7 +182,7 @@ private:
     bool FConnecting = false;
     bool FListing = false; // a listing is under way: a second one meanwhile does nothing
     QPersistentModelIndex FNodeUnderMouse; // the node under the pointer at the last press on Tree
-    bool m_quietSelection = false;         // the window itself moves the tree's selection
+    bool m_collapsingBack = false;         // an expansion refused while busy is undone
     bool m_maximised = false;
 
     FtpSettings m_settings;

@@ -1,5 +1,6 @@
 #include "FtpFolderTree.h"
 
+#include <QSet>
 #include <QStandardItemModel>
 
 #include "ServerText.h"
@@ -16,8 +17,15 @@ void FtpFolderTree::addListedNodes(QStandardItem *parent, const QList<ListingEnt
     if (!parentInfo)
         return;
     const QString folder = parentInfo->folderText();
+    QSet<QString> listed;
+    for (const ListingEntry &entry : entries) {
+        if (entry.kind != ListingEntry::Kind::File)
+            listed << ServerText::decode(entry.name);
+    }
+    // The listing is what the server has now: a named folder it no longer lists goes.
     for (int row = parent->rowCount() - 1; row >= 0; --row) {
-        if (isPlaceholder(parent->child(row)))
+        const std::optional<TNodeInfo> child = info(parent->child(row)->index());
+        if (!child || (!child->Name.isEmpty() && !listed.contains(child->Name)))
             parent->removeRow(row);
     }
     for (const ListingEntry &entry : entries) {

@@ -14,8 +14,8 @@ public:
     using FolderTree::FolderTree;
 
     // The folders and links of a listing as nodes under the node listed, each with a placeholder
-    // so that the tree offers to open it. Nodes already there stay; the listed name's bytes are
-    // kept (nameBytes) for sending it back.
+    // so that the tree offers to open it. Nodes already there stay, named ones only while listed;
+    // the listed name's bytes are kept (nameBytes) for sending it back.
     void addListedNodes(QStandardItem *parent, const QList<ListingEntry> &entries);
     static QByteArray nameBytes(const QModelIndex &index);
 

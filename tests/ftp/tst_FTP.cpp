@@ -116,6 +116,10 @@ private:
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window))
             qWarning("window not active");
+        // The volumes are read in the background: the tests start from the listed root volume.
+        if (!QTest::qWaitFor([this] { return !window->isBusy() && window->action(C::Refresh)->isEnabled()
+                                             && child<FileListView>(window, "List")->itemCount() > 0; }))
+            qWarning("root volume not listed");
         return window;
     }
 

@@ -136,6 +136,7 @@ private slots:
         tree->setFocus();
         tree->setCurrentIndex(docs); // shown once the selection rests: CWD
         QTRY_COMPARE(window->currentFolder(), QString("/docs/"));
+        QTRY_VERIFY(!window->isBusy()); // the rows are in before the CWD that follows them
         QCOMPARE(window->logBox()->lines().last(), QString("--->250 \"/docs\" is the current directory."));
 
         runToEnd(window, C::MoveUp); // CDUP, PWD names the folder, then its listing
