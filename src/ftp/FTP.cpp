@@ -2,11 +2,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QSplitter>
@@ -147,7 +151,6 @@ void TFTPfrm::connectHandlers()
         {C::QuickConnection, &TFTPfrm::QuickSBClick},
         {C::SystemProperties, &TFTPfrm::System1Click},
         {C::MoveUp, &TFTPfrm::UpSBClick},
-        {C::NewFolder, &TFTPfrm::NovaCarpetaSBClick},
         {C::Refresh, &TFTPfrm::RefreshSBClick},
         {C::Delete, &TFTPfrm::DeleteSBClick},
     };
@@ -158,6 +161,7 @@ void TFTPfrm::connectHandlers()
     connect(m_ui.LocalFolderSB, &QAction::triggered, this, &TFTPfrm::LocalFolderSBClick);
     const QList<std::pair<C, void (TFTPfrm::*)()>> handlers = {
         {C::BreakConnection, &TFTPfrm::QuitSBClick},
+        {C::NewFolder, &TFTPfrm::NovaCarpetaSBClick},
         {C::Abort, &TFTPfrm::AbortSBClick},
         {C::SelectAll, &TFTPfrm::SelectAllSBClick},
         {C::InvertSelection, &TFTPfrm::InvertSelectionSBClick},
@@ -205,12 +209,20 @@ void TFTPfrm::connectHandlers()
     connect(m_ui.Tree, &QTreeView::expanded, this, [this](const QModelIndex &node) { TreeExpanding(node); });
     connect(m_ui.Tree, &QTreeView::collapsed, this, &TFTPfrm::TreeCollapsed);
     connect(m_ui.Tree->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TFTPfrm::HabilitarBotons);
-    connect(m_ui.List->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TFTPfrm::HabilitarBotons);
+    connect(m_ui.List->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        FListEditing = false; // ListSelectItem
+        HabilitarBotons();
+    });
     connect(m_ui.List, &FileListView::countsChanged, this, &TFTPfrm::HabilitarBotons);
     connect(m_ui.List, &FileListView::countsChanged, this, &TFTPfrm::ListMouseMove); // the counts never go stale
     connect(m_ui.List, &FileListView::sortRefused, this, &TFTPfrm::beeps);
     connect(qApp, &QApplication::focusChanged, this, [this] { HabilitarBotons(); });
     connect(m_ui.List, &FileListView::mouseMoved, this, &TFTPfrm::ListMouseMove);
+    connect(m_ui.List, &FileListView::rowDoubleClicked, this, [this] { ListDblClick(); });
+    connect(m_ui.List->model(), &FileListModel::nameEdited, this,
+            [this](int row, const QString &name) { ListEdited(row, name); });
+    m_ui.List->setKeyHandlers([this](const QKeyEvent &key) { return ListKeyDown(key); },
+                              [this](const QKeyEvent &key) { return ListKeyUp(key); });
     connect(m_ui.Splitter1, &QSplitter::splitterMoved, this, &TFTPfrm::layoutGauges); // Splitter1Moved
 
     connect(m_ui.Tree, &QWidget::customContextMenuRequested, this,
@@ -421,8 +433,10 @@ QCoro::Task<bool> TFTPfrm::fesLIST(int socket, QString folder, QPersistentModelI
         co_return false;
     if (result.status != FtpListing::Status::Listed || !m_folders->serverRoot(socket))
         co_return false; // the server closed meanwhile: its branch has gone
-    if (listed.isValid())
-        m_folders->addListedNodes(m_folders->model()->itemFromIndex(listed), result.entries);
+    // A listing for the list leaves a closed node's placeholder alone: its expansion lists again.
+    QStandardItem *listedNode = m_folders->model()->itemFromIndex(listed);
+    if (listedNode && (!fillList || m_ui.Tree->isExpanded(listed) || !FolderTree::hasPlaceholder(listedNode)))
+        m_folders->addListedNodes(listedNode, result.entries);
     if (!fillList)
         co_return true;
     Background<std::vector<FileEntry>> making([entries = result.entries] { return ListingRows::fromListing(entries); });
@@ -787,47 +801,224 @@ QCoro::Task<> TFTPfrm::RefreshSBClick()
         co_await showNode(*info, current);
 }
 
-QCoro::Task<> TFTPfrm::NovaCarpetaSBClick()
+// NovaCarpetaSBClick: an unnamed folder row, named in place; ListEdited makes the folder.
+void TFTPfrm::NovaCarpetaSBClick()
+{
+    if (refuseWhileBusy() || FCurrentFolder.isEmpty())
+        return;
+    m_engine->clearCancel();
+    FileEntry row;
+    row.kind = FileEntry::Kind::Folder;
+    row.remote = FSocket >= 0;
+    if (row.remote) {
+        row.modifiedText = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toUtf8();
+        row.attributesText = "drwxr-xr-x";
+    } else {
+        row.modified = QDateTime::currentSecsSinceEpoch();
+        row.attributes = FileEntry::Directory;
+    }
+    m_ui.List->editName(m_ui.List->model()->appendEntry(row));
+    FListEditing = true;
+}
+
+// The name typed for the unnamed row: the folder is made, and the row and a node take the name.
+// When it cannot be made the row goes.
+QCoro::Task<> TFTPfrm::ListEdited(int row, QString name)
 {
     if (refuseWhileBusy())
         co_return;
     m_engine->clearCancel();
     Command command(this);
+    FileListModel *rows = m_ui.List->model();
+    const quint64 generation = rows->generation();
     const QString folder = FCurrentFolder;
     const int socket = FSocket;
-    const std::optional<QString> name =
-        Desktop::instance().input(this, "New Folder", "Name of the new folder:", QString());
-    if (!name || name->isEmpty() || folder.isEmpty() || command.closing())
-        co_return;
+    bool made = false;
     if (socket >= 0) {
-        const bool made = co_await m_engine->fesMKD(socket, ServerText::encode(*name));
+        made = co_await m_engine->fesMKD(socket, ServerText::encode(folder + name));
         if (command.closing())
             co_return;
-        if (!made) {
-            if (!m_engine->isCancelled())
-                Desktop::instance().notice(this, "Error Creating Folder!");
-            co_return;
-        }
-    } else if (!isValidLocalName(*name) || !QDir(folder).mkdir(*name)) {
-        Desktop::instance().notice(this, "Error Creating Folder!");
+    } else {
+        made = isValidLocalName(name) && QDir(folder).mkdir(name);
+    }
+    // The list may show other rows by now: the unnamed row is touched only if it is still there.
+    const bool rowThere = rows->generation() == generation && row < rows->rowCount() && rows->entry(row).name.isEmpty();
+    if (!made) {
+        if (rowThere)
+            rows->removeEntry(row);
+        if (!m_engine->isCancelled())
+            Desktop::instance().notice(this, "Error Creating Folder!");
         co_return;
     }
+    if (rowThere)
+        rows->setName(row, name, socket >= 0 ? ServerText::encode(name) : QByteArray());
     if (QStandardItem *parent = m_folders->findNode(socket, folder)) {
         const TNodeInfo parentInfo = *FtpFolderTree::info(parent->index());
-        m_folders->addNode(parent, *name, TNodeInfo{folder, *name, parentInfo.IP, socket});
+        m_folders->addNode(parent, name, TNodeInfo{parentInfo.childPath(), name, parentInfo.IP, socket});
+        m_folders->sortChildren(parent);
         m_ui.Tree->expand(parent->index());
     }
 }
 
 QCoro::Task<> TFTPfrm::DeleteSBClick()
 {
-    if (refuseWhileBusy())
+    if (m_ui.List->isEditing() || refuseWhileBusy())
         co_return;
     m_engine->clearCancel();
     Command command(this);
-    if (m_ui.Tree->hasFocus() && m_ui.Tree->currentIndex().isValid())
-        co_await deleteTreeNode(m_ui.Tree->currentIndex());
-    // Rows of the list are deleted once the list shows a server's entries.
+    if (m_ui.Tree->hasFocus()) {
+        if (m_ui.Tree->currentIndex().isValid())
+            co_await deleteTreeNode(m_ui.Tree->currentIndex());
+        co_return;
+    }
+    co_await deleteListRows();
+}
+
+// The selected rows, last to first: local files and empty folders, a server's files (DELE) and
+// empty folders (RMD) by the bytes it listed. A row goes when its entry has gone; the node of a
+// folder that went goes with it.
+QCoro::Task<> TFTPfrm::deleteListRows()
+{
+    const QList<int> selected = m_ui.List->selectedRows();
+    if (selected.isEmpty())
+        co_return;
+    if (!Desktop::instance().question(this, QUESTION_TITLE, "Do you confirm that you want to delete this/these element/s?"))
+        co_return;
+    FileListModel *rows = m_ui.List->model();
+    const quint64 generation = rows->generation();
+    const QString folder = FCurrentFolder;
+    const int socket = FSocket;
+    for (auto row = selected.crbegin(); row != selected.crend(); ++row) {
+        const FileEntry entry = rows->entry(*row);
+        const QString name = socket >= 0 ? ServerText::decode(entry.bytes()) : entry.name;
+        bool deleted = false;
+        if (socket < 0) {
+            deleted = deleteLocalEntry(folder, entry);
+        } else {
+            const QByteArray path = ServerText::encode(folder) + entry.bytes();
+            if (entry.isFolder())
+                deleted = co_await m_engine->fesRMD(socket, path);
+            else
+                deleted = co_await m_engine->fesDELETEFILE(socket, path);
+            if (isClosing())
+                co_return;
+            // The list was refilled or the connection went meanwhile: what is left is not ours.
+            if (rows->generation() != generation || !m_folders->serverRoot(socket))
+                co_return;
+        }
+        if (deleted) {
+            rows->removeEntry(*row);
+            if (QStandardItem *node = m_folders->findNode(socket, folder + name + '/'))
+                m_pane->removeQuietly(node);
+        }
+        if (m_engine->isCancelled())
+            co_return; // Abort: the rows not yet reached stay
+    }
+}
+
+// ListDblClick: a folder row is opened, in the list and in the tree; a local file is handed to the
+// desktop.
+QCoro::Task<> TFTPfrm::ListDblClick()
+{
+    if (m_ui.List->isEditing() || FListEditing || refuseWhileBusy())
+        co_return;
+    m_engine->clearCancel();
+    Command command(this);
+    const QList<int> selected = m_ui.List->selectedRows();
+    const QPersistentModelIndex node = m_ui.Tree->currentIndex();
+    const std::optional<TNodeInfo> info = FtpFolderTree::info(node);
+    if (selected.isEmpty() || !info)
+        co_return;
+    const FileEntry entry = m_ui.List->model()->entry(selected.first());
+    const int socket = FSocket;
+    const bool nodeShowsList = info->Socket == socket && info->folderText() == FCurrentFolder;
+    if (entry.kind == FileEntry::Kind::File || entry.isLinkToFile()) {
+        if (socket < 0 && isValidLocalName(entry.name))
+            Desktop::instance().openUrl(FCurrentFolder + entry.name);
+        co_return;
+    }
+    const QString folder = FCurrentFolder + (socket >= 0 ? ServerText::decode(entry.bytes()) : entry.name) + '/';
+    QStandardItem *parent = m_folders->model()->itemFromIndex(node);
+    if (nodeShowsList && FolderTree::hasOnlyPlaceholder(parent)) {
+        if (socket >= 0) {
+            m_folders->passaListATree(parent, m_ui.List->model()->entries());
+        } else {
+            co_await m_pane->MostrarDirectoris(node);
+            if (command.closing())
+                co_return;
+        }
+        m_pane->expandQuietly(node);
+    }
+    QStandardItem *child = m_folders->findNode(socket, folder);
+    const QPersistentModelIndex shown = child ? child->index() : QModelIndex();
+    if (shown.isValid())
+        selectQuietly(shown);
+    if (socket < 0) {
+        m_ui.List->clear();
+        co_await m_pane->MostrarFitxers(folder);
+    } else {
+        co_await fesLIST(socket, folder, shown, true);
+    }
+}
+
+bool TFTPfrm::ListKeyDown(const QKeyEvent &key)
+{
+    if (m_ui.List->isEditing() || FListEditing)
+        return false;
+    if (m_busy.isBusy())
+        return true; // keys move nothing while an operation runs
+    if (key.key() == Qt::Key_Delete && key.modifiers() == Qt::NoModifier && m_ui.List->selectedCount() > 0) {
+        DeleteSBClick();
+        return true;
+    }
+    return false;
+}
+
+// Escape takes back an unnamed new-folder row, Enter opens the one row selected. The release of
+// the key that ended an in-place edit only ends the edit.
+bool TFTPfrm::ListKeyUp(const QKeyEvent &key)
+{
+    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    const bool escape = key.key() == Qt::Key_Escape;
+    if (m_ui.List->isEditing() || FListEditing) {
+        if (enter || escape)
+            FListEditing = false;
+        return false;
+    }
+    if (m_busy.isBusy())
+        return true;
+    const QList<int> selected = m_ui.List->selectedRows();
+    if (selected.size() != 1)
+        return false;
+    if (escape && m_ui.List->model()->entry(selected.first()).name.isEmpty()) {
+        m_ui.List->model()->removeEntry(selected.first());
+        return true;
+    }
+    if (enter) {
+        ListDblClick();
+        return true;
+    }
+    return false;
+}
+
+// A local file, link or empty folder; a read-only file only when the user confirms.
+bool TFTPfrm::deleteLocalEntry(const QString &folder, const FileEntry &entry)
+{
+    if (!isValidLocalName(entry.name))
+        return false;
+    const QString path = folder + entry.name;
+    const QFileInfo file(path);
+    if (file.isDir() && !file.isSymLink())
+        return QDir().rmdir(path);
+    if (!file.exists() && !file.isSymLink()) {
+        beeps(); // gone already: the row stays until the next listing
+        return false;
+    }
+    if ((entry.attributes & FileEntry::ReadOnly)
+        && !Desktop::instance().question(this, QUESTION_TITLE,
+                                         "The file '" + entry.name + "' is ReadOnly. Do you really want to delete it?"))
+        return false;
+    return QFile::remove(path);
 }
 
 // A folder the user named (volumes, server roots and login-path nodes are never deleted). Local
