@@ -1241,7 +1241,7 @@ QCoro::Task<> TFTPfrm::Upload1Click()
     }
     m_ui.DesactivarGauges();
     if (!m_engine->isCancelled() && FSocket == socket && FCurrentFolder == folder)
-        co_await fesLIST(socket, folder, QPersistentModelIndex());
+        co_await fesLIST(socket, folder, QPersistentModelIndex(), true);
 }
 
 void TFTPfrm::LocalFolderSBClick()
