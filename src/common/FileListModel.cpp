@@ -134,6 +134,53 @@ void FileListModel::clear()
     fill(m_folder, m_remote, {}, m_order);
 }
 
+void FileListModel::removeEntry(int row)
+{
+    if (row < 0 || row >= m_shown)
+        return;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_entries.erase(m_entries.begin() + row);
+    --m_shown;
+    endRemoveRows();
+}
+
+// After the rows shown; a fill still under way shows its other rows after it.
+int FileListModel::appendEntry(FileEntry entry)
+{
+    beginInsertRows(QModelIndex(), m_shown, m_shown);
+    m_entries.insert(m_entries.begin() + m_shown, std::move(entry));
+    ++m_shown;
+    endInsertRows();
+    return m_shown - 1;
+}
+
+void FileListModel::setName(int row, const QString &name, const QByteArray &bytes)
+{
+    if (row < 0 || row >= m_shown)
+        return;
+    m_entries[std::size_t(row)].name = name;
+    m_entries[std::size_t(row)].nameBytes = bytes;
+    emit dataChanged(index(row, 0), index(row, FileListColumn::COUNT - 1));
+}
+
+Qt::ItemFlags FileListModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.row() < m_shown && index.column() == FileListColumn::Name && entry(index.row()).name.isEmpty())
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool FileListModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const QString name = value.toString();
+    if (!name.isEmpty())
+        emit nameEdited(index.row(), name);
+    return false; // the name is the window's to give, once the folder is made
+}
+
 void FileListModel::showNextChunk()
 {
     showRows(qMin(CHUNK_ROWS, int(m_entries.size()) - m_shown));

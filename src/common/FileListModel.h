@@ -39,6 +39,15 @@ public:
     void clear();
     bool isFilling() const { return m_shown < int(m_entries.size()); }
 
+    // Single rows, as Delete and New Folder change a folder in place (no new fill). An unnamed row
+    // (a new folder) is the only one whose name can be edited; the text typed is offered through
+    // nameEdited() and the row keeps no name until setName().
+    void removeEntry(int row);
+    int appendEntry(FileEntry entry);
+    void setName(int row, const QString &name, const QByteArray &bytes);
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
     // The order of every later fill too. Sorting shows the rows still to come first; a selection
     // stays on its rows.
     FileListSort::Order order() const { return m_order; }
@@ -50,11 +59,13 @@ public:
     const QString &folder() const { return m_folder; }
     bool isRemote() const { return m_remote; }
     const FileEntry &entry(int row) const { return m_entries[std::size_t(row)]; }
+    const std::vector<FileEntry> &entries() const { return m_entries; } // the rows still to come too
 
     static QString modifiedText(qint64 secs); // dd/mm/yyyy h:nn in local time, the locale's separators
 
 signals:
     void filled(); // the last row of a fill is shown
+    void nameEdited(int row, const QString &name); // ListEdited of an unnamed row
 
 private:
     void showNextChunk();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QStyle>
@@ -118,13 +119,49 @@ void FileListView::watch(QAbstractItemView *view)
     view->setMouseTracking(true);
     view->viewport()->setMouseTracking(true);
     view->viewport()->installEventFilter(this);
+    view->installEventFilter(this);
+    connect(view, &QAbstractItemView::doubleClicked, this, &FileListView::rowDoubleClicked);
+}
+
+void FileListView::setKeyHandlers(KeyHandler down, KeyHandler up)
+{
+    m_keyDown = std::move(down);
+    m_keyUp = std::move(up);
 }
 
 bool FileListView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseMove)
+    switch (event->type()) {
+    case QEvent::MouseMove:
         emit mouseMoved();
+        break;
+    case QEvent::KeyPress:
+        if (m_keyDown && m_keyDown(*static_cast<QKeyEvent *>(event)))
+            return true;
+        break;
+    case QEvent::KeyRelease:
+        if (m_keyUp && m_keyUp(*static_cast<QKeyEvent *>(event)))
+            return true;
+        break;
+    default:
+        break;
+    }
     return QStackedWidget::eventFilter(watched, event);
+}
+
+void FileListView::editName(int row)
+{
+    const QModelIndex name = m_model->index(row, FileListColumn::Name);
+    m_selection->setCurrentIndex(name, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    currentView()->setFocus();
+    currentView()->scrollTo(name);
+    currentView()->edit(name);
+}
+
+bool FileListView::isEditing() const
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return focus && focus != currentView() && currentView()->isAncestorOf(focus);
 }
 
 QAbstractItemView *FileListView::currentView() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QStackedWidget>
 
@@ -9,6 +11,7 @@ class BusyState;
 class FileListModel;
 class QAbstractItemView;
 class QItemSelectionModel;
+class QKeyEvent;
 class QListView;
 class QTableView;
 
@@ -30,6 +33,14 @@ public:
 
     // While it is busy a click on a column only beeps.
     void setBusyState(const BusyState *busy) { m_busy = busy; }
+
+    // ListKeyDown and ListKeyUp: each sees the list's keys first and returns true to swallow one.
+    using KeyHandler = std::function<bool(const QKeyEvent &key)>;
+    void setKeyHandlers(KeyHandler down, KeyHandler up);
+
+    // The in-place edit of a row's name (an unnamed new-folder row); isEditing while it is open.
+    void editName(int row);
+    bool isEditing() const;
 
     void setViewStyle(ViewStyle style);
     ViewStyle viewStyle() const { return m_style; }
@@ -55,6 +66,7 @@ public:
 
 signals:
     void mouseMoved();    // the pointer moved over the list
+    void rowDoubleClicked(); // ListDblClick
     void countsChanged(); // rows came or went, or the selection changed
     void sortRefused();   // the window sounds its alert
 
@@ -71,5 +83,7 @@ private:
     QTableView *m_report = nullptr;
     QListView *m_icons = nullptr;
     const BusyState *m_busy = nullptr;
+    KeyHandler m_keyDown;
+    KeyHandler m_keyUp;
     ViewStyle m_style = ViewStyle::Report;
 };

@@ -59,6 +59,15 @@ bool FolderTree::hasOnlyPlaceholder(const QStandardItem *node)
     return node && node->rowCount() == 1 && isPlaceholder(node->child(0));
 }
 
+bool FolderTree::hasPlaceholder(const QStandardItem *node)
+{
+    for (int row = 0; node && row < node->rowCount(); ++row) {
+        if (isPlaceholder(node->child(row)))
+            return true;
+    }
+    return false;
+}
+
 QStandardItem *FolderTree::addRoot(const QString &caption, const TNodeInfo &info, std::optional<Image> image)
 {
     return addNode(m_model->invisibleRootItem(), caption, info,

@@ -35,6 +35,7 @@ public:
     static QModelIndex rootOf(const QModelIndex &index); // the volume or server root above a node
     static bool isPlaceholder(const QStandardItem *node);
     static bool hasOnlyPlaceholder(const QStandardItem *node);
+    static bool hasPlaceholder(const QStandardItem *node);
 
     // The image defaults to the node's kind: a volume or a server root, a local or a remote folder.
     QStandardItem *addRoot(const QString &caption, const TNodeInfo &info, std::optional<Image> image = {});

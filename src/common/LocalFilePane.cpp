@@ -16,6 +16,7 @@
 LocalFilePane::LocalFilePane(QTreeView *tree, FileListView *list, FolderTree *folders, QObject *parent)
     : QObject(parent), m_tree(tree), m_list(list), m_folders(folders), m_volumes(&LocalVolumes::read)
 {
+    m_mousetimer.setParent(this); // found by its name among the window's children
     m_mousetimer.setObjectName("mousetimer");
     connect(&m_mousetimer, &QTimer::timeout, this, &LocalFilePane::mousetimerTimer);
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -56,6 +57,14 @@ void LocalFilePane::expandQuietly(const QModelIndex &node)
     m_skipExpansion = true;
     m_tree->expand(node);
     m_skipExpansion = false;
+}
+
+void LocalFilePane::removeQuietly(QStandardItem *node)
+{
+    const bool previous = m_quietSelection;
+    m_quietSelection = true;
+    m_folders->EsborrarDesde(node, true);
+    m_quietSelection = previous;
 }
 
 QCoro::Task<> LocalFilePane::MostrarUnitatsLocals()
@@ -156,7 +165,8 @@ void LocalFilePane::TreeExpanding(const QModelIndex &node)
 void LocalFilePane::TreeCollapsed(const QModelIndex &node)
 {
     const std::optional<TNodeInfo> info = FolderTree::info(node);
-    if (!m_follow || !info || info->isRemote() || !m_folder.startsWith(info->folderText()))
+    const FileListModel *shown = m_list->model();
+    if (!info || info->isRemote() || shown->isRemote() || !shown->folder().startsWith(info->folderText()))
         return;
     // The folder shown lies inside: the node takes its place.
     selectQuietly(node);
@@ -165,8 +175,7 @@ void LocalFilePane::TreeCollapsed(const QModelIndex &node)
 
 void LocalFilePane::TreeChange(const QModelIndex &current)
 {
-    const std::optional<TNodeInfo> info = FolderTree::info(current);
-    if (!m_follow || m_quietSelection || isHeld() || !info || info->isRemote())
+    if (m_quietSelection || isHeld() || !FolderTree::info(current))
         return;
     m_mousetimer.start(CHANGE_DELAY_MS); // re-arming restarts the count
 }
@@ -181,9 +190,14 @@ void LocalFilePane::mousetimerTimer()
 
 QCoro::Task<> LocalFilePane::loadSelected()
 {
-    const std::optional<TNodeInfo> info = FolderTree::info(m_tree->currentIndex());
-    if (!info || info->isRemote())
+    const QPersistentModelIndex node = m_tree->currentIndex();
+    const std::optional<TNodeInfo> info = FolderTree::info(node);
+    if (!info)
         co_return;
+    if (info->isRemote()) {
+        emit remoteNodeChosen(node);
+        co_return;
+    }
     m_list->clear();
     const QString folder = info->folderText();
     co_await MostrarFitxers(folder);

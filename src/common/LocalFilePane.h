@@ -13,6 +13,7 @@
 class BusyState;
 class FileListView;
 class QStyle;
+class QStandardItem;
 class QTreeView;
 
 // The local side of a window's file pane, shared by the FTP and TFTP windows: it fills the folder
@@ -21,10 +22,9 @@ class QTreeView;
 // chunks, so no folder, however large or slow, holds the window up; a load that a later one has
 // replaced is dropped when it comes back.
 //
-// When it follows the selection (the default), a node chosen in the tree is listed once the
-// selection has rested for 50 ms (mousetimer), so a quick series of changes ends in one load, and
-// collapsing the node that holds the folder shown lists that node instead. Remote nodes are left to
-// the window.
+// A node chosen in the tree is loaded once the selection has rested for 50 ms (mousetimer), so a
+// quick series of changes ends in one load, and collapsing the local node that holds the folder
+// shown lists that node instead. A remote node's load is the window's: remoteNodeChosen().
 class LocalFilePane : public QObject {
     Q_OBJECT
 
@@ -39,14 +39,18 @@ public:
     // While it is busy nothing is loaded; the selection is loaded once it ends.
     void setBusyState(const BusyState *busy) { m_busy = busy; }
     void setVolumeSource(VolumeSource source) { m_volumes = std::move(source); }
-    void setFollowSelection(bool follow) { m_follow = follow; }
 
     // The images of every kind of node, from the style.
     static void setStandardIcons(FolderTree *folders, const QStyle *style);
 
     QString currentFolder() const { return m_folder; } // the local folder listed last
-    bool selectingQuietly() const { return m_quietSelection; } // the pane itself moves the selection
+    bool expandingQuietly() const { return m_skipExpansion; } // FSkipExpansion: the caller fills the node
     QTimer *mousetimer() { return &m_mousetimer; }
+
+    // Selection changes that load nothing: the caller shows what it wants itself.
+    void selectQuietly(const QModelIndex &node);
+    void expandQuietly(const QModelIndex &node);
+    void removeQuietly(QStandardItem *node); // the node with its descendants
 
     // The tree becomes the local volumes; the first fixed one is expanded, selected and listed.
     QCoro::Task<> MostrarUnitatsLocals();
@@ -60,6 +64,7 @@ public:
 
 signals:
     void folderShown(const QString &folder); // the list now holds this local folder
+    void remoteNodeChosen(const QPersistentModelIndex &node); // the selection rests on a server's node
 
 private:
     void TreeChange(const QModelIndex &current);
@@ -67,8 +72,6 @@ private:
     void TreeExpanding(const QModelIndex &node);
     void TreeCollapsed(const QModelIndex &node);
     QCoro::Task<> loadSelected();
-    void selectQuietly(const QModelIndex &node);
-    void expandQuietly(const QModelIndex &node);
     bool isHeld() const;
 
     QTreeView *m_tree;
@@ -79,7 +82,6 @@ private:
     QTimer m_mousetimer;
     QString m_folder;
     quint64 m_listing = 0; // the latest MostrarFitxers: an older one's result is dropped
-    bool m_follow = true;
     bool m_quietSelection = false;
     bool m_skipExpansion = false; // FSkipExpansion: the caller fills the node itself
 };

@@ -2,11 +2,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QSplitter>
@@ -115,7 +119,6 @@ TFTPfrm::TFTPfrm(QWidget *parent)
     m_ui.setupUi(this, m_folders->model(), &m_busy);
     m_pane = new LocalFilePane(m_ui.Tree, m_ui.List, m_folders, this);
     m_pane->setBusyState(&m_busy);
-    m_pane->setFollowSelection(false); // TreeChange below chooses what to load, local or remote
     m_ui.List->setBusyState(&m_busy);
     connectHandlers();
 
@@ -133,7 +136,8 @@ TFTPfrm::~TFTPfrm()
     disconnect(qApp, nullptr, this, nullptr);
     m_ui.Tree->selectionModel()->disconnect(this);
     m_ui.List->selectionModel()->disconnect(this);
-    m_ui.mousetimer->stop();
+    m_pane->disconnect(this);
+    m_pane->mousetimer()->stop();
 }
 
 // --- building ------------------------------------------------------------------------------------
@@ -147,7 +151,6 @@ void TFTPfrm::connectHandlers()
         {C::QuickConnection, &TFTPfrm::QuickSBClick},
         {C::SystemProperties, &TFTPfrm::System1Click},
         {C::MoveUp, &TFTPfrm::UpSBClick},
-        {C::NewFolder, &TFTPfrm::NovaCarpetaSBClick},
         {C::Refresh, &TFTPfrm::RefreshSBClick},
         {C::Delete, &TFTPfrm::DeleteSBClick},
     };
@@ -158,6 +161,7 @@ void TFTPfrm::connectHandlers()
     connect(m_ui.LocalFolderSB, &QAction::triggered, this, &TFTPfrm::LocalFolderSBClick);
     const QList<std::pair<C, void (TFTPfrm::*)()>> handlers = {
         {C::BreakConnection, &TFTPfrm::QuitSBClick},
+        {C::NewFolder, &TFTPfrm::NovaCarpetaSBClick},
         {C::Abort, &TFTPfrm::AbortSBClick},
         {C::SelectAll, &TFTPfrm::SelectAllSBClick},
         {C::InvertSelection, &TFTPfrm::InvertSelectionSBClick},
@@ -194,16 +198,31 @@ void TFTPfrm::connectHandlers()
     connect(m_engine.get(), &FtpEngine::connectionClosed, this, &TFTPfrm::DesConnecta);
     connect(&m_busy, &BusyState::busyChanged, this, &TFTPfrm::HabilitarBotons);
 
-    connect(m_ui.Tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) { TreeChange(current); });
+    // The pane loads the node where the selection comes to rest: a local folder itself, a server's
+    // folder through this window.
+    connect(m_pane, &LocalFilePane::folderShown, this, [this](const QString &folder) {
+        setPlace(TNodeInfo{folder, QString(), QString(), TNodeInfo::LOCAL});
+        m_ui.LocalFolderEdit->setText(folder); // downloads go to the local folder shown last
+    });
+    connect(m_pane, &LocalFilePane::remoteNodeChosen, this,
+            [this](const QPersistentModelIndex &node) { mousetimerTimer(node); });
+    connect(m_ui.Tree, &QTreeView::expanded, this, [this](const QModelIndex &node) { TreeExpanding(node); });
+    connect(m_ui.Tree, &QTreeView::collapsed, this, &TFTPfrm::TreeCollapsed);
     connect(m_ui.Tree->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TFTPfrm::HabilitarBotons);
-    connect(m_ui.List->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TFTPfrm::HabilitarBotons);
+    connect(m_ui.List->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        FListEditing = false; // ListSelectItem
+        HabilitarBotons();
+    });
     connect(m_ui.List, &FileListView::countsChanged, this, &TFTPfrm::HabilitarBotons);
     connect(m_ui.List, &FileListView::countsChanged, this, &TFTPfrm::ListMouseMove); // the counts never go stale
     connect(m_ui.List, &FileListView::sortRefused, this, &TFTPfrm::beeps);
     connect(qApp, &QApplication::focusChanged, this, [this] { HabilitarBotons(); });
-    connect(m_ui.mousetimer, &QTimer::timeout, this, [this] { mousetimerTimer(); });
     connect(m_ui.List, &FileListView::mouseMoved, this, &TFTPfrm::ListMouseMove);
+    connect(m_ui.List, &FileListView::rowDoubleClicked, this, [this] { ListDblClick(); });
+    connect(m_ui.List->model(), &FileListModel::nameEdited, this,
+            [this](int row, const QString &name) { ListEdited(row, name); });
+    m_ui.List->setKeyHandlers([this](const QKeyEvent &key) { return ListKeyDown(key); },
+                              [this](const QKeyEvent &key) { return ListKeyUp(key); });
     connect(m_ui.Splitter1, &QSplitter::splitterMoved, this, &TFTPfrm::layoutGauges); // Splitter1Moved
 
     connect(m_ui.Tree, &QWidget::customContextMenuRequested, this,
@@ -220,9 +239,17 @@ void TFTPfrm::connectHandlers()
 void TFTPfrm::MostrarUnitatsLocals()
 {
     m_pane->MostrarUnitatsLocals();
-    FCurrentFolder = "/";
-    FSocket = -1;
-    FServerIP.clear();
+    setPlace(TNodeInfo{"/", QString(), QString(), TNodeInfo::LOCAL});
+}
+
+// The folder shown, its connection and its server's address change as one.
+void TFTPfrm::setPlace(const TNodeInfo &place)
+{
+    FCurrentFolder = place.Path;
+    FSocket = place.Socket;
+    FServerIP = place.IP;
+    HabilitarBotons();
+    ListMouseMove();
 }
 
 // --- enabling ------------------------------------------------------------------------------------
@@ -308,32 +335,58 @@ QList<int> TFTPfrm::connections() const
 
 void TFTPfrm::selectQuietly(const QModelIndex &index)
 {
-    const bool previous = m_quietSelection;
-    m_quietSelection = true;
-    m_ui.Tree->setCurrentIndex(index);
-    m_ui.Tree->scrollTo(index);
-    m_quietSelection = previous;
+    m_pane->selectQuietly(index);
 }
 
-// TreeChange: a folder chosen in the tree is shown once the selection has rested for 50 ms.
-void TFTPfrm::TreeChange(const QModelIndex &current)
+// The pane's delayed load of a server's node: its folder is listed into the list.
+QCoro::Task<> TFTPfrm::mousetimerTimer(QPersistentModelIndex node)
 {
-    if (m_quietSelection || m_pane->selectingQuietly() || m_busy.isBusy() || FConnecting || !FtpFolderTree::info(current))
-        return;
-    m_ui.mousetimer->start(50);
-    HabilitarBotons();
-}
-
-QCoro::Task<> TFTPfrm::mousetimerTimer()
-{
-    if (m_busy.isBusy())
-        co_return; // fires again until the command under way has ended
-    m_ui.mousetimer->stop();
+    if (refuseWhileBusy())
+        co_return;
     m_engine->clearCancel();
-    const QPersistentModelIndex current = m_ui.Tree->currentIndex();
-    if (const std::optional<TNodeInfo> info = FtpFolderTree::info(current))
-        co_await showNode(*info, current);
-    HabilitarBotons();
+    const std::optional<TNodeInfo> info = FtpFolderTree::info(node);
+    if (!info)
+        co_return;
+    m_ui.List->clear();
+    co_await fesLIST(info->Socket, info->folderText(), node, true);
+}
+
+// TreeExpanding, a server's node: its folder is listed into its children. While the window (and
+// with it the node's connection) is busy the node closes again with its placeholder: a LIST in the
+// middle of another exchange would mix the replies.
+QCoro::Task<> TFTPfrm::TreeExpanding(QPersistentModelIndex node)
+{
+    const std::optional<TNodeInfo> info = FtpFolderTree::info(node);
+    if (!info || !info->isRemote() || m_pane->expandingQuietly() || m_collapsingBack)
+        co_return;
+    QStandardItem *item = m_folders->model()->itemFromIndex(node);
+    if (!item || !FolderTree::hasPlaceholder(item))
+        co_return; // read already; a collapse puts the placeholder back
+    if (m_busy.isBusy() || FListing || FConnecting) {
+        m_collapsingBack = true;
+        m_ui.Tree->collapse(node);
+        m_collapsingBack = false;
+        beeps();
+        co_return;
+    }
+    m_engine->clearCancel();
+    co_await fesLIST(info->Socket, info->folderText(), node, false);
+}
+
+// TreeCollapsed, a server's node: it gets its placeholder back, so that the next expansion lists it
+// again. A collapse that hides the folder shown (local or remote) shows the collapsed node instead.
+void TFTPfrm::TreeCollapsed(const QModelIndex &node)
+{
+    const std::optional<TNodeInfo> info = FtpFolderTree::info(node);
+    if (!info || !info->isRemote() || m_collapsingBack)
+        return;
+    QStandardItem *item = m_folders->model()->itemFromIndex(node);
+    if (!FolderTree::hasPlaceholder(item))
+        FolderTree::addPlaceholder(item);
+    if (FSocket != info->Socket || !FCurrentFolder.startsWith(info->folderText()))
+        return;
+    selectQuietly(node);
+    m_pane->mousetimer()->start(LocalFilePane::COLLAPSE_DELAY_MS);
 }
 
 // Makes a node's folder the current one. A server folder is listed and entered with CWD.
@@ -341,15 +394,11 @@ QCoro::Task<> TFTPfrm::showNode(TNodeInfo info, QPersistentModelIndex node)
 {
     const QString folder = info.folderText();
     if (info.isRemote()) {
-        co_await fesLIST(info.Socket, folder, node);
+        co_await fesLIST(info.Socket, folder, node, true);
         co_return;
     }
-    FCurrentFolder = folder;
-    FSocket = info.Socket;
-    FServerIP = info.IP;
     m_ui.List->clear();
-    m_pane->MostrarFitxers(folder);
-    m_ui.LocalFolderEdit->setText(folder); // downloads go to the local folder shown last
+    co_await m_pane->MostrarFitxers(folder); // the place changes once the rows are in (folderShown)
 }
 
 void TFTPfrm::adoptRemoteFolder(int socket, const QString &folder)
@@ -360,16 +409,14 @@ void TFTPfrm::adoptRemoteFolder(int socket, const QString &folder)
     const QString text = TNodeInfo::withSlash(TNodeInfo::ExtreuDirNet(folder));
     QStandardItem *node = m_folders->remoteFolderNode(root, text);
     selectQuietly(node->index());
-    FCurrentFolder = text;
-    FSocket = socket;
-    FServerIP = FtpFolderTree::info(root->index())->IP;
     m_ui.List->clear();
+    setPlace(TNodeInfo{text, QString(), FtpFolderTree::info(root->index())->IP, socket});
 }
 
-// The entries of a server folder into the list and its folders and links under its node, then CWD
-// into it. A listing that did not finish (refused, cut off, aborted, timed out, the server gone)
-// leaves both views as they were.
-QCoro::Task<bool> TFTPfrm::fesLIST(int socket, QString folder, QPersistentModelIndex node)
+// The folders and links of a server folder under its node and, with fillList, its entries into the
+// list, then CWD into it. A listing that did not finish (refused, cut off, aborted, timed out, the
+// server gone) leaves both views as they were.
+QCoro::Task<bool> TFTPfrm::fesLIST(int socket, QString folder, QPersistentModelIndex node, bool fillList)
 {
     if (FListing)
         co_return false;
@@ -384,21 +431,21 @@ QCoro::Task<bool> TFTPfrm::fesLIST(int socket, QString folder, QPersistentModelI
     FListing = false;
     if (command.closing())
         co_return false;
-    QStandardItem *root = m_folders->serverRoot(socket);
-    if (result.status != FtpListing::Status::Listed || !root)
+    if (result.status != FtpListing::Status::Listed || !m_folders->serverRoot(socket))
         co_return false; // the server closed meanwhile: its branch has gone
+    // A listing for the list leaves a closed node's placeholder alone: its expansion lists again.
+    QStandardItem *listedNode = m_folders->model()->itemFromIndex(listed);
+    if (listedNode && (!fillList || m_ui.Tree->isExpanded(listed) || !FolderTree::hasPlaceholder(listedNode)))
+        m_folders->addListedNodes(listedNode, result.entries);
+    if (!fillList)
+        co_return true;
     Background<std::vector<FileEntry>> making([entries = result.entries] { return ListingRows::fromListing(entries); });
     std::vector<FileEntry> rows = co_await making;
-    root = m_folders->serverRoot(socket);
+    QStandardItem *root = m_folders->serverRoot(socket);
     if (command.closing() || !root)
         co_return false;
-    // The place (folder, connection, server) and its rows change together.
-    FCurrentFolder = folder;
-    FSocket = socket;
-    FServerIP = FtpFolderTree::info(root->index())->IP;
     m_ui.List->model()->fill(folder, true, std::move(rows));
-    if (listed.isValid())
-        m_folders->addListedNodes(m_folders->model()->itemFromIndex(listed), result.entries);
+    setPlace(TNodeInfo{folder, QString(), FtpFolderTree::info(root->index())->IP, socket});
     if (!m_engine->isCancelled())
         co_await m_engine->fesCWD(socket, ServerText::encode(folder));
     co_return true;
@@ -416,8 +463,7 @@ QCoro::Task<> TFTPfrm::followServerFolder(int socket)
 QCoro::Task<> TFTPfrm::ObrirSubdirectoris(int socket, QString folder)
 {
     if (socket < 0) {
-        if (QDir(folder).exists())
-            co_await showNode(TNodeInfo{folder, QString(), QString(), -1});
+        co_await m_pane->ObrirSubdirectoris(folder);
         co_return;
     }
     const bool entered = co_await m_engine->fesCWD(socket, ServerText::encode(folder));
@@ -425,7 +471,7 @@ QCoro::Task<> TFTPfrm::ObrirSubdirectoris(int socket, QString folder)
         co_return;
     co_await followServerFolder(socket);
     if (!m_engine->isCancelled() && !isClosing() && FSocket == socket)
-        co_await fesLIST(socket, FCurrentFolder, m_ui.Tree->currentIndex());
+        co_await fesLIST(socket, FCurrentFolder, m_ui.Tree->currentIndex(), true);
 }
 
 // --- connections ---------------------------------------------------------------------------------
@@ -496,7 +542,7 @@ QCoro::Task<bool> TFTPfrm::ConnectarAServidor(QString host, QString user, QStrin
     adoptRemoteFolder(outcome.socket, outcome.folder);
     m_ui.Tree->expand(root->index());
     // The login folder's entries: into the list and under its node, then CWD into it.
-    co_await fesLIST(outcome.socket, FCurrentFolder, m_ui.Tree->currentIndex());
+    co_await fesLIST(outcome.socket, FCurrentFolder, m_ui.Tree->currentIndex(), true);
     FConnecting = false;
     if (isClosing() || m_engine->isCancelled())
         co_return false; // the branch stays as far as it was built; no keep-alive
@@ -673,23 +719,17 @@ void TFTPfrm::DesConnecta(int socket)
     if (!root)
         return;
     log(">CONNECTION with " + root->text() + " has been CLOSED");
-    m_quietSelection = true;
-    m_folders->model()->removeRow(root->row());
-    m_quietSelection = false;
+    m_pane->removeQuietly(root);
     QModelIndex current = m_ui.Tree->currentIndex();
     if (!FtpFolderTree::info(current))
         current = m_folders->model()->index(0, 0);
     selectQuietly(current);
-    if (const std::optional<TNodeInfo> info = FtpFolderTree::info(current)) {
-        FCurrentFolder = info->folderText();
-        FSocket = info->Socket;
-        FServerIP = info->IP;
-    }
     m_ui.List->clear();
-    HabilitarBotons();
-    // The folder now shown is entered again once the command under way (if any) has ended.
-    if (FSocket >= 0)
-        m_ui.mousetimer->start(50);
+    if (const std::optional<TNodeInfo> info = FtpFolderTree::info(current))
+        setPlace(TNodeInfo{info->folderText(), QString(), info->IP, info->Socket});
+    // The folder now shown, local or remote, is listed again once the command under way (if any)
+    // has ended.
+    m_pane->mousetimer()->start(LocalFilePane::CHANGE_DELAY_MS);
 }
 
 QCoro::Task<> TFTPfrm::System1Click()
@@ -747,7 +787,7 @@ QCoro::Task<> TFTPfrm::UpSBClick()
         co_return;
     co_await followServerFolder(parent->Socket);
     if (!m_engine->isCancelled() && !command.closing() && FSocket == parent->Socket)
-        co_await fesLIST(FSocket, FCurrentFolder, m_ui.Tree->currentIndex());
+        co_await fesLIST(FSocket, FCurrentFolder, m_ui.Tree->currentIndex(), true);
 }
 
 QCoro::Task<> TFTPfrm::RefreshSBClick()
@@ -761,47 +801,224 @@ QCoro::Task<> TFTPfrm::RefreshSBClick()
         co_await showNode(*info, current);
 }
 
-QCoro::Task<> TFTPfrm::NovaCarpetaSBClick()
+// NovaCarpetaSBClick: an unnamed folder row, named in place; ListEdited makes the folder.
+void TFTPfrm::NovaCarpetaSBClick()
+{
+    if (refuseWhileBusy() || FCurrentFolder.isEmpty())
+        return;
+    m_engine->clearCancel();
+    FileEntry row;
+    row.kind = FileEntry::Kind::Folder;
+    row.remote = FSocket >= 0;
+    if (row.remote) {
+        row.modifiedText = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toUtf8();
+        row.attributesText = "drwxr-xr-x";
+    } else {
+        row.modified = QDateTime::currentSecsSinceEpoch();
+        row.attributes = FileEntry::Directory;
+    }
+    m_ui.List->editName(m_ui.List->model()->appendEntry(row));
+    FListEditing = true;
+}
+
+// The name typed for the unnamed row: the folder is made, and the row and a node take the name.
+// When it cannot be made the row goes.
+QCoro::Task<> TFTPfrm::ListEdited(int row, QString name)
 {
     if (refuseWhileBusy())
         co_return;
     m_engine->clearCancel();
     Command command(this);
+    FileListModel *rows = m_ui.List->model();
+    const quint64 generation = rows->generation();
     const QString folder = FCurrentFolder;
     const int socket = FSocket;
-    const std::optional<QString> name =
-        Desktop::instance().input(this, "New Folder", "Name of the new folder:", QString());
-    if (!name || name->isEmpty() || folder.isEmpty() || command.closing())
-        co_return;
+    bool made = false;
     if (socket >= 0) {
-        const bool made = co_await m_engine->fesMKD(socket, ServerText::encode(*name));
+        made = co_await m_engine->fesMKD(socket, ServerText::encode(folder + name));
         if (command.closing())
             co_return;
-        if (!made) {
-            if (!m_engine->isCancelled())
-                Desktop::instance().notice(this, "Error Creating Folder!");
-            co_return;
-        }
-    } else if (!isValidLocalName(*name) || !QDir(folder).mkdir(*name)) {
-        Desktop::instance().notice(this, "Error Creating Folder!");
+    } else {
+        made = isValidLocalName(name) && QDir(folder).mkdir(name);
+    }
+    // The list may show other rows by now: the unnamed row is touched only if it is still there.
+    const bool rowThere = rows->generation() == generation && row < rows->rowCount() && rows->entry(row).name.isEmpty();
+    if (!made) {
+        if (rowThere)
+            rows->removeEntry(row);
+        if (!m_engine->isCancelled())
+            Desktop::instance().notice(this, "Error Creating Folder!");
         co_return;
     }
+    if (rowThere)
+        rows->setName(row, name, socket >= 0 ? ServerText::encode(name) : QByteArray());
     if (QStandardItem *parent = m_folders->findNode(socket, folder)) {
         const TNodeInfo parentInfo = *FtpFolderTree::info(parent->index());
-        m_folders->addNode(parent, *name, TNodeInfo{folder, *name, parentInfo.IP, socket});
+        m_folders->addNode(parent, name, TNodeInfo{parentInfo.childPath(), name, parentInfo.IP, socket});
+        m_folders->sortChildren(parent);
         m_ui.Tree->expand(parent->index());
     }
 }
 
 QCoro::Task<> TFTPfrm::DeleteSBClick()
 {
-    if (refuseWhileBusy())
+    if (m_ui.List->isEditing() || refuseWhileBusy())
         co_return;
     m_engine->clearCancel();
     Command command(this);
-    if (m_ui.Tree->hasFocus() && m_ui.Tree->currentIndex().isValid())
-        co_await deleteTreeNode(m_ui.Tree->currentIndex());
-    // Rows of the list are deleted once the list shows a server's entries.
+    if (m_ui.Tree->hasFocus()) {
+        if (m_ui.Tree->currentIndex().isValid())
+            co_await deleteTreeNode(m_ui.Tree->currentIndex());
+        co_return;
+    }
+    co_await deleteListRows();
+}
+
+// The selected rows, last to first: local files and empty folders, a server's files (DELE) and
+// empty folders (RMD) by the bytes it listed. A row goes when its entry has gone; the node of a
+// folder that went goes with it.
+QCoro::Task<> TFTPfrm::deleteListRows()
+{
+    const QList<int> selected = m_ui.List->selectedRows();
+    if (selected.isEmpty())
+        co_return;
+    if (!Desktop::instance().question(this, QUESTION_TITLE, "Do you confirm that you want to delete this/these element/s?"))
+        co_return;
+    FileListModel *rows = m_ui.List->model();
+    const quint64 generation = rows->generation();
+    const QString folder = FCurrentFolder;
+    const int socket = FSocket;
+    for (auto row = selected.crbegin(); row != selected.crend(); ++row) {
+        const FileEntry entry = rows->entry(*row);
+        const QString name = socket >= 0 ? ServerText::decode(entry.bytes()) : entry.name;
+        bool deleted = false;
+        if (socket < 0) {
+            deleted = deleteLocalEntry(folder, entry);
+        } else {
+            const QByteArray path = ServerText::encode(folder) + entry.bytes();
+            if (entry.isFolder())
+                deleted = co_await m_engine->fesRMD(socket, path);
+            else
+                deleted = co_await m_engine->fesDELETEFILE(socket, path);
+            if (isClosing())
+                co_return;
+            // The list was refilled or the connection went meanwhile: what is left is not ours.
+            if (rows->generation() != generation || !m_folders->serverRoot(socket))
+                co_return;
+        }
+        if (deleted) {
+            rows->removeEntry(*row);
+            if (QStandardItem *node = m_folders->findNode(socket, folder + name + '/'))
+                m_pane->removeQuietly(node);
+        }
+        if (m_engine->isCancelled())
+            co_return; // Abort: the rows not yet reached stay
+    }
+}
+
+// ListDblClick: a folder row is opened, in the list and in the tree; a local file is handed to the
+// desktop.
+QCoro::Task<> TFTPfrm::ListDblClick()
+{
+    if (m_ui.List->isEditing() || FListEditing || refuseWhileBusy())
+        co_return;
+    m_engine->clearCancel();
+    Command command(this);
+    const QList<int> selected = m_ui.List->selectedRows();
+    const QPersistentModelIndex node = m_ui.Tree->currentIndex();
+    const std::optional<TNodeInfo> info = FtpFolderTree::info(node);
+    if (selected.isEmpty() || !info)
+        co_return;
+    const FileEntry entry = m_ui.List->model()->entry(selected.first());
+    const int socket = FSocket;
+    const bool nodeShowsList = info->Socket == socket && info->folderText() == FCurrentFolder;
+    if (entry.kind == FileEntry::Kind::File || entry.isLinkToFile()) {
+        if (socket < 0 && isValidLocalName(entry.name))
+            Desktop::instance().openUrl(FCurrentFolder + entry.name);
+        co_return;
+    }
+    const QString folder = FCurrentFolder + (socket >= 0 ? ServerText::decode(entry.bytes()) : entry.name) + '/';
+    QStandardItem *parent = m_folders->model()->itemFromIndex(node);
+    if (nodeShowsList && FolderTree::hasOnlyPlaceholder(parent)) {
+        if (socket >= 0) {
+            m_folders->passaListATree(parent, m_ui.List->model()->entries());
+        } else {
+            co_await m_pane->MostrarDirectoris(node);
+            if (command.closing())
+                co_return;
+        }
+        m_pane->expandQuietly(node);
+    }
+    QStandardItem *child = m_folders->findNode(socket, folder);
+    const QPersistentModelIndex shown = child ? child->index() : QModelIndex();
+    if (shown.isValid())
+        selectQuietly(shown);
+    if (socket < 0) {
+        m_ui.List->clear();
+        co_await m_pane->MostrarFitxers(folder);
+    } else {
+        co_await fesLIST(socket, folder, shown, true);
+    }
+}
+
+bool TFTPfrm::ListKeyDown(const QKeyEvent &key)
+{
+    if (m_ui.List->isEditing() || FListEditing)
+        return false;
+    if (m_busy.isBusy())
+        return true; // keys move nothing while an operation runs
+    if (key.key() == Qt::Key_Delete && key.modifiers() == Qt::NoModifier && m_ui.List->selectedCount() > 0) {
+        DeleteSBClick();
+        return true;
+    }
+    return false;
+}
+
+// Escape takes back an unnamed new-folder row, Enter opens the one row selected. The release of
+// the key that ended an in-place edit only ends the edit.
+bool TFTPfrm::ListKeyUp(const QKeyEvent &key)
+{
+    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    const bool escape = key.key() == Qt::Key_Escape;
+    if (m_ui.List->isEditing() || FListEditing) {
+        if (enter || escape)
+            FListEditing = false;
+        return false;
+    }
+    if (m_busy.isBusy())
+        return true;
+    const QList<int> selected = m_ui.List->selectedRows();
+    if (selected.size() != 1)
+        return false;
+    if (escape && m_ui.List->model()->entry(selected.first()).name.isEmpty()) {
+        m_ui.List->model()->removeEntry(selected.first());
+        return true;
+    }
+    if (enter) {
+        ListDblClick();
+        return true;
+    }
+    return false;
+}
+
+// A local file, link or empty folder; a read-only file only when the user confirms.
+bool TFTPfrm::deleteLocalEntry(const QString &folder, const FileEntry &entry)
+{
+    if (!isValidLocalName(entry.name))
+        return false;
+    const QString path = folder + entry.name;
+    const QFileInfo file(path);
+    if (file.isDir() && !file.isSymLink())
+        return QDir().rmdir(path);
+    if (!file.exists() && !file.isSymLink()) {
+        beeps(); // gone already: the row stays until the next listing
+        return false;
+    }
+    if ((entry.attributes & FileEntry::ReadOnly)
+        && !Desktop::instance().question(this, QUESTION_TITLE,
+                                         "The file '" + entry.name + "' is ReadOnly. Do you really want to delete it?"))
+        return false;
+    return QFile::remove(path);
 }
 
 // A folder the user named (volumes, server roots and login-path nodes are never deleted). Local
@@ -831,9 +1048,7 @@ QCoro::Task<> TFTPfrm::deleteTreeNode(QPersistentModelIndex node)
     }
     const QModelIndex parent = node.parent();
     const bool shown = FCurrentFolder.startsWith(info->folderText()) && FSocket == info->Socket;
-    m_quietSelection = true;
-    m_folders->model()->removeRow(node.row(), parent);
-    m_quietSelection = false;
+    m_pane->removeQuietly(m_folders->model()->itemFromIndex(node));
     if (shown) {
         selectQuietly(parent);
         if (const std::optional<TNodeInfo> above = FtpFolderTree::info(parent))
@@ -1026,7 +1241,7 @@ QCoro::Task<> TFTPfrm::Upload1Click()
     }
     m_ui.DesactivarGauges();
     if (!m_engine->isCancelled() && FSocket == socket && FCurrentFolder == folder)
-        co_await fesLIST(socket, folder, QPersistentModelIndex());
+        co_await fesLIST(socket, folder, QPersistentModelIndex(), true);
 }
 
 void TFTPfrm::LocalFolderSBClick()
@@ -1171,6 +1386,6 @@ QCoro::Task<> TFTPfrm::quitConnections()
     for (int socket : m_folders->connections())
         co_await m_engine->fesQUIT(socket); // closes the socket whatever the reply
     m_engine->abort(); // FCancelled: nothing of this window waits any more
-    m_ui.mousetimer->stop();
+    m_pane->mousetimer()->stop();
     TempFolder::empty(ProgramFolder::path());
 }

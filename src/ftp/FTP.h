@@ -23,6 +23,9 @@
 
 class FtpEngine;
 class FtpFolderTree;
+struct FileEntry;
+class QKeyEvent;
+class QStandardItem;
 class LocalFilePane;
 class QDialog;
 class QMenu;
@@ -105,7 +108,7 @@ public slots:
     void AbortSBClick();
     QCoro::Task<> System1Click();
     QCoro::Task<> UpSBClick();
-    QCoro::Task<> NovaCarpetaSBClick();
+    void NovaCarpetaSBClick();
     QCoro::Task<> RefreshSBClick();
     QCoro::Task<> DeleteSBClick();
     QCoro::Task<> Upload1Click();
@@ -140,15 +143,25 @@ private:
     bool refuseWhileBusy();
 
     // Tree
+    void setPlace(const TNodeInfo &place); // Path holds the folder text
     void selectQuietly(const QModelIndex &index);
-    void TreeChange(const QModelIndex &current);
-    QCoro::Task<> mousetimerTimer();
+    QCoro::Task<> mousetimerTimer(QPersistentModelIndex node);
+    QCoro::Task<> TreeExpanding(QPersistentModelIndex node);
+    void TreeCollapsed(const QModelIndex &node);
     QCoro::Task<> showNode(TNodeInfo info, QPersistentModelIndex node = QPersistentModelIndex());
-    QCoro::Task<bool> fesLIST(int socket, QString folder, QPersistentModelIndex node);
+    QCoro::Task<bool> fesLIST(int socket, QString folder, QPersistentModelIndex node, bool fillList);
     void adoptRemoteFolder(int socket, const QString &folder);
     QCoro::Task<> followServerFolder(int socket);
     QCoro::Task<> ObrirSubdirectoris(int socket, QString folder);
     QCoro::Task<> deleteTreeNode(QPersistentModelIndex node);
+
+    // List
+    QCoro::Task<> ListDblClick();
+    bool ListKeyDown(const QKeyEvent &key);
+    bool ListKeyUp(const QKeyEvent &key);
+    QCoro::Task<> ListEdited(int row, QString name);
+    QCoro::Task<> deleteListRows();
+    bool deleteLocalEntry(const QString &folder, const FileEntry &entry);
 
     // Connections
     QCoro::Task<bool> ConnectarAServidor(QString host, QString user, QString password, int port, QString siteName);
@@ -180,7 +193,8 @@ private:
     bool FConnecting = false;
     bool FListing = false; // a listing is under way: a second one meanwhile does nothing
     QPersistentModelIndex FNodeUnderMouse; // the node under the pointer at the last press on Tree
-    bool m_quietSelection = false;         // the window itself moves the tree's selection
+    bool FListEditing = false;             // an in-place edit of a row's name is open
+    bool m_collapsingBack = false;         // an expansion refused while busy is undone
     bool m_maximised = false;
 
     FtpSettings m_settings;

@@ -1,5 +1,6 @@
 #include "FtpFolderTree.h"
 
+#include <QSet>
 #include <QStandardItemModel>
 
 #include "ServerText.h"
@@ -16,26 +17,46 @@ void FtpFolderTree::addListedNodes(QStandardItem *parent, const QList<ListingEnt
     if (!parentInfo)
         return;
     const QString folder = parentInfo->folderText();
+    QSet<QString> listed;
+    for (const ListingEntry &entry : entries) {
+        if (entry.kind != ListingEntry::Kind::File)
+            listed << ServerText::decode(entry.name);
+    }
+    // The listing is what the server has now: a named folder it no longer lists goes.
+    QSet<QString> present; // folder texts of the children that stay
     for (int row = parent->rowCount() - 1; row >= 0; --row) {
-        if (isPlaceholder(parent->child(row)))
+        const std::optional<TNodeInfo> child = info(parent->child(row)->index());
+        if (!child || (!child->Name.isEmpty() && !listed.contains(child->Name)))
             parent->removeRow(row);
+        else
+            present << child->folderText();
     }
     for (const ListingEntry &entry : entries) {
-        if (entry.kind == ListingEntry::Kind::File)
-            continue;
         const TNodeInfo node {folder, ServerText::decode(entry.name), parentInfo->IP, parentInfo->Socket};
-        bool present = false;
-        for (int row = 0; row < parent->rowCount() && !present; ++row) {
-            const std::optional<TNodeInfo> child = info(parent->child(row)->index());
-            present = child && child->folderText() == node.folderText();
-        }
-        if (present)
-            continue;
-        QStandardItem *item = addNode(parent, entry.displayName, node,
-                                      entry.kind == ListingEntry::Kind::Link ? Image::RemoteLink : Image::RemoteFolder);
-        item->setData(entry.name, NAME_BYTES_ROLE);
-        addPlaceholder(item);
+        if (entry.kind != ListingEntry::Kind::File && !present.contains(node.folderText()))
+            addRemoteChild(parent, *parentInfo, entry.displayName, entry.name, entry.kind == ListingEntry::Kind::Link);
     }
+}
+
+void FtpFolderTree::passaListATree(QStandardItem *parent, const std::vector<FileEntry> &rows)
+{
+    const std::optional<TNodeInfo> parentInfo = info(parent->index());
+    if (!parentInfo)
+        return;
+    EsborrarDesde(parent);
+    for (const FileEntry &row : rows) {
+        if (row.image() == 4 || row.image() == 7)
+            addRemoteChild(parent, *parentInfo, row.name, row.bytes(), row.kind == FileEntry::Kind::Link);
+    }
+}
+
+void FtpFolderTree::addRemoteChild(QStandardItem *parent, const TNodeInfo &parentInfo, const QString &caption,
+                                   const QByteArray &bytes, bool link)
+{
+    const TNodeInfo node {parentInfo.folderText(), ServerText::decode(bytes), parentInfo.IP, parentInfo.Socket};
+    QStandardItem *item = addNode(parent, caption, node, link ? Image::RemoteLink : Image::RemoteFolder);
+    item->setData(bytes, NAME_BYTES_ROLE);
+    addPlaceholder(item);
 }
 
 QByteArray FtpFolderTree::nameBytes(const QModelIndex &index)

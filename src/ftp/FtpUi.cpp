@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QSplitter>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -294,9 +293,6 @@ QWidget *FtpUi::buildBrowser(QWidget *window, QAbstractItemModel *treeModel)
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({226, 600});
-
-    mousetimer = new QTimer(window);
-    mousetimer->setObjectName("mousetimer");
     return Splitter1;
 }
 

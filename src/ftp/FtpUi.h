@@ -18,7 +18,6 @@ class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QSplitter;
-class QTimer;
 class QToolButton;
 class QTreeView;
 class QWidget;
@@ -57,7 +56,6 @@ struct FtpUi {
     QWidget *PanelGauge = nullptr;
     QProgressBar *TotalGauge = nullptr;
     QProgressBar *FileGauge = nullptr;
-    QTimer *mousetimer = nullptr;
     QAction *Upload1 = nullptr;   // the chosen local files into the current server folder
     QAction *Download1 = nullptr; // the selected server files into LocalFolderEdit's folder
     QLineEdit *LocalFolderEdit = nullptr;

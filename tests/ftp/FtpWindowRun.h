@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QAction>
+#include <QApplication>
 #include <QDeadlineTimer>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 
@@ -17,4 +19,20 @@ inline bool runToEnd(TFTPfrm *target, FtpCommand command, int timeoutMs = 30000)
     while (window && window->isBusy() && !deadline.hasExpired())
         QTest::qWait(5);
     return window && !window->isBusy();
+}
+
+// New Folder as its user gives it: the unnamed row's in-place edit gets the name and Enter, and the
+// folder is made. False when no edit opened or the window stayed busy.
+inline bool nameNewFolder(TFTPfrm *window, const QString &name, int timeoutMs = 30000)
+{
+    window->action(FtpCommand::NewFolder)->trigger();
+    const QPointer<QLineEdit> editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    if (!editor)
+        return false;
+    editor->setText(name);
+    QTest::keyClick(editor, Qt::Key_Return); // the edit ends, and the name is given, a turn later
+    const QDeadlineTimer deadline(timeoutMs);
+    while ((editor || window->isBusy()) && !deadline.hasExpired())
+        QTest::qWait(5);
+    return !editor && !window->isBusy();
 }

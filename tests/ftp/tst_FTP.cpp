@@ -24,6 +24,7 @@
 #include "FtpWindowRun.h"
 #include "FileListView.h"
 #include "FtpCommandTable.h"
+#include "FtpFolderTree.h"
 #include "FtpLogBox.h"
 #include "FtpSettings.h"
 #include "ProgramFolder.h"
@@ -116,6 +117,10 @@ private:
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window))
             qWarning("window not active");
+        // The volumes are read in the background: the tests start from the listed root volume.
+        if (!QTest::qWaitFor([this] { return !window->isBusy() && window->action(C::Refresh)->isEnabled()
+                                             && child<FileListView>(window, "List")->itemCount() > 0; }))
+            qWarning("root volume not listed");
         return window;
     }
 
@@ -400,6 +405,35 @@ private slots:
         QVERIFY(window->logBox()->lines().filter(">Connecting socket to").isEmpty());
         QCOMPARE(rootCaptions(window).size(), 1);
         QVERIFY(!window->isBusy());
+    }
+
+    // A LIST inside another command's wait would mix the replies on the connection.
+    void anExpansionWhileBusyClosesAgainWithItsPlaceholder()
+    {
+        ScriptedFtpPeer peer;
+        login(peer, "/pub", "drwxr-xr-x 2 ftp ftp 0 Jan 1 10:00 sub\r\n").expect().gate().send("215 late\r\n");
+        open();
+        QVERIFY(connectTo(peer));
+        auto *tree = child<QTreeView>(window, "Tree");
+        auto *model = qobject_cast<QStandardItemModel *>(tree->model());
+        const QModelIndex pub = tree->currentIndex();
+        QCOMPARE(FtpFolderTree::info(pub)->folderText(), QString("/pub/"));
+        const QPersistentModelIndex sub = model->index(0, 0, pub);
+        QCOMPARE(sub.data().toString(), QString("sub"));
+        const int beepsBefore = desktop->beeps;
+        bool checked = false;
+        QTimer::singleShot(200, window, [&] {
+            QVERIFY(window->isBusy());
+            tree->expand(sub);
+            QVERIFY(!tree->isExpanded(sub));
+            QVERIFY(FolderTree::hasOnlyPlaceholder(model->itemFromIndex(sub)));
+            QCOMPARE(desktop->beeps, beepsBefore + 1);
+            peer.openGate();
+            checked = true;
+        });
+        QVERIFY(runToEnd(window, C::SystemProperties));
+        QVERIFY(checked);
+        QCOMPARE(commands(peer).mid(LOGIN_COMMANDS.size()), QStringList({"SYST"}));
     }
 
     // The checks run inside the wait, from the event loop the wait runs.

@@ -130,16 +130,19 @@ private slots:
         QCOMPARE(tree->model()->rowCount(pub), 1); // offers to open it
         window->grab().save(QDir::temp().filePath("corvane-ftp-listing.png"));
 
-        desktop.inputs.push_back(QString("docs"));
-        runToEnd(window, C::NewFolder);
+        QVERIFY(nameNewFolder(window, "docs")); // the unnamed row, named in place
         QVERIFY(QDir(served.filePath("docs")).exists());
-        QVERIFY(window->logBox()->lines().contains(">MKD docs"));
+        QVERIFY(window->logBox()->lines().contains(">MKD /docs"));
         const QPersistentModelIndex docs = childNamed(root, "docs");
         QVERIFY(docs.isValid());
+        QCOMPARE(list->itemCount(), 3);
+        QCOMPARE(rows->index(2, FileListColumn::Name).data().toString(), QString("docs"));
+        QCOMPARE(rows->index(2, FileListColumn::Attributes).data().toString(), QString("drwxr-xr-x"));
 
         tree->setFocus();
         tree->setCurrentIndex(docs); // shown once the selection rests: CWD
         QTRY_COMPARE(window->currentFolder(), QString("/docs/"));
+        QTRY_VERIFY(!window->isBusy()); // the rows are in before the CWD that follows them
         QCOMPARE(window->logBox()->lines().last(), QString("--->250 \"/docs\" is the current directory."));
 
         runToEnd(window, C::MoveUp); // CDUP, PWD names the folder, then its listing

@@ -1,0 +1,288 @@
+// Browsing in the FTP window as its user does it: folder rows opened by double-click and Enter,
+// rows deleted and new folders named in place, local (a temporary folder) and on a real server
+// (pyftpdlib), and the server's nodes filled as they are expanded.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include "FTP.h"
+#include "FileListModel.h"
+#include "FileListView.h"
+#include "FtpFolderTree.h"
+#include "FtpLogBox.h"
+#include "FtpPeers.h"
+#include "FtpSettings.h"
+#include "FtpWindowRun.h"
+#include "QTestMain.h"
+#include "ScriptedDesktop.h"
+
+namespace {
+
+using C = FtpCommand;
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+int rowNamed(const FileListView *list, const QString &name)
+{
+    for (int row = 0; row < list->itemCount(); ++row) {
+        if (list->model()->entry(row).name == name)
+            return row;
+    }
+    return -1;
+}
+
+QStringList names(const FileListView *list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->itemCount(); ++row)
+        texts << list->model()->entry(row).name;
+    return texts;
+}
+
+QModelIndex childNamed(const QModelIndex &parent, const QString &caption)
+{
+    const QAbstractItemModel *model = parent.model();
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        if (model->index(row, 0, parent).data().toString() == caption)
+            return model->index(row, 0, parent);
+    }
+    return {};
+}
+
+} // namespace
+
+class FTPBrowseTest : public QObject {
+    Q_OBJECT
+
+private:
+    ScriptedDesktop *desktop = nullptr;
+    QPointer<TFTPfrm> window;
+    FileListView *list = nullptr;
+    QTableView *report = nullptr;
+    QTreeView *tree = nullptr;
+
+    void open()
+    {
+        window = new TFTPfrm;
+        window->resize(900, 600);
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        list = window->findChild<FileListView *>("List");
+        report = window->findChild<QTableView *>("ListReport");
+        tree = window->findChild<QTreeView *>("Tree");
+        QTRY_VERIFY(list->itemCount() > 0); // the root volume, read in the background
+        settle();
+    }
+
+    // The window idle and its list whole.
+    void settle()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isBusy() && !list->model()->isFilling()
+                                     && !window->findChild<QTimer *>("mousetimer")->isActive(),
+                                 20000);
+    }
+
+    bool select(const QString &name)
+    {
+        const int row = rowNamed(list, name);
+        if (row < 0)
+            return false;
+        const QModelIndex index = list->model()->index(row, 0);
+        list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        report->setFocus();
+        report->scrollTo(index);
+        return true;
+    }
+
+    void doubleClick(const QString &name)
+    {
+        QVERIFY2(select(name), qPrintable(name + " not in " + names(list).join('|')));
+        // The view's own double-click (QTest's synthetic one does not reach it offscreen).
+        emit report->doubleClicked(list->model()->index(rowNamed(list, name), 0));
+        settle();
+    }
+
+    void pressEnter(const QString &name)
+    {
+        QVERIFY(select(name));
+        QTest::keyClick(report, Qt::Key_Return);
+        settle();
+    }
+
+    // Down from the root volume to a local folder, one double-click per component.
+    void openLocally(const QString &path)
+    {
+        QCOMPARE(window->currentFolder(), QString("/"));
+        QString shown = "/";
+        for (const QString &component : path.split('/', Qt::SkipEmptyParts)) {
+            doubleClick(component);
+            shown += component + '/';
+            QCOMPARE(window->currentFolder(), shown);
+        }
+    }
+
+private slots:
+    void init()
+    {
+        desktop = new ScriptedDesktop;
+        FtpSettings settings;
+        settings.cxTOut = settings.txTOut = settings.rxTOut = 10;
+        settings.showWelcome = false;
+        QVERIFY(settings.save());
+    }
+
+    void cleanup()
+    {
+        if (window) {
+            for (int socket : window->connections())
+                window->DesConnecta(socket);
+            window->close();
+            QTRY_VERIFY(!window);
+        }
+        delete desktop;
+        desktop = nullptr;
+    }
+
+    void localFolderRowsOpenDeleteAndNewFolders()
+    {
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).canonicalPath();
+        QVERIFY(QDir(path).mkpath("sub/inner"));
+        QVERIFY(QDir(path).mkdir("empty"));
+        QVERIFY(QDir(path).mkdir("full"));
+        QVERIFY(writeFile(path + "/full/keep", "1"));
+        QVERIFY(writeFile(path + "/a.txt", "12"));
+        QVERIFY(writeFile(path + "/ro.txt", "123"));
+        QVERIFY(QFile::setPermissions(path + "/ro.txt", QFile::ReadOwner));
+        open();
+
+        openLocally(path); // the folders on the way, by double-click
+        const QModelIndex node = tree->currentIndex();
+        QCOMPARE(FtpFolderTree::info(node)->folderText(), path + '/');
+        QCOMPARE(names(list), QStringList({"empty", "full", "sub", "a.txt", "ro.txt"}));
+
+        pressEnter("sub"); // Enter opens the row as a double-click does, and selects its node
+        QCOMPARE(window->currentFolder(), path + "/sub/");
+        QCOMPARE(names(list), QStringList({"inner"}));
+        QCOMPARE(tree->currentIndex().data().toString(), QString("sub"));
+        runToEnd(window, C::MoveUp);
+        settle();
+        QCOMPARE(window->currentFolder(), path + '/');
+
+        // Delete on the selected rows: a file, an empty folder, a folder with a file in it, and a
+        // read-only file whose question is answered No.
+        QVERIFY(select("a.txt"));
+        QItemSelection more;
+        for (const char *name : {"empty", "full", "ro.txt"})
+            more.select(list->model()->index(rowNamed(list, name), 0), list->model()->index(rowNamed(list, name), 4));
+        list->selectionModel()->select(more, QItemSelectionModel::Select);
+        QVERIFY(window->action(C::Delete)->isEnabled());
+        desktop->answers = {true, false}; // the delete, then "ReadOnly ..." No
+        QTest::keyClick(report, Qt::Key_Delete);
+        settle();
+        QCOMPARE(desktop->boxes.first().text, QString("Do you confirm that you want to delete this/these element/s?"));
+        QCOMPARE(desktop->boxes.last().text, QString("The file 'ro.txt' is ReadOnly. Do you really want to delete it?"));
+        QVERIFY(!QFile::exists(path + "/a.txt"));
+        QVERIFY(!QDir(path + "/empty").exists());
+        QVERIFY(QDir(path + "/full").exists() && QFile::exists(path + "/ro.txt"));
+        QCOMPARE(names(list), QStringList({"full", "sub", "ro.txt"}));
+        QVERIFY(!childNamed(tree->currentIndex(), "empty").isValid());
+        QVERIFY(childNamed(tree->currentIndex(), "full").isValid());
+
+        // New Folder: the unnamed row named in place; an existing name takes the row away again.
+        QVERIFY(nameNewFolder(window, "made"));
+        QVERIFY(QDir(path + "/made").exists());
+        QCOMPARE(names(list), QStringList({"full", "sub", "ro.txt", "made"}));
+        QVERIFY(childNamed(tree->currentIndex(), "made").isValid());
+        QVERIFY(nameNewFolder(window, "sub"));
+        QCOMPARE(desktop->messages().last(), QString("Error Creating Folder!"));
+        QCOMPARE(list->itemCount(), 4);
+
+        // An edit cancelled leaves the unnamed row; Escape then takes it away.
+        window->action(C::NewFolder)->trigger();
+        QTRY_VERIFY(list->isEditing());
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!list->isEditing());
+        QTest::keyRelease(report, Qt::Key_Escape); // the release reaches the list: the edit is over
+        QCOMPARE(list->itemCount(), 5);
+        QTest::keyClick(report, Qt::Key_Escape);
+        QCOMPARE(list->itemCount(), 4);
+    }
+
+    void serverFoldersOpenExpandAndDelete()
+    {
+        QTemporaryDir served;
+        QVERIFY(QDir(served.path()).mkpath("sub/inner"));
+        QVERIFY(QDir(served.path()).mkdir("  lead"));
+        QVERIFY(writeFile(served.filePath("sub/f.txt"), "hello"));
+        PeerProcess server;
+        quint16 port = 0;
+        const QString failure = FtpPeers::startPyftpdlib(server, served.path(), &port);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        open();
+        TFTPfrm::ConnectRequest request {"127.0.0.1", "anonymous", "guest@example.com", QString::number(port)};
+        QVERIFY(QCoro::waitFor(window->connectar(request)));
+        settle();
+        const QPersistentModelIndex root = tree->model()->index(tree->model()->rowCount() - 1, 0);
+        QCOMPARE(names(list), QStringList({"  lead", "sub"}));
+
+        // Expanding lists the node's folder into its children; the list stays as it was.
+        const QPersistentModelIndex sub = childNamed(root, "sub");
+        QVERIFY(FolderTree::hasOnlyPlaceholder(qobject_cast<QStandardItemModel *>(tree->model())->itemFromIndex(sub)));
+        tree->expand(sub);
+        settle();
+        QVERIFY(childNamed(sub, "inner").isValid());
+        QCOMPARE(tree->model()->rowCount(sub), 1);
+        QCOMPARE(window->currentFolder(), QString("/"));
+        QCOMPARE(names(list), QStringList({"  lead", "sub"}));
+
+        // A double-click opens a folder row with the bytes the server listed.
+        doubleClick("  lead");
+        QCOMPARE(window->currentFolder(), QString("/  lead/"));
+        QVERIFY(window->logBox()->lines().contains(">CWD /  lead/"));
+        QCOMPARE(tree->currentIndex(), childNamed(root, "  lead"));
+        runToEnd(window, C::MoveUp);
+        settle();
+        pressEnter("sub");
+        QCOMPARE(window->currentFolder(), QString("/sub/"));
+        QCOMPARE(tree->currentIndex(), QModelIndex(sub));
+        QCOMPARE(names(list), QStringList({"inner", "f.txt"}));
+        doubleClick("inner");
+        QCOMPARE(window->currentFolder(), QString("/sub/inner/"));
+
+        // Collapsing the shown folder's ancestor shows the ancestor; its next expansion lists it
+        // again.
+        tree->collapse(sub);
+        settle();
+        QCOMPARE(window->currentFolder(), QString("/sub/"));
+        QCOMPARE(tree->currentIndex(), QModelIndex(sub));
+        QVERIFY(FolderTree::hasPlaceholder(qobject_cast<QStandardItemModel *>(tree->model())->itemFromIndex(sub)));
+
+        // Delete: DELE of a file and RMD of an empty folder, by the menu's command.
+        QVERIFY(select("inner"));
+        list->selectionModel()->select(list->model()->index(rowNamed(list, "f.txt"), 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QVERIFY(window->action(C::Delete)->isEnabled());
+        desktop->answers = {true};
+        QVERIFY(runToEnd(window, C::Delete));
+        QVERIFY(!QFile::exists(served.filePath("sub/f.txt")));
+        QVERIFY(!QDir(served.filePath("sub/inner")).exists());
+        QVERIFY(list->itemCount() == 0);
+        QVERIFY(window->logBox()->lines().contains(">DELE /sub/f.txt"));
+        QVERIFY(!childNamed(sub, "inner").isValid());
+    }
+};
+
+CORVANE_QTEST_MAIN(FTPBrowseTest)
+#include "tst_FTPBrowse.moc"
