@@ -1178,7 +1178,7 @@ QCoro::Task<> TFTPfrm::Download1Click()
     m_engine->clearCancel();
     Command command(this);
     const int socket = FSocket;
-    const QByteArray folder = FCurrentFolder.toUtf8();
+    const QByteArray folder = ServerText::encode(FCurrentFolder);
     const QString localFolder = m_ui.LocalFolderEdit->text().trimmed();
     const QList<QByteArray> names = selectedRemoteFiles();
     if (names.isEmpty())
@@ -1232,7 +1232,7 @@ QCoro::Task<> TFTPfrm::Upload1Click()
         co_await transfer.SeleccionaTYPE(socket, transferMode(), file);
         if (command.closing())
             co_return;
-        const QByteArray remote = folder.toUtf8() + QFile::encodeName(QFileInfo(file).fileName());
+        const QByteArray remote = ServerText::encode(folder) + QFile::encodeName(QFileInfo(file).fileName());
         co_await transferFile(transfer, true, socket, file, remote);
         if (command.closing())
             co_return;

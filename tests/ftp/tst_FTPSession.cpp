@@ -274,14 +274,18 @@ private slots:
         QCOMPARE(window->currentFolder(), QString("/pub/"));
 
         auto *tree = window->findChild<QTreeView *>("Tree");
-        QModelIndex node = tree->currentIndex();
-        QModelIndex latin1Node;
-        for (int row = 0; row < tree->model()->rowCount(node); ++row) {
-            const QModelIndex child = tree->model()->index(row, 0, node);
-            if (FtpFolderTree::nameBytes(child) == "\xe9t\xe9")
-                latin1Node = child;
-        }
-        QVERIFY2(latin1Node.isValid(), "no node for the Latin-1 name");
+        const QModelIndex node = tree->currentIndex();
+        tree->expand(node); // its folders listed under it
+        const auto childNamedBytes = [&](const QByteArray &bytes) {
+            for (int row = 0; row < tree->model()->rowCount(node); ++row) {
+                const QModelIndex child = tree->model()->index(row, 0, node);
+                if (FtpFolderTree::nameBytes(child) == bytes)
+                    return child;
+            }
+            return QModelIndex();
+        };
+        QTRY_VERIFY2(childNamedBytes("\xe9t\xe9").isValid(), "no node for the Latin-1 name");
+        const QModelIndex latin1Node = childNamedBytes("\xe9t\xe9");
         tree->setFocus();
         tree->setCurrentIndex(latin1Node);
         QTRY_VERIFY(!window->isBusy());

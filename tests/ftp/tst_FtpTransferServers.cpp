@@ -132,7 +132,7 @@ TEST_P(TransferServer, RestProbeAfterLogin)
 
 TEST_P(TransferServer, BrokenDownloadResumesToTheSameBytes)
 {
-    const QByteArray payload = randomBytes(24 * 1024 * 1024);
+    const QByteArray payload = randomBytes(64 * 1024 * 1024); // large enough to be broken in the middle under load
     writeFile(remoteFile("big.bin"), payload);
     const QString local = m_local.filePath("big.bin");
     QCoro::waitFor(m_transfer.SeleccionaTYPE(m_session.socket, FtpTransfer::Mode::Binary, local));
@@ -159,7 +159,7 @@ TEST_P(TransferServer, BrokenDownloadResumesToTheSameBytes)
 
 TEST_P(TransferServer, BrokenUploadResumesToTheSameBytes)
 {
-    const QByteArray payload = randomBytes(24 * 1024 * 1024);
+    const QByteArray payload = randomBytes(64 * 1024 * 1024); // large enough to be broken in the middle under load
     const QString local = m_local.filePath("big.bin");
     writeFile(local, payload);
     const QString stored = remoteFile("big.bin");
