@@ -32,8 +32,10 @@ void FtpFolderTree::addListedNodes(QStandardItem *parent, const QList<ListingEnt
             present << child->folderText();
     }
     for (const ListingEntry &entry : entries) {
+        if (entry.kind == ListingEntry::Kind::File)
+            continue; // most of a big folder: nothing to make of it here
         const TNodeInfo node {folder, ServerText::decode(entry.name), parentInfo->IP, parentInfo->Socket};
-        if (entry.kind != ListingEntry::Kind::File && !present.contains(node.folderText()))
+        if (!present.contains(node.folderText()))
             addRemoteChild(parent, *parentInfo, entry.displayName, entry.name, entry.kind == ListingEntry::Kind::Link);
     }
 }
