@@ -1,10 +1,13 @@
 #include "FtpListing.h"
 
+#include <memory>
+
 #include "Background.h"
 #include "FtpEngine.h"
 #include "FtpLog.h"
 #include "FtpReply.h"
 #include "ListingParser.h"
+#include "ListingParts.h"
 #include "TcpSocket.h"
 #include "WsaError.h"
 
@@ -63,7 +66,8 @@ QCoro::Task<FtpListing::Result> FtpListing::exchange(int socket, QByteArray fold
         result.status = ended(m_engine.isCancelled() ? Status::Cancelled : Status::Failed, folder);
         co_return result;
     }
-    Status status = co_await receive(data, result.raw);
+    const auto parts = std::make_shared<ListingParts>(); // parsing starts while the rest still comes
+    Status status = co_await receive(data, result.raw, *parts);
     m_engine.closeSocket(data);
     if (status == Status::Cancelled) {
         result.status = ended(status, folder);
@@ -81,7 +85,7 @@ QCoro::Task<FtpListing::Result> FtpListing::exchange(int socket, QByteArray fold
         co_return result;
     }
     // A listing of 100,000 entries takes a quarter of a second to parse: off the user-interface thread.
-    Background<ListingParser::Result> parsing([raw = result.raw] { return ListingParser::parse(raw); });
+    Background<ListingParser::Result> parsing([parts, raw = result.raw] { return parts->finish(raw); });
     const ListingParser::Result parsed = co_await parsing;
     for (const ListingParser::Rejection &rejected : parsed.rejected)
         emit m_engine.logLine("-Skipped listing line: " + FtpLog::printable(rejected.line));
@@ -92,7 +96,7 @@ QCoro::Task<FtpListing::Result> FtpListing::exchange(int socket, QByteArray fold
 
 // Everything the server sends until it closes the data connection, in whole chunks: a NUL byte in a
 // chunk is data like any other.
-QCoro::Task<FtpListing::Status> FtpListing::receive(int data, QByteArray &listing)
+QCoro::Task<FtpListing::Status> FtpListing::receive(int data, QByteArray &listing, ListingParts &parts)
 {
     QByteArray buffer(CHUNK, Qt::Uninitialized);
     for (;;) {
@@ -110,6 +114,7 @@ QCoro::Task<FtpListing::Status> FtpListing::receive(int data, QByteArray &listin
             co_return Status::Failed;
         }
         listing.append(buffer.constData(), int(count));
+        parts.received(listing);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "ListingEntry.h"
 
 class FtpEngine;
+class ListingParts;
 
 // The LIST exchange of one remote folder over an active-mode data connection: PORT, TYPE A,
 // "LIST " + folder, the server's data connection (only the server may connect), everything it sends
@@ -40,7 +41,7 @@ public:
 
 private:
     QCoro::Task<Result> exchange(int socket, QByteArray folder, bool selectType);
-    QCoro::Task<Status> receive(int data, QByteArray &listing);
+    QCoro::Task<Status> receive(int data, QByteArray &listing, ListingParts &parts);
     Status ended(Status status, const QByteArray &folder);
 
     FtpEngine &m_engine;

@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include "ListingParts.h"
+
+// A listing fed as it arrives, in pieces that cut lines anywhere, parses to what the whole gives,
+// entries and rejected lines in their order.
+TEST(ListingParts, PartsGiveWhatTheWholeGives)
+{
+    QByteArray listing;
+    for (int i = 0; listing.size() < 3 * ListingParts::PART + 1000; ++i) {
+        listing += QByteArray("-rw-r--r-- 1 ftp ftp ") + QByteArray::number(i) + " Jan 01 00:00 file " +
+                   QByteArray::number(i) + "\r\n";
+        if (i % 5000 == 0)
+            listing += "garbage line " + QByteArray::number(i) + "\r\n";
+    }
+    listing += "-rw-r--r-- 1 ftp ftp 7 Jan 01 00:00 last, without a line end";
+
+    ListingParts parts;
+    QByteArray received;
+    for (qsizetype at = 0; at < listing.size(); at += 65531) { // pieces that end inside lines
+        received += listing.mid(at, 65531);
+        parts.received(received);
+    }
+    const ListingParser::Result inParts = parts.finish(received);
+    const ListingParser::Result whole = ListingParser::parse(listing);
+    ASSERT_EQ(inParts.entries.size(), whole.entries.size());
+    for (qsizetype i = 0; i < whole.entries.size(); ++i)
+        ASSERT_EQ(inParts.entries[i].name, whole.entries[i].name) << i;
+    ASSERT_EQ(inParts.rejected.size(), whole.rejected.size());
+    for (qsizetype i = 0; i < whole.rejected.size(); ++i)
+        EXPECT_EQ(inParts.rejected[i].line, whole.rejected[i].line) << i;
+    EXPECT_EQ(inParts.entries.last().name, "last, without a line end");
+}
