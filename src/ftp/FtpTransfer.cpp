@@ -213,29 +213,51 @@ QCoro::Task<qint64> FtpTransfer::remoteResumePoint(int socket, QByteArray remote
 
 // --- upload and download -------------------------------------------------------------------------
 
-QCoro::Task<FtpTransfer::Outcome> FtpTransfer::fesPUT(int socket, QString localPath, QByteArray remotePath,
-                                                      QString serverAddress)
+// What both directions do first: the connection drained, the clock started, and the resume record
+// for this pair looked up. Nothing when the transfer was cancelled meanwhile.
+QCoro::Task<std::optional<FtpTransfer::ResumePoint>> FtpTransfer::startTransfer(int socket, QString serverAddress,
+                                                                                 QString source, QString destination)
 {
     m_engine.drain(socket);
     m_clock.start();
     m_taken.reset();
-    const QString remoteText = QString::fromUtf8(remotePath);
     ResumePoint point;
     if (resumable())
-        point = co_await EstaEnRESTFile(socket, serverAddress, localPath, remoteText);
+        point = co_await EstaEnRESTFile(socket, serverAddress, source, destination);
     if (m_engine.isCancelled())
+        co_return std::nullopt;
+    co_return point;
+}
+
+// The Smart Resume question for a recorded transfer: where to start (0: from the beginning), or nothing
+// when the user declined it. A resume takes the record, which is written again if the attempt fails early.
+QCoro::Task<std::optional<qint64>> FtpTransfer::askAboutRecord(QString path, RestFile::Record record)
+{
+    const ResumeChoice choice = co_await askResume(path);
+    if (choice == ResumeChoice::DontTransfer)
+        co_return std::nullopt;
+    if (choice != ResumeChoice::Resume)
+        co_return qint64(0);
+    m_taken = record;
+    co_return record.marker;
+}
+
+QCoro::Task<FtpTransfer::Outcome> FtpTransfer::fesPUT(int socket, QString localPath, QByteArray remotePath,
+                                                      QString serverAddress)
+{
+    const QString remoteText = QString::fromUtf8(remotePath);
+    const std::optional<ResumePoint> point = co_await startTransfer(socket, serverAddress, localPath, remoteText);
+    if (!point)
         co_return Outcome::Cancelled;
     const qint64 localSize = QFileInfo(localPath).size();
     qint64 marker = 0;
-    if (point.marker >= 1 && !serverAddress.isEmpty()) {
-        const ResumeChoice choice = co_await askResume(remoteText);
-        if (choice == ResumeChoice::DontTransfer)
+    if (point->marker >= 1 && !serverAddress.isEmpty()) {
+        const RestFile::Record record {"STOR", serverAddress, localPath, remoteText, point->marker, QString()};
+        const std::optional<qint64> resumeAt = co_await askAboutRecord(remoteText, record);
+        if (!resumeAt)
             co_return Outcome::Declined;
-        if (choice == ResumeChoice::Resume) {
-            marker = point.marker;
-            m_taken = RestFile::Record{"RETR", serverAddress, localPath, remoteText, marker, QString()};
-        }
-    } else if (m_resumeFromPartial && point.serverResumes) {
+        marker = *resumeAt;
+    } else if (m_resumeFromPartial && point->serverResumes) {
         marker = localSize;
     }
 
@@ -272,28 +294,21 @@ QCoro::Task<FtpTransfer::Outcome> FtpTransfer::fesPUT(int socket, QString localP
 QCoro::Task<FtpTransfer::Outcome> FtpTransfer::fesGET(int socket, QByteArray remotePath, QString localPath,
                                                       QString serverAddress)
 {
-    m_engine.drain(socket);
-    m_clock.start();
-    m_taken.reset();
     const QString remoteText = QString::fromUtf8(remotePath);
-    ResumePoint point;
-    if (resumable())
-        point = co_await EstaEnRESTFile(socket, serverAddress, remoteText, localPath);
-    if (m_engine.isCancelled())
+    const std::optional<ResumePoint> point = co_await startTransfer(socket, serverAddress, remoteText, localPath);
+    if (!point)
         co_return Outcome::Cancelled;
     const QFileInfo existing(localPath);
     const bool exists = existing.exists();
     qint64 marker = 0;
-    if (point.marker >= 1 && exists && !serverAddress.isEmpty()) {
+    if (point->marker >= 1 && exists && !serverAddress.isEmpty()) {
         // "TRANSFER ALL" replaces the file without asking again.
-        const ResumeChoice choice = co_await askResume(localPath);
-        if (choice == ResumeChoice::DontTransfer)
+        const RestFile::Record record {"RETR", serverAddress, remoteText, localPath, point->marker, QString()};
+        const std::optional<qint64> resumeAt = co_await askAboutRecord(localPath, record);
+        if (!resumeAt)
             co_return Outcome::Declined;
-        if (choice == ResumeChoice::Resume) {
-            marker = point.marker;
-            m_taken = RestFile::Record{"RETR", serverAddress, remoteText, localPath, marker, QString()};
-        }
-    } else if (exists && m_resumeFromPartial && point.serverResumes) {
+        marker = *resumeAt;
+    } else if (exists && m_resumeFromPartial && point->serverResumes) {
         marker = existing.size();
     } else if (exists) {
         const bool replace = co_await askReplace(localPath);

@@ -118,6 +118,9 @@ private:
     int batchLength() const;
     void log(const QString &line);
     QCoro::Task<ResumeChoice> askResume(QString path);
+    QCoro::Task<std::optional<ResumePoint>> startTransfer(int socket, QString serverAddress, QString source,
+                                                          QString destination);
+    QCoro::Task<std::optional<qint64>> askAboutRecord(QString path, RestFile::Record record);
     QCoro::Task<bool> askReplace(QString path);
     QCoro::Task<qint64> remoteResumePoint(int socket, QByteArray remote, qint64 marker, qint64 localSize);
     QCoro::Task<bool> openDataConnection(Attempt &attempt, QByteArray command, const char *errorLine);
