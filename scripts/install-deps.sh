@@ -5,7 +5,8 @@ set -euo pipefail
 
 PACKAGES=(
     # build
-    cmake ninja-build g++ make pkg-config
+    cmake ninja-build make pkg-config
+    clang-16 libclang-rt-16-dev # GCC 12 miscompiles coroutines; the sanitizer runtimes
     qt6-base-dev qt6-multimedia-dev libgl1-mesa-dev qcoro-qt6-dev
     libgtest-dev googletest
     # headless runs and screenshots

@@ -1,4 +1,4 @@
-// Entry point of every GoogleTest executable: an offscreen QApplication (widgets and event loops work)
+// Entry point of a window's GoogleTest executable: an offscreen QApplication (widgets and event loops work)
 // and a program folder of its own for the whole process.
 #include <gtest/gtest.h>
 

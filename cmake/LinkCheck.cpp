@@ -1,0 +1,1 @@
+// Empty: the engine library linked whole beside it is what the link checks.
