@@ -12,7 +12,7 @@
 struct FileEntry {
     enum class Kind : quint8 { Folder, File, Link };
 
-    // Local attribute bits, as the documents number them (formatejaAtributs).
+    // Local attribute bits, numbered as formatejaAtributs shows them.
     enum Attribute : quint8 { ReadOnly = 1, Hidden = 2, System = 4, VolumeLabel = 8, Directory = 16, Archive = 32 };
 
     static constexpr qint64 NO_TIME = std::numeric_limits<qint64>::min();

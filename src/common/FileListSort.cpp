@@ -63,8 +63,8 @@ int FileListSort::OrdenarperData(const FileEntry &a, const FileEntry &b)
 
 int FileListSort::OrdenarperTamany(const FileEntry &a, const FileEntry &b)
 {
-    // Folders and links have an empty size. The documents end the sort in an error box at a size
-    // that is no number; here such a row simply follows the numbered ones.
+    // Folders and links have an empty size. A size that is no number (a listing's odd field) is no
+    // error either: such a row simply follows the numbered ones.
     const bool aEmpty = a.kind != FileEntry::Kind::File;
     const bool bEmpty = b.kind != FileEntry::Kind::File;
     if (aEmpty || bEmpty)

@@ -41,8 +41,8 @@ int TNodeInfo::TreeCompare(const TNodeInfo &a, const TNodeInfo &b)
         return aNameless ? -1 : 1;
     if (!aNameless)
         return CompareText(a.Name, b.Name);
-    // The documents' "1 if the first is remote, -1 if the second is" gives two server roots -1 both
-    // ways round, which is no order: local first, and among one side, by path.
+    // Comparing "remote first" alone would call two server roots each less than the other, which is
+    // no order: local first, and among one side, by path.
     if (a.isRemote() != b.isRemote())
         return a.isRemote() ? 1 : -1;
     return CompareText(a.Path, b.Path);

@@ -41,11 +41,6 @@ void registerQuickConnect(QuickConnect quickConnect)
     quickConnectEntry() = std::move(quickConnect);
 }
 
-bool hasQuickConnect()
-{
-    return bool(quickConnectEntry());
-}
-
 QCoro::Task<> quickConnect(QWidget *ftpWindow, QString argument)
 {
     if (quickConnectEntry())

@@ -25,7 +25,6 @@ bool isRegistered(Tool tool);
 QWidget *create(Tool tool, QWidget *owner);
 
 void registerQuickConnect(QuickConnect quickConnect);
-bool hasQuickConnect();
 QCoro::Task<> quickConnect(QWidget *ftpWindow, QString argument);
 
 } // namespace ToolRegistry

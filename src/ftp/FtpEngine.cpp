@@ -144,11 +144,6 @@ QCoro::Task<int> FtpEngine::EsperaWSAData(int socket, SocketEvents events)
     co_return result.ok() ? 1 : 0;
 }
 
-bool FtpEngine::RessetejaWSA(int socket)
-{
-    return TcpSocket::isOpen(socket);
-}
-
 // --- connect -------------------------------------------------------------------------------------
 
 QCoro::Task<FtpEngine::Connection> FtpEngine::ConnectarAServidor(QString host, int port)

@@ -74,10 +74,6 @@ public:
     // The same for exactly `events` (an upload's room to send: bytes a server sends back on its data
     // connection must not end the wait).
     QCoro::Task<int> EsperaWSAData(int socket, SocketEvents events);
-    // Sockets stay non-blocking and waits arm nothing that outlives them, so there is nothing to undo;
-    // kept for the routines that call it. True when the socket is open.
-    bool RessetejaWSA(int socket);
-
     // --- command exchange ----------------------------------------------------------------------
 
     // Sends one command line; the engine adds CR LF. Refused (not sent, "--" log line) when the text

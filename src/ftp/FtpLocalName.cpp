@@ -19,10 +19,15 @@ long nameLimit(const QString &folder)
 
 } // namespace
 
+bool FtpLocalName::isPlainName(const QByteArray &name)
+{
+    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\0');
+}
+
 Result<QString> FtpLocalName::pathIn(const QString &folder, const QByteArray &name)
 {
     const QString shown = "\"" + FtpLog::printable(name) + "\"";
-    if (name.isEmpty() || name == "." || name == ".." || name.contains('/') || name.contains('\0'))
+    if (!isPlainName(name))
         return Result<QString>::failure(shown + " from the server is no local file name; the file is skipped");
     const QString local = QFile::decodeName(name);
     const long limit = nameLimit(folder);

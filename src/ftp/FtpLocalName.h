@@ -10,6 +10,9 @@
 // other name fails that one file with a message that says why; the caller goes on with the rest.
 namespace FtpLocalName {
 
+// Not empty, not "." or "..", no "/" and no NUL: a name that stays within its folder.
+bool isPlainName(const QByteArray &name);
+
 Result<QString> pathIn(const QString &folder, const QByteArray &name);
 
 } // namespace FtpLocalName

@@ -27,10 +27,8 @@
 //
 // Quitting the program cancels every waiter for good.
 //
-// GCC 12 miscompiles some coroutine forms (each seen here as a use after free): write
-// `const auto r = co_await f(); co_return r;`, never `co_return co_await f()`; await into a local
-// before testing it, never `co_await` inside a condition or on the right of && || ?:; build lambdas
-// that capture a coroutine's parameters, or capture anything inside a co_await expression, outside it.
+// Coroutines over it are written the plain way: the forms GCC 12 miscompiled (co_await in a condition,
+// co_return co_await ...) are why the build needs clang 16 or GCC 13, and tst_CoroutineForms checks them.
 class SocketWaiter : public QObject {
     Q_OBJECT
 

@@ -70,7 +70,6 @@ TEST(FileListSort, SizeLargestFirstWithFoldersAndLinksAhead)
 
 TEST(FileListSort, ASizeThatIsNoNumberFollowsTheNumbersWithoutAnError)
 {
-    // The documents end this sort in an error box.
     const std::vector<FileEntry> entries = {remote(file("odd", -1)), remote(file("nine", 9)),
                                             remote(folder("dir"), FileEntry::Kind::Folder), remote(file("also odd", -1)),
                                             remote(file("link", -1), FileEntry::Kind::Link)};

@@ -68,7 +68,7 @@ FileListView::FileListView(QWidget *parent)
     m_report->horizontalHeader()->setSectionsClickable(true);
     for (int column = 0; column < FileListColumn::COUNT; ++column)
         m_report->setColumnWidth(column, COLUMN_WIDTHS[column]);
-    // The documents' 105 pixels were sized for a smaller font: a time is never cut short.
+    // Wide enough for a whole date and time in the font in use: a time is never cut short.
     const int timeWidth = m_report->fontMetrics().horizontalAdvance("00/00/0000 00:00") + 2 * m_report->fontMetrics().averageCharWidth();
     m_report->setColumnWidth(FileListColumn::Modified, qMax(COLUMN_WIDTHS[FileListColumn::Modified], timeWidth));
     m_report->setColumnHidden(FileListColumn::Path, true);

@@ -72,7 +72,7 @@ bool awaited(FtpCommand command)
 
 bool isValidLocalName(const QString &name)
 {
-    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains(QChar(0));
+    return FtpLocalName::isPlainName(QFile::encodeName(name));
 }
 
 } // namespace
