@@ -10,6 +10,12 @@
 #include "FtpEngine.h"
 #include "TcpSocket.h"
 
+// An engine whose waits end within seconds, so that a script the engine does not follow fails the
+// test at once instead of at the settings' two minutes.
+struct TestEngine : FtpEngine {
+    TestEngine() { setTimeouts(10, 10, 10); }
+};
+
 // Records what an engine reports: its log lines, alerts and closed connections.
 struct EngineLog {
     QStringList lines;

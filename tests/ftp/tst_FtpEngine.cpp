@@ -40,7 +40,7 @@ TEST(FtpEngine, MultiLineRepliesAreReadWholeInEveryExchange)
         .expect().send("215-UNIX\r\n215 Type: L8\r\n")
         .expect().send("257-\"/a\" created\r\n226-inner line that looks like a code\r\n226 still inside\r\n257 done\r\n")
         .expect().send("250 deleted\r\n");
-    FtpEngine engine;
+    TestEngine engine;
     EngineLog log(engine);
     const FtpEngine::Connection connection = QCoro::waitFor(engine.ConnectarAServidor("127.0.0.1", peer.start()));
     ASSERT_TRUE(connection.ok());
@@ -68,7 +68,7 @@ TEST(FtpEngine, RepliesReadLineByLineKeepTheConnectionInStep)
 {
     ScriptedFtpPeer peer;
     peer.send("220-a\r\n220 b\r\n").expect().send("230-one\r\n230 two\r\n").expect().send("200 ok\r\n");
-    FtpEngine engine;
+    TestEngine engine;
     EngineLog log(engine);
     const FtpEngine::Connection connection = QCoro::waitFor(engine.ConnectarAServidor("127.0.0.1", peer.start()));
     ASSERT_TRUE(connection.ok());
@@ -89,7 +89,7 @@ TEST(FtpEngine, RepliesReadLineByLineKeepTheConnectionInStep)
 TEST(FtpEngine, GreetingThatNeverComesTimesOut)
 {
     ScriptedFtpPeer peer; // accepts and says nothing
-    FtpEngine engine;
+    TestEngine engine;
     engine.setTimeouts(5, 5, 1);
     EngineLog log(engine);
     const FtpEngine::Connection connection = QCoro::waitFor(engine.ConnectarAServidor("127.0.0.1", peer.start()));
@@ -106,7 +106,7 @@ TEST(FtpEngine, PeerClosingMidReplyTakesTheClosePathAtOnce)
 {
     ScriptedFtpPeer peer;
     peer.send(GREETING).expect().send("250-part one\r\n").close();
-    FtpEngine engine;
+    TestEngine engine;
     engine.setTimeouts(60, 60, 60); // a close must not wait for these
     EngineLog log(engine);
     const int socket = connectAndGreet(engine, peer);
@@ -125,7 +125,7 @@ TEST(FtpEngine, DrainThatFindsTheServerGoneTakesTheClosePath)
 {
     ScriptedFtpPeer peer;
     peer.send(GREETING).close();
-    FtpEngine engine;
+    TestEngine engine;
     EngineLog log(engine);
     const int socket = connectAndGreet(engine, peer);
     ASSERT_GE(socket, 0);
@@ -140,7 +140,7 @@ TEST(FtpEngine, ArgumentsWithLineBreaksOrNulAreNeverSent)
 {
     ScriptedFtpPeer peer;
     peer.send(GREETING).expect().send("200 NOOP ok\r\n");
-    FtpEngine engine;
+    TestEngine engine;
     EngineLog log(engine);
     const int socket = connectAndGreet(engine, peer);
     ASSERT_GE(socket, 0);
@@ -168,7 +168,7 @@ TEST(FtpEngine, AnOverlongReplyLineFailsTheExchange)
         ScriptedFtpPeer peer;
         peer.send(GREETING).expect().send("250 " + QByteArray(3 * FtpConnection::MAX_LINE, 'x') + tail)
             .expect().send("257 made\r\n");
-        FtpEngine engine;
+        TestEngine engine;
         EngineLog log(engine);
         const int socket = connectAndGreet(engine, peer);
         ASSERT_GE(socket, 0);
@@ -185,7 +185,7 @@ TEST(FtpEngine, UnaskedTextBeforeACommandIsShown)
 {
     ScriptedFtpPeer peer;
     peer.send(GREETING).send("421 Timeout: closing control connection.\r\n").close();
-    FtpEngine engine;
+    TestEngine engine;
     EngineLog log(engine);
     const int socket = connectAndGreet(engine, peer);
     ASSERT_GE(socket, 0);
@@ -202,7 +202,7 @@ TEST(FtpEngine, AbortLeavesTheConnectionOutOfStepUntilTheLateReplyIsRead)
 {
     ScriptedFtpPeer peer;
     peer.send(GREETING).expect().gate().send("550 late refusal\r\n").expect().send("257 made\r\n");
-    FtpEngine engine;
+    TestEngine engine;
     EngineLog log(engine);
     const int socket = connectAndGreet(engine, peer);
     ASSERT_GE(socket, 0);
@@ -273,7 +273,7 @@ TEST(FtpEngine, SingleCommands)
         peer.send(GREETING);
         for (const QByteArray &reply : c.replies)
             peer.expect().send(reply + "\r\n");
-        FtpEngine engine;
+        TestEngine engine;
         EngineLog log(engine);
         const int socket = connectAndGreet(engine, peer);
         ASSERT_GE(socket, 0) << c.name;
@@ -290,7 +290,7 @@ TEST(FtpEngine, DataConnectionAcceptsOnlyTheServer)
     peer.send(GREETING).expect().send("200 PORT ok\r\n")
         .connectData("127.0.0.2", "forged listing\r\n")
         .connectData("127.0.0.1", "drwxr-xr-x 2 ftp ftp 4096 Jan 01 00:00 pub\r\n");
-    FtpEngine engine;
+    TestEngine engine;
     EngineLog log(engine);
     const int control = connectAndGreet(engine, peer);
     ASSERT_GE(control, 0);
@@ -313,7 +313,7 @@ TEST(FtpEngine, DataConnectionThatNeverComesTimesOut)
 {
     ScriptedFtpPeer peer;
     peer.send(GREETING).expect().send("200 PORT ok\r\n");
-    FtpEngine engine;
+    TestEngine engine;
     engine.setTimeouts(1, 5, 5);
     EngineLog log(engine);
     const int control = connectAndGreet(engine, peer);
@@ -328,7 +328,7 @@ TEST(FtpEngine, RefusedPortClosesTheListeningSocket)
 {
     ScriptedFtpPeer peer;
     peer.send(GREETING).expect().send("500 PORT not understood\r\n");
-    FtpEngine engine;
+    TestEngine engine;
     EngineLog log(engine);
     const int control = connectAndGreet(engine, peer);
     ASSERT_GE(control, 0);
@@ -361,7 +361,7 @@ TEST(FtpEngine, ConnectFailures)
         {"0.0.0.0", 21, {">Connecting socket to 0.0.0.0", ">ERROR 10049 : socket not connected."}},
     };
     for (const Case &c : cases) {
-        FtpEngine engine;
+        TestEngine engine;
         EngineLog log(engine);
         EXPECT_FALSE(QCoro::waitFor(engine.ConnectarAServidor(c.host, c.port)).ok()) << c.host.toStdString();
         EXPECT_EQ(log.lines, c.lines) << c.host.toStdString();
@@ -377,7 +377,7 @@ TEST(FtpEngine, NamesAreLookedUpThroughTheResolver)
     Resolver::setCurrent(resolver);
     ScriptedFtpPeer peer;
     peer.send(GREETING);
-    FtpEngine engine;
+    TestEngine engine;
     const FtpEngine::Connection connection = QCoro::waitFor(engine.ConnectarAServidor("ftp.example", peer.start()));
     EXPECT_TRUE(connection.ok());
     EXPECT_EQ(connection.serverAddress, "127.0.0.1");
@@ -390,7 +390,7 @@ TEST(FtpEngine, CancelDuringTheLookUpFailsTheAttempt)
     auto resolver = std::make_shared<FakeResolver>();
     resolver->held = "slow.example";
     Resolver::setCurrent(resolver);
-    FtpEngine engine;
+    TestEngine engine;
     EngineLog log(engine);
     QTimer::singleShot(30, [&] { engine.abort(); });
     EXPECT_FALSE(QCoro::waitFor(engine.ConnectarAServidor("slow.example", 21)).ok());
@@ -435,7 +435,7 @@ TEST(FtpEngine, ClosingTheEngineClosesItsSockets)
     peer.send(GREETING);
     int socket = -1;
     {
-        FtpEngine engine;
+        TestEngine engine;
         socket = connectAndGreet(engine, peer);
         ASSERT_GE(socket, 0);
     }

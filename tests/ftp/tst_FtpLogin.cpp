@@ -3,6 +3,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include "EngineLog.h"
 #include "FtpEngine.h"
 #include "FtpLogin.h"
 #include "ScriptedFtpPeer.h"
@@ -11,7 +12,7 @@
 namespace {
 
 struct Session {
-    FtpEngine engine;
+    TestEngine engine;
     QStringList log;
     FtpLogin login {engine, [this](const QString &line) { log << line; }};
 
