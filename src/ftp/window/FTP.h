@@ -121,6 +121,7 @@ public slots:
     void Clear1Click();
     void SaveLogtofile1Click();
     void Options2Click();
+    void FileProperties1Click();
 
 protected:
     void cancelWaits() override;
@@ -162,6 +163,10 @@ private:
     QCoro::Task<> ListEdited(int row, QString name);
     QCoro::Task<> deleteListRows();
     bool deleteLocalEntry(const QString &folder, const FileEntry &entry);
+
+    // Opening files, properties and system information (FTPOpening.cpp)
+    QCoro::Task<> openRemoteFile(int socket, FileEntry entry);
+    void showSystemInformation(const QString &folder);
 
     // Connections
     QCoro::Task<bool> ConnectarAServidor(QString host, QString user, QString password, int port, QString siteName);
