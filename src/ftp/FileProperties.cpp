@@ -18,13 +18,13 @@ FileProperties::Picture pictureOf(const FileProperties::Row &row)
 FileProperties::Texts FileProperties::texts(const Row &row, const QString &currentFolder)
 {
     Texts texts;
-    texts.name = FtpLog::printable(row.name);
-    texts.type = "Type : " + FtpLog::printable(row.type);
-    texts.folder = "Folder :" + FtpLog::printable(currentFolder);
-    texts.modified = "Last Modification : " + FtpLog::printable(row.modified);
+    texts.name = FtpLog::printableText(row.name);
+    texts.type = "Type : " + FtpLog::printableText(row.type);
+    texts.folder = "Folder :" + FtpLog::printableText(currentFolder);
+    texts.modified = "Last Modification : " + FtpLog::printableText(row.modified);
     if (!row.size.isEmpty())
-        texts.size = "Size : " + FtpLog::printable(row.size) + " Bytes";
-    texts.attributes = "Attributes : " + FtpLog::printable(row.attributes);
+        texts.size = "Size : " + FtpLog::printableText(row.size) + " Bytes";
+    texts.attributes = "Attributes : " + FtpLog::printableText(row.attributes);
     texts.picture = pictureOf(row);
     return texts;
 }

@@ -4,10 +4,10 @@
 
 QString FtpLog::printable(const QByteArray &bytes)
 {
-    return printable(TextFile::decode(bytes));
+    return printableText(TextFile::decode(bytes));
 }
 
-QString FtpLog::printable(QString text)
+QString FtpLog::printableText(QString text)
 {
     for (QChar &c : text) {
         const ushort u = c.unicode();

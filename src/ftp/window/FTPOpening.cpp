@@ -31,7 +31,7 @@ constexpr const char *QUESTION_TITLE = "Corvane FTP Suite";
 // name, and never a file the desktop would run instead of opening: the user is told where it is.
 QCoro::Task<> TFTPfrm::openRemoteFile(int socket, FileEntry entry)
 {
-    const QString name = FtpLog::printable(ServerText::decode(entry.bytes()));
+    const QString name = FtpLog::printableText(ServerText::decode(entry.bytes()));
     if (!Desktop::instance().question(this, QUESTION_TITLE,
                                       "The file '" + name + "' is remote.\n"
                                       "Do you really want to download it to a temporal folder and execute it?"))
