@@ -736,7 +736,6 @@ QCoro::Task<> TFTPfrm::System1Click()
     if (refuseWhileBusy())
         co_return;
     m_engine->clearCancel();
-    Command command(this);
     int socket = FSocket;
     QString folder = FCurrentFolder;
     if (m_ui.Tree->hasFocus()) {
@@ -746,9 +745,10 @@ QCoro::Task<> TFTPfrm::System1Click()
         }
     }
     if (socket < 0) {
-        showSystemInformation(folder);
+        showSystemInformation(folder); // a local dialog: the window is not busy meanwhile
         co_return;
     }
+    Command command(this);
     QByteArray text;
     const bool answered = co_await m_engine->fesSYST(socket, &text);
     if (command.closing())
@@ -965,6 +965,7 @@ bool TFTPfrm::ListKeyDown(const QKeyEvent &key)
 {
     if (m_ui.List->isEditing() || FListEditing)
         return false;
+    m_enterPressed = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
     if (m_busy.isBusy())
         return true; // keys move nothing while an operation runs
     if (key.key() == Qt::Key_Delete && key.modifiers() == Qt::NoModifier && m_ui.List->selectedCount() > 0) {
@@ -979,6 +980,8 @@ bool TFTPfrm::ListKeyDown(const QKeyEvent &key)
 bool TFTPfrm::ListKeyUp(const QKeyEvent &key)
 {
     const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    // The release of an Enter pressed elsewhere (the OK of a dialog that just closed) opens nothing.
+    const bool enterPressedHere = enter && std::exchange(m_enterPressed, false);
     const bool escape = key.key() == Qt::Key_Escape;
     if (m_ui.List->isEditing() || FListEditing) {
         if (enter || escape)
@@ -994,7 +997,7 @@ bool TFTPfrm::ListKeyUp(const QKeyEvent &key)
         m_ui.List->model()->removeEntry(selected.first());
         return true;
     }
-    if (enter) {
+    if (enterPressedHere) {
         ListDblClick();
         return true;
     }

@@ -199,6 +199,7 @@ private:
     bool FListing = false; // a listing is under way: a second one meanwhile does nothing
     QPersistentModelIndex FNodeUnderMouse; // the node under the pointer at the last press on Tree
     bool FListEditing = false;             // an in-place edit of a row's name is open
+    bool m_enterPressed = false;           // the list saw the press of the Enter now released
     bool m_collapsingBack = false;         // an expansion refused while busy is undone
     bool m_maximised = false;
 

@@ -299,6 +299,14 @@ private slots:
         QCOMPARE(shown.labels.value("Label4"), QString());
         QCOMPARE(shown.pictures, QStringList({"Image1"}));
 
+        // The OK of the dialog pressed with Enter: its release, which reaches the list, opens nothing.
+        QTest::keyRelease(report, Qt::Key_Return);
+        settle();
+        QCOMPARE(window->currentFolder(), path + '/');
+        QTest::keyClick(report, Qt::Key_Return); // pressed in the list, it does
+        settle();
+        QCOMPARE(window->currentFolder(), path + "/sub/");
+
         shown = {};
         QVERIFY(runToEnd(window, C::SystemProperties));
         QVERIFY2(shown.labels.value("Label1").startsWith("Current drive: /"), qPrintable(shown.labels.value("Label1")));
