@@ -47,6 +47,7 @@ QCoro::Task<> TFTPfrm::openRemoteFile(int socket, FileEntry entry)
         co_return;
     }
     const QString local = *reserved.value;
+    const QByteArray remote = ServerText::encode(FCurrentFolder) + entry.bytes();
     FtpTransfer transfer(*m_engine);
     prepareTransfer(transfer);
     // The file is this download's own: replacing it, or going on where a failed attempt stopped,
@@ -59,7 +60,6 @@ QCoro::Task<> TFTPfrm::openRemoteFile(int socket, FileEntry entry)
     co_await transfer.SeleccionaTYPE(socket, transferMode(), local);
     if (isClosing())
         co_return; // the close empties TEMP/
-    const QByteArray remote = ServerText::encode(FCurrentFolder) + entry.bytes();
     const FtpTransfer::Outcome outcome = co_await transferFile(transfer, false, socket, local, remote);
     if (isClosing())
         co_return;
