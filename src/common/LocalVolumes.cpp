@@ -114,6 +114,11 @@ QList<LocalVolume> LocalVolumes::fromMounts(const QList<MountTable::Entry> &moun
     return volumes;
 }
 
+bool LocalVolumes::isRemovable(const QByteArray &device)
+{
+    return systemRemovable(device);
+}
+
 LocalVolumes::DeviceFacts LocalVolumes::systemFacts()
 {
     const QHash<QString, QString> labels = systemLabels();

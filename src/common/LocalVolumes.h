@@ -29,6 +29,7 @@ public:
 
     static bool isNetwork(const QByteArray &type, const QByteArray &device);
     static bool isSystemMount(const QString &mountPoint); // under /proc, /sys, /dev or /run
+    static bool isRemovable(const QByteArray &device);     // what sysfs says of a block device
 
 private:
     static DeviceFacts systemFacts();

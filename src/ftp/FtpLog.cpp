@@ -4,7 +4,11 @@
 
 QString FtpLog::printable(const QByteArray &bytes)
 {
-    QString text = TextFile::decode(bytes);
+    return printableText(TextFile::decode(bytes));
+}
+
+QString FtpLog::printableText(QString text)
+{
     for (QChar &c : text) {
         const ushort u = c.unicode();
         if ((u < 0x20 && u != '\t') || u == 0x7F || (u >= 0x80 && u < 0xA0))

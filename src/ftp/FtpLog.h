@@ -10,6 +10,7 @@
 class FtpLog {
 public:
     static QString printable(const QByteArray &bytes);
+    static QString printableText(QString text); // the same for text already decoded (a name the window holds)
     static QString command(const QByteArray &commandLine); // ">" is the caller's
     static QString reply(const QByteArray &line) { return "--->" + printable(line); }
     static QString RetornaAsteriscs(const QString &text) { return QString(text.size(), '*'); }

@@ -15,7 +15,6 @@
 #include <QProgressBar>
 #include <QSplitter>
 #include <QStandardItemModel>
-#include <QStorageInfo>
 #include <QTimer>
 #include <QTreeView>
 
@@ -58,8 +57,6 @@ bool awaited(FtpCommand command)
     case FtpCommand::Copy:
     case FtpCommand::Paste:
     case FtpCommand::Search:
-    case FtpCommand::Execute:
-    case FtpCommand::FileProperties:
     case FtpCommand::UploadToMultipleHosts:
     case FtpCommand::Rename:
     case FtpCommand::NewCustomCommand:
@@ -153,6 +150,7 @@ void TFTPfrm::connectHandlers()
         {C::MoveUp, &TFTPfrm::UpSBClick},
         {C::Refresh, &TFTPfrm::RefreshSBClick},
         {C::Delete, &TFTPfrm::DeleteSBClick},
+        {C::Execute, &TFTPfrm::ListDblClick},
     };
     for (const auto &[command, handler] : waitingHandlers)
         connect(action(command), &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
@@ -171,6 +169,7 @@ void TFTPfrm::connectHandlers()
         {C::Logout, &TFTPfrm::Logout1Click},
         {C::Clear, &TFTPfrm::Clear1Click},
         {C::SaveLog, &TFTPfrm::SaveLogtofile1Click},
+        {C::FileProperties, &TFTPfrm::FileProperties1Click},
     };
     for (const auto &[command, handler] : handlers)
         connect(action(command), &QAction::triggered, this, handler);
@@ -737,20 +736,19 @@ QCoro::Task<> TFTPfrm::System1Click()
     if (refuseWhileBusy())
         co_return;
     m_engine->clearCancel();
-    Command command(this);
     int socket = FSocket;
+    QString folder = FCurrentFolder;
     if (m_ui.Tree->hasFocus()) {
-        if (const std::optional<TNodeInfo> info = FtpFolderTree::info(m_ui.Tree->currentIndex()))
+        if (const std::optional<TNodeInfo> info = FtpFolderTree::info(m_ui.Tree->currentIndex())) {
             socket = info->Socket;
+            folder = info->folderText();
+        }
     }
     if (socket < 0) {
-        const QStorageInfo drive(FCurrentFolder.isEmpty() ? QDir::rootPath() : FCurrentFolder);
-        Desktop::instance().notice(this, QString("Current drive: %1\nTotal Disk Space : %2 Kb\nFree Disk Space : %3 Kb")
-                                             .arg(drive.rootPath())
-                                             .arg(qMax<qint64>(0, drive.bytesTotal()) / 1000)
-                                             .arg(qMax<qint64>(0, drive.bytesAvailable()) / 1000));
+        showSystemInformation(folder); // a local dialog: the window is not busy meanwhile
         co_return;
     }
+    Command command(this);
     QByteArray text;
     const bool answered = co_await m_engine->fesSYST(socket, &text);
     if (command.closing())
@@ -916,8 +914,8 @@ QCoro::Task<> TFTPfrm::deleteListRows()
     }
 }
 
-// ListDblClick: a folder row is opened, in the list and in the tree; a local file is handed to the
-// desktop.
+// ListDblClick and Execute: a folder row is opened, in the list and in the tree; a local file is
+// handed to the desktop, a server file is downloaded into TEMP/ first.
 QCoro::Task<> TFTPfrm::ListDblClick()
 {
     if (m_ui.List->isEditing() || FListEditing || refuseWhileBusy())
@@ -933,7 +931,9 @@ QCoro::Task<> TFTPfrm::ListDblClick()
     const int socket = FSocket;
     const bool nodeShowsList = info->Socket == socket && info->folderText() == FCurrentFolder;
     if (entry.kind == FileEntry::Kind::File || entry.isLinkToFile()) {
-        if (socket < 0 && isValidLocalName(entry.name))
+        if (socket >= 0)
+            co_await openRemoteFile(socket, entry);
+        else if (isValidLocalName(entry.name))
             Desktop::instance().openUrl(FCurrentFolder + entry.name);
         co_return;
     }
@@ -965,6 +965,7 @@ bool TFTPfrm::ListKeyDown(const QKeyEvent &key)
 {
     if (m_ui.List->isEditing() || FListEditing)
         return false;
+    m_enterPressed = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
     if (m_busy.isBusy())
         return true; // keys move nothing while an operation runs
     if (key.key() == Qt::Key_Delete && key.modifiers() == Qt::NoModifier && m_ui.List->selectedCount() > 0) {
@@ -979,6 +980,8 @@ bool TFTPfrm::ListKeyDown(const QKeyEvent &key)
 bool TFTPfrm::ListKeyUp(const QKeyEvent &key)
 {
     const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    // The release of an Enter pressed elsewhere (the OK of a dialog that just closed) opens nothing.
+    const bool enterPressedHere = enter && std::exchange(m_enterPressed, false);
     const bool escape = key.key() == Qt::Key_Escape;
     if (m_ui.List->isEditing() || FListEditing) {
         if (enter || escape)
@@ -994,7 +997,7 @@ bool TFTPfrm::ListKeyUp(const QKeyEvent &key)
         m_ui.List->model()->removeEntry(selected.first());
         return true;
     }
-    if (enter) {
+    if (enterPressedHere) {
         ListDblClick();
         return true;
     }

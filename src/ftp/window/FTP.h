@@ -121,6 +121,7 @@ public slots:
     void Clear1Click();
     void SaveLogtofile1Click();
     void Options2Click();
+    void FileProperties1Click();
 
 protected:
     void cancelWaits() override;
@@ -163,6 +164,10 @@ private:
     QCoro::Task<> deleteListRows();
     bool deleteLocalEntry(const QString &folder, const FileEntry &entry);
 
+    // Opening files, properties and system information (FTPOpening.cpp)
+    QCoro::Task<> openRemoteFile(int socket, FileEntry entry);
+    void showSystemInformation(const QString &folder);
+
     // Connections
     QCoro::Task<bool> ConnectarAServidor(QString host, QString user, QString password, int port, QString siteName);
     QCoro::Task<> quickConnection(QString initialHost);
@@ -194,6 +199,7 @@ private:
     bool FListing = false; // a listing is under way: a second one meanwhile does nothing
     QPersistentModelIndex FNodeUnderMouse; // the node under the pointer at the last press on Tree
     bool FListEditing = false;             // an in-place edit of a row's name is open
+    bool m_enterPressed = false;           // the list saw the press of the Enter now released
     bool m_collapsingBack = false;         // an expansion refused while busy is undone
     bool m_maximised = false;
 
