@@ -15,7 +15,8 @@ QString FtpLog::printable(const QByteArray &bytes)
 
 QString FtpLog::command(const QByteArray &commandLine)
 {
-    if (commandLine.left(5).toUpper() == "PASS ") {
+    const QByteArray verb = commandLine.left(5).toUpper();
+    if (verb == "PASS " || verb == "ACCT ") { // RFC 959 4.1.1: both carry a password
         const QString password = TextFile::decode(commandLine.mid(5));
         return commandLine.left(5) + RetornaAsteriscs(password);
     }
