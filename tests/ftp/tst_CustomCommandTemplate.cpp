@@ -64,6 +64,8 @@ TEST(CustomCommandTemplate, Expands)
          "SITE PSWD \"old1\" \"n3w\"", ">SITE PSWD \"****\" \"***\"", {"Old Passwd (secret)", "New Passwd (secret)"}},
         {"PASS and pwd masked", "PASS %[Pwd]", "", {"s3cret"}, S::Ready, "PASS s3cret", ">PASS ******",
          {"Pwd (secret)"}},
+        {"ACCT masked whatever the prompt", "ACCT %[Account]", "", {"abc"}, S::Ready, "ACCT abc", ">ACCT ***",
+         {"Account"}},
         {"non-ASCII answer", "SITE %[Name]", "", {QString::fromUtf8("ñandú")}, S::Ready, "SITE ñandú",
          QString::fromUtf8(">SITE ñandú"), {"Name"}},
     };
