@@ -6,6 +6,7 @@
 #
 #   bench/ftp_search.sh [BUILD_DIR]      (default: build; FOLDERS=1000 FILES=100000 RUNS=3)
 set -euo pipefail
+. "$(dirname "$0")/vsftpd_conf.sh"
 
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD_DIR="${1:-$ROOT/build}"
@@ -87,27 +88,7 @@ remote pyftpdlib 127.0.0.1 "$PORT" bench bench
 
 if [ "$(id -u)" -eq 0 ] && [ -x /usr/sbin/vsftpd ]; then
     PORT=$(free_port)
-    cat >"$WORK/vsftpd.conf" <<CONF
-listen=YES
-listen_ipv6=NO
-listen_address=$VSFTPD_ADDRESS
-listen_port=$PORT
-background=NO
-anonymous_enable=YES
-no_anon_password=YES
-anon_root=$WORK/served
-local_enable=NO
-write_enable=NO
-pasv_enable=NO
-port_enable=YES
-connect_from_port_20=NO
-seccomp_sandbox=NO
-isolate=NO
-isolate_network=NO
-secure_chroot_dir=$WORK/empty
-xferlog_enable=NO
-syslog_enable=NO
-CONF
+    write_vsftpd_conf "$WORK/vsftpd.conf" $VSFTPD_ADDRESS "$PORT" "$WORK/served" "$WORK/empty"
     /usr/sbin/vsftpd "$WORK/vsftpd.conf" >/dev/null 2>&1 &
     PIDS+=($!)
     wait_port "$VSFTPD_ADDRESS" "$PORT"

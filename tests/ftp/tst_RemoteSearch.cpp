@@ -34,6 +34,16 @@ SearchRun search(FtpEngine &engine, int socket, const QByteArray &folder, const 
     return run;
 }
 
+// A search over a connection to the scripted peer, which starts with its greeting.
+SearchRun searchPeer(ScriptedFtpPeer &peer, const QByteArray &folder, const QString &name)
+{
+    FtpEngine engine;
+    engine.setTimeouts(5, 5, 5);
+    const int socket = connectAndGreet(engine, peer);
+    EXPECT_GE(socket, 0);
+    return socket < 0 ? SearchRun() : search(engine, socket, folder, name);
+}
+
 // One folder listed: PORT, LIST, the data connection, the closing reply.
 ScriptedFtpPeer &listed(ScriptedFtpPeer &peer, const QByteArray &listing)
 {
@@ -88,13 +98,7 @@ TEST(RemoteSearch, WalksListingsAndSkipsARefusedFolder)
                      + "sub\r\n" + FILE_LINE + "HIT.txt");
     peer.expect().send("200 PORT ok\r\n").expect().send("550 Permission denied\r\n");
     listed(peer, FILE_LINE + "hit.TXT\r\nlrwxrwxrwx 1 ftp ftp 7 Jan 01 00:00 hit.txt -> ../elsewhere\r\n");
-    FtpEngine engine;
-    engine.setTimeouts(5, 5, 5);
-    EngineLog log(engine);
-    const int socket = connectAndGreet(engine, peer);
-    ASSERT_GE(socket, 0);
-
-    const SearchRun run = search(engine, socket, "/", "hit.txt");
+    const SearchRun run = searchPeer(peer, "/", "hit.txt");
     ASSERT_TRUE(peer.waitFinished(5000)) << peer.error().toStdString();
     EXPECT_EQ(run.result.outcome, RemoteSearch::Outcome::Completed);
     EXPECT_EQ(lines(run.hits), (QStringList {"/sub/hit.TXT", "/sub/hit.txt", "/HIT.txt"}));
@@ -111,12 +115,7 @@ TEST(RemoteSearch, StopsAtTheDepthLimit)
     peer.send("220 Scripted peer\r\n");
     for (int level = 0; level <= RemoteSearch::MAX_DEPTH; ++level)
         listed(peer, FOLDER_LINE + "again\r\n" + FILE_LINE + "x\r\n");
-    FtpEngine engine;
-    engine.setTimeouts(5, 5, 5);
-    const int socket = connectAndGreet(engine, peer);
-    ASSERT_GE(socket, 0);
-
-    const SearchRun run = search(engine, socket, "/", "x");
+    const SearchRun run = searchPeer(peer, "/", "x");
     ASSERT_TRUE(peer.waitFinished(5000)) << peer.error().toStdString();
     EXPECT_EQ(run.result.outcome, RemoteSearch::Outcome::Completed);
     EXPECT_EQ(run.hits.size(), RemoteSearch::MAX_DEPTH + 1);
@@ -130,13 +129,7 @@ TEST(RemoteSearch, ConnectionLostEndsTheSearchKeepingItsHits)
     peer.send("220 Scripted peer\r\n");
     listed(peer, FILE_LINE + "x\r\n" + FOLDER_LINE + "a\r\n" + FOLDER_LINE + "b\r\n");
     peer.expect().close();
-    FtpEngine engine;
-    engine.setTimeouts(5, 5, 5);
-    EngineLog log(engine);
-    const int socket = connectAndGreet(engine, peer);
-    ASSERT_GE(socket, 0);
-
-    const SearchRun run = search(engine, socket, "/", "x");
+    const SearchRun run = searchPeer(peer, "/", "x");
     EXPECT_EQ(run.result.outcome, RemoteSearch::Outcome::ConnectionLost);
     EXPECT_FALSE(run.result.error.isEmpty());
     EXPECT_EQ(lines(run.hits), QStringList {"/x"});
@@ -151,11 +144,7 @@ TEST(RemoteSearch, RefusedStartFolderAndRefusedPortFailAtTheStart)
         peer.send("220 Scripted peer\r\n").expect().send(portReply);
         if (portReply.startsWith('2'))
             peer.expect().send("550 No such folder\r\n");
-        FtpEngine engine;
-        engine.setTimeouts(5, 5, 5);
-        const int socket = connectAndGreet(engine, peer);
-        ASSERT_GE(socket, 0);
-        const SearchRun run = search(engine, socket, "/nothere/", "x");
+        const SearchRun run = searchPeer(peer, "/nothere/", "x");
         EXPECT_EQ(run.result.outcome, RemoteSearch::Outcome::StartFailed);
         EXPECT_TRUE(run.result.error.contains("/nothere/"));
     }
