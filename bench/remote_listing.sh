@@ -5,6 +5,7 @@
 #
 #   bench/remote_listing.sh [BUILD_DIR]      (default: build; FILES=100000 RUNS=3)
 set -euo pipefail
+. "$(dirname "$0")/vsftpd_conf.sh"
 
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD_DIR="${1:-$ROOT/build}"
@@ -52,27 +53,7 @@ kill "$SERVER_PID"; SERVER_PID=""
 
 if [ "$(id -u)" -eq 0 ] && [ -x /usr/sbin/vsftpd ]; then
     PORT=$(free_port)
-    cat >"$WORK/vsftpd.conf" <<CONF
-listen=YES
-listen_ipv6=NO
-listen_address=127.0.0.1
-listen_port=$PORT
-background=NO
-anonymous_enable=YES
-no_anon_password=YES
-anon_root=$WORK/served
-local_enable=NO
-write_enable=NO
-pasv_enable=NO
-port_enable=YES
-connect_from_port_20=NO
-seccomp_sandbox=NO
-isolate=NO
-isolate_network=NO
-secure_chroot_dir=$WORK/empty
-xferlog_enable=NO
-syslog_enable=NO
-CONF
+    write_vsftpd_conf "$WORK/vsftpd.conf" 127.0.0.1 "$PORT" "$WORK/served" "$WORK/empty"
     /usr/sbin/vsftpd "$WORK/vsftpd.conf" >/dev/null 2>&1 &
     SERVER_PID=$!
     wait_port "$PORT"

@@ -43,7 +43,6 @@ FtpEnabling::States FtpEnabling::HabilitarBotons(const Snapshot &s)
     set(FtpCommand::SystemProperties, true);
     set(FtpCommand::Options, true);
     set(FtpCommand::NewCustomCommand, true);
-    set(FtpCommand::QuickCommand, true);
     set(FtpCommand::Logout, true);
 
     set(FtpCommand::Cut, s.folder && (treeSelection || listSelection));
@@ -60,6 +59,7 @@ FtpEnabling::States FtpEnabling::HabilitarBotons(const Snapshot &s)
     set(FtpCommand::AsciiMode, s.remote);
     set(FtpCommand::BinaryMode, s.remote);
     set(FtpCommand::AutoMode, s.remote);
+    set(FtpCommand::QuickCommand, s.remote); // sent on the connection of the folder shown
     set(FtpCommand::UploadToMultipleHosts, !s.remote && s.listSelected > 0);
     set(FtpCommand::Execute, del && s.listFocus);
     set(FtpCommand::FileProperties, del && s.listFocus);

@@ -19,7 +19,8 @@ QString FtpLog::printableText(QString text)
 
 QString FtpLog::command(const QByteArray &commandLine)
 {
-    if (commandLine.left(5).toUpper() == "PASS ") {
+    const QByteArray verb = commandLine.left(5).toUpper();
+    if (verb == "PASS " || verb == "ACCT ") { // RFC 959 4.1.1: both carry a password
         const QString password = TextFile::decode(commandLine.mid(5));
         return commandLine.left(5) + RetornaAsteriscs(password);
     }

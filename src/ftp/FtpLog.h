@@ -6,7 +6,7 @@
 // How protocol text goes into the session log. Peer bytes are shown as UTF-8, or windows-1252 when
 // they are not valid UTF-8, with every control character other than TAB replaced, so a server cannot
 // forge log lines or move the log's cursor. A password never appears: "PASS secret" is logged as
-// "PASS ******".
+// "PASS ******", and "ACCT" likewise.
 class FtpLog {
 public:
     static QString printable(const QByteArray &bytes);

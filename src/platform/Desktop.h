@@ -19,6 +19,11 @@ public:
     virtual bool question(QWidget *parent, const QString &title, const QString &text) = 0; // Yes / No
     virtual std::optional<QString> input(QWidget *parent, const QString &title, const QString &prompt,
                                          const QString &initial) = 0; // nullopt when cancelled
+    // The same with the text typed shown masked (a password); without a desktop of its own, input().
+    virtual std::optional<QString> secretInput(QWidget *parent, const QString &title, const QString &prompt)
+    {
+        return input(parent, title, prompt, QString());
+    }
     virtual void beep() = 0;
     virtual bool openUrl(const QString &url) = 0; // web page, "mailto:" address, or a local file path
 

@@ -12,6 +12,12 @@
 //     reput LOCAL REMOTE         resume an upload (after SIZE)
 //     mkdir F | rmdir F | rm F   single commands
 //
+//   corvane_ftp [-t SECONDS] find FOLDER/ NAME
+//     FOLDER    a local path or ftp://USER:PASSWORD@ADDRESS:PORT/folder/
+//     prints every file named NAME (without regard to case) in FOLDER and below, a full path a line,
+//     over the walk of the FTP window's search; exit status 1 when the walk failed at its start or
+//     the connection was lost on the way.
+//
 // The window's log lines go to standard error; the exit status is 0 on success, 1 on failure.
 // Ctrl+C is the window's Abort: a transfer under way ends and keeps its resume record.
 #include <csignal>
@@ -20,6 +26,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
 
@@ -30,6 +37,8 @@
 #include "FtpLogin.h"
 #include "FtpSettings.h"
 #include "FtpTransfer.h"
+#include "LocalSearch.h"
+#include "RemoteSearch.h"
 #include "SocketAddress.h"
 #include "ip_misc.h"
 
@@ -48,7 +57,8 @@ struct Options {
 int usage()
 {
     std::fprintf(stderr, "usage: corvane_ftp [-t SECONDS] [-a] ftp://USER:PASSWORD@ADDRESS:PORT/ "
-                         "ls F | get R L | put L R | reget R L | reput L R | mkdir F | rmdir F | rm F\n");
+                         "ls F | get R L | put L R | reget R L | reput L R | mkdir F | rmdir F | rm F\n"
+                         "       corvane_ftp [-t SECONDS] find FOLDER/ NAME\n");
     return 2;
 }
 
@@ -74,6 +84,14 @@ std::optional<Options> parse(QStringList args)
         } else {
             return std::nullopt;
         }
+    }
+    if (args.size() == 3 && args.first() == "find") {
+        options.command = args.takeFirst();
+        options.arguments = args;
+        options.url = QUrl(options.arguments[0]);
+        if (options.url.scheme() == "ftp" && !SocketAddress::isDotted(options.url.host()))
+            return std::nullopt;
+        return options;
     }
     if (args.size() < 2)
         return std::nullopt;
@@ -149,12 +167,58 @@ QCoro::Task<bool> transferFile(FtpEngine &engine, int socket, QString server, Op
     co_return outcome == FtpTransfer::Outcome::Transferred;
 }
 
+void printHit(const QByteArray &path)
+{
+    std::fwrite(path.constData(), 1, size_t(path.size()), stdout);
+    std::fputc('\n', stdout);
+}
+
+QByteArray withSlash(QByteArray folder)
+{
+    if (!folder.endsWith('/'))
+        folder += '/';
+    return folder;
+}
+
+// The server folder of a find URL, by its bytes ("%FF" is the byte 0xFF).
+QByteArray urlFolder(const QUrl &url)
+{
+    const QByteArray path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    return withSlash(path.isEmpty() ? QByteArray("/") : path);
+}
+
+QCoro::Task<bool> findRemote(FtpEngine &engine, int socket, QByteArray folder, QString name)
+{
+    RemoteSearch search(engine);
+    QObject::connect(&search, &RemoteSearch::found, &printHit);
+    const RemoteSearch::Result result = co_await search.run(socket, folder, name);
+    for (const QByteArray &skipped : result.skipped)
+        printLine("-Not searched: " + QString::fromUtf8(skipped));
+    if (!result.error.isEmpty())
+        printLine(result.error);
+    co_return result.outcome == RemoteSearch::Outcome::Completed;
+}
+
+QCoro::Task<> findLocal(QString folder, QString name)
+{
+    LocalSearch search;
+    QObject::connect(&search, &LocalSearch::found, &printHit);
+    const QString absolute = QFileInfo(folder).absoluteFilePath();
+    const LocalSearch::Result result = co_await search.run(withSlash(absolute.toUtf8()), name);
+    if (!result.error.isEmpty())
+        printLine(result.error);
+    std::fflush(stdout);
+    QCoreApplication::exit(result.outcome == LocalSearch::Outcome::Completed ? 0 : 1);
+}
+
 QCoro::Task<bool> runCommand(FtpEngine &engine, int socket, QString server, Options options)
 {
     const QByteArray argument = options.arguments.value(0).toUtf8();
     bool ok = false;
     if (options.command == "ls")
         ok = co_await list(engine, socket, argument);
+    else if (options.command == "find")
+        ok = co_await findRemote(engine, socket, urlFolder(options.url), options.arguments[1]);
     else if (options.command == "mkdir")
         ok = co_await engine.fesMKD(socket, argument);
     else if (options.command == "rmdir")
@@ -166,15 +230,20 @@ QCoro::Task<bool> runCommand(FtpEngine &engine, int socket, QString server, Opti
     co_return ok;
 }
 
-QCoro::Task<> session(Options options)
+void setTimeouts(FtpEngine &engine, const Options &options)
 {
-    FtpEngine engine;
-    QObject::connect(&engine, &FtpEngine::logLine, &printLine);
     const FtpSettings settings = FtpSettings::load();
     if (options.timeout >= 0)
         engine.setTimeouts(options.timeout, options.timeout, options.timeout);
     else
         engine.setTimeouts(settings.cxTOut, settings.txTOut, settings.rxTOut);
+}
+
+QCoro::Task<> session(Options options)
+{
+    FtpEngine engine;
+    QObject::connect(&engine, &FtpEngine::logLine, &printLine);
+    setTimeouts(engine, options);
     QTimer abortPoll;
     QObject::connect(&abortPoll, &QTimer::timeout, &engine, [&engine] {
         if (g_abort)
@@ -209,6 +278,12 @@ int main(int argc, char **argv)
         return usage();
     std::signal(SIGINT, [](int) { g_abort = 1; });
     std::signal(SIGTERM, [](int) { g_abort = 1; });
-    QTimer::singleShot(0, [&options] { session(*options); });
+    QTimer::singleShot(0, [&options] {
+        const bool local = options->command == "find" && options->url.scheme() != "ftp";
+        if (local)
+            findLocal(options->arguments[0], options->arguments[1]);
+        else
+            session(*options);
+    });
     return app.exec();
 }

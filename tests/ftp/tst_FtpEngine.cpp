@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "EngineLog.h"
+#include "EngineSessions.h"
 #include "FakeResolver.h"
 #include "FtpConnection.h"
 #include <QCoro/QCoroTask>
@@ -19,17 +20,6 @@
 namespace {
 
 const QByteArray GREETING = "220 Scripted peer\r\n";
-
-// Connects the engine to the peer and reads the greeting.
-int connectAndGreet(FtpEngine &engine, ScriptedFtpPeer &peer)
-{
-    const quint16 port = peer.start();
-    const FtpEngine::Connection connection = QCoro::waitFor(engine.ConnectarAServidor("127.0.0.1", port));
-    FtpReply greeting;
-    if (!connection.ok() || !QCoro::waitFor(engine.LlegirResposta(connection.socket, greeting)))
-        return -1;
-    return connection.socket;
-}
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "EngineLog.h"
+#include "EngineSessions.h"
 #include <QCoro/QCoroTask>
 
 #include "FtpEngine.h"
@@ -25,20 +26,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write(bytes);
-}
-
-// Logs in with USER and PASS; the socket, or -1.
-int logIn(FtpEngine &engine, quint16 port, const QString &host, const QByteArray &user, const QByteArray &password)
-{
-    const FtpEngine::Connection connection = QCoro::waitFor(engine.ConnectarAServidor(host, port));
-    FtpReply reply;
-    if (!connection.ok() || !QCoro::waitFor(engine.LlegirResposta(connection.socket, reply)) || !reply.is('2'))
-        return -1;
-    if (!QCoro::waitFor(engine.exchange(connection.socket, "USER " + user, reply)))
-        return -1;
-    if (reply.is('3') && !QCoro::waitFor(engine.exchange(connection.socket, "PASS " + password, reply)))
-        return -1;
-    return reply.is('2') ? connection.socket : -1;
 }
 
 // LIST over an active data connection: PORT, LIST, accept, the data until the server closes, the

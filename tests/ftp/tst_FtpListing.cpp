@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineLog.h"
+#include "EngineSessions.h"
 #include <QCoro/QCoroTask>
 
 #include "FtpEngine.h"
@@ -16,16 +17,6 @@ const char LISTING_TEXT[] = "total 2\r\n"
                            "lrwxrwxrwx 1 ftp ftp 7 Mar 03 10:00 latest -> v1.2\r\n"
                            "garbage\r\n";
 const QByteArray LISTING(LISTING_TEXT, sizeof LISTING_TEXT - 1); // the NUL included
-
-int connectAndGreet(FtpEngine &engine, ScriptedFtpPeer &peer)
-{
-    const quint16 port = peer.start();
-    const FtpEngine::Connection connection = QCoro::waitFor(engine.ConnectarAServidor("127.0.0.1", port));
-    FtpReply greeting;
-    if (!connection.ok() || !QCoro::waitFor(engine.LlegirResposta(connection.socket, greeting)))
-        return -1;
-    return connection.socket;
-}
 
 // PORT and TYPE A accepted, LIST answered with `preliminary`.
 ScriptedFtpPeer &upToList(ScriptedFtpPeer &peer, const QByteArray &preliminary)

@@ -10,11 +10,13 @@ QString FtpPeers::startPyftpdlib(PeerProcess &process, const QString &folder, qu
 {
     if (!PeerProcess::available(PYTHON))
         return QString("%1 is missing").arg(PYTHON);
-    *port = PeerProcess::freePort();
-    QStringList arguments {"-m", "pyftpdlib", "-i", "127.0.0.1", "-p", QString::number(*port), "-d", folder, "-w"};
-    if (!user.isEmpty())
-        arguments << "-u" << user << "-P" << password;
-    return process.start(PYTHON, arguments, "127.0.0.1", *port);
+    const auto arguments = [&](quint16 port) {
+        QStringList arguments {"-m", "pyftpdlib", "-i", "127.0.0.1", "-p", QString::number(port), "-d", folder, "-w"};
+        if (!user.isEmpty())
+            arguments << "-u" << user << "-P" << password;
+        return arguments;
+    };
+    return process.startOnFreePort(PYTHON, arguments, "127.0.0.1", port);
 }
 
 QString FtpPeers::startVsftpd(PeerProcess &process, const QString &address, const QString &folder,

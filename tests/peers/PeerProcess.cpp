@@ -62,6 +62,19 @@ QString PeerProcess::start(const QString &program, const QStringList &arguments,
     return QString("%1 did not listen on %2:%3 in time: %4").arg(program, address).arg(port).arg(output());
 }
 
+QString PeerProcess::startOnFreePort(const QString &program, const std::function<QStringList(quint16)> &arguments,
+                                     const QString &address, quint16 *port)
+{
+    QString failure;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        *port = freePort();
+        failure = start(program, arguments(*port), address, *port);
+        if (failure.isEmpty() || m_process.state() != QProcess::NotRunning)
+            return failure;
+    }
+    return failure;
+}
+
 void PeerProcess::stop()
 {
     if (m_process.state() == QProcess::NotRunning)

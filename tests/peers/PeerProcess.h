@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -18,6 +20,11 @@ public:
     enum class Protocol { Tcp, Udp };
     QString start(const QString &program, const QStringList &arguments, const QString &address, quint16 port,
                   Protocol protocol = Protocol::Tcp, int timeoutMs = 10000);
+    // The same on a free port of its own: when the port chosen was taken in the meantime (a test beside
+    // this one got it first) and the peer ended at once, another port is tried. `arguments` makes the
+    // peer's arguments for a port; `port` tells the one it listens on.
+    QString startOnFreePort(const QString &program, const std::function<QStringList(quint16)> &arguments,
+                            const QString &address, quint16 *port);
     void stop();
 
     qint64 processId() const;

@@ -29,6 +29,17 @@ std::optional<QString> ScriptedDesktop::input(QWidget *, const QString &title, c
                                               const QString &)
 {
     boxes.append({"input", title, prompt});
+    return nextInput();
+}
+
+std::optional<QString> ScriptedDesktop::secretInput(QWidget *, const QString &title, const QString &prompt)
+{
+    boxes.append({"secret input", title, prompt});
+    return nextInput();
+}
+
+std::optional<QString> ScriptedDesktop::nextInput()
+{
     if (inputs.empty())
         return std::nullopt;
     const std::optional<QString> answer = inputs.front();

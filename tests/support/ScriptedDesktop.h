@@ -14,7 +14,7 @@
 class ScriptedDesktop : public Desktop {
 public:
     struct Box {
-        QString kind; // "message", "question" or "input"
+        QString kind; // "message", "question", "input" or "secret input"
         QString title;
         QString text;
     };
@@ -26,6 +26,7 @@ public:
     bool question(QWidget *parent, const QString &title, const QString &text) override;
     std::optional<QString> input(QWidget *parent, const QString &title, const QString &prompt,
                                  const QString &initial) override;
+    std::optional<QString> secretInput(QWidget *parent, const QString &title, const QString &prompt) override;
     void beep() override { ++beeps; }
     bool openUrl(const QString &url) override;
 
@@ -36,4 +37,7 @@ public:
     int beeps = 0;
 
     QStringList messages() const; // the texts of the message boxes shown so far
+
+private:
+    std::optional<QString> nextInput();
 };

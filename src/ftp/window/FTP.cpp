@@ -38,6 +38,7 @@
 #include "SoundBackend.h"
 #include "ServerText.h"
 #include "SocketAddress.h"
+#include "TFTPfrmCommand.h"
 #include "TcpSocket.h"
 #include "TempFolder.h"
 #include "quick.h"
@@ -56,11 +57,8 @@ bool awaited(FtpCommand command)
     case FtpCommand::Cut:
     case FtpCommand::Copy:
     case FtpCommand::Paste:
-    case FtpCommand::Search:
     case FtpCommand::UploadToMultipleHosts:
     case FtpCommand::Rename:
-    case FtpCommand::NewCustomCommand:
-    case FtpCommand::QuickCommand:
         return true;
     default:
         return false;
@@ -73,28 +71,6 @@ bool isValidLocalName(const QString &name)
 }
 
 } // namespace
-
-// A command that may wait on a server: the window is busy for its whole life and is not destroyed
-// under it; when it ends, the commands are enabled again.
-class TFTPfrm::Command {
-public:
-    explicit Command(TFTPfrm *window) : m_window(window), m_wait(window), m_busy(std::in_place, &window->m_busy) {}
-    ~Command()
-    {
-        m_busy.reset();
-        m_window->HabilitarBotons();
-    }
-    Command(const Command &) = delete;
-    Command &operator=(const Command &) = delete;
-
-    // The window is closing: the command touches nothing more.
-    bool closing() const { return m_wait.closing(); }
-
-private:
-    TFTPfrm *m_window;
-    ToolWindow::WaitScope m_wait;
-    std::optional<BusyState::Scope> m_busy;
-};
 
 TFTPfrm::TFTPfrm(QWidget *parent)
     : ToolWindow(parent, "FTPHelp.hlp"), m_engine(std::make_unique<FtpEngine>())
@@ -151,6 +127,8 @@ void TFTPfrm::connectHandlers()
         {C::Refresh, &TFTPfrm::RefreshSBClick},
         {C::Delete, &TFTPfrm::DeleteSBClick},
         {C::Execute, &TFTPfrm::ListDblClick},
+        {C::Search, &TFTPfrm::SearchSBClick},
+        {C::QuickCommand, &TFTPfrm::Quickcommand1Click},
     };
     for (const auto &[command, handler] : waitingHandlers)
         connect(action(command), &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
@@ -166,6 +144,7 @@ void TFTPfrm::connectHandlers()
         {C::Grid, &TFTPfrm::ShowGridSBClick},
         {C::InformationBox, &TFTPfrm::ViewInformationBox1Click},
         {C::Options, &TFTPfrm::Options2Click},
+        {C::NewCustomCommand, &TFTPfrm::NewCommands1Click},
         {C::Logout, &TFTPfrm::Logout1Click},
         {C::Clear, &TFTPfrm::Clear1Click},
         {C::SaveLog, &TFTPfrm::SaveLogtofile1Click},
@@ -186,6 +165,8 @@ void TFTPfrm::connectHandlers()
     for (QMenu *menu : m_ui.menus) {
         if (menu->objectName() == QLatin1String("FTPMenu"))
             connect(menu, &QMenu::aboutToShow, this, &TFTPfrm::FTPMenuPopup);
+        else if (menu->objectName() == QLatin1String("Miscellaneousmenu"))
+            connect(menu, &QMenu::aboutToShow, this, &TFTPfrm::MiscellaneousmenuPopup);
         else
             connect(menu, &QMenu::aboutToShow, this, &TFTPfrm::HabilitarBotons);
     }

@@ -123,6 +123,15 @@ public slots:
     void Options2Click();
     void FileProperties1Click();
 
+    // Search (FTPSearch.cpp)
+    QCoro::Task<> SearchSBClick();
+    // Custom and quick commands (FTPCustomCommands.cpp)
+    void MiscellaneousmenuPopup();
+    void Llegeixcomandes();
+    QCoro::Task<> CustomComand(QString text);
+    QCoro::Task<> Quickcommand1Click();
+    void NewCommands1Click();
+
 protected:
     void cancelWaits() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -184,6 +193,14 @@ private:
     QCoro::Task<FtpTransfer::ResumeChoice> askSmartResume(QString path);
     QCoro::Task<bool> askReplace(QString path);
 
+    // Search and custom commands
+    QCoro::Task<> openSearchHit(int socket, QString folder, QString name);
+    QCoro::Task<> selectListRow(QString name);
+    int commandSocket();
+    QList<QByteArray> selectedRowNames() const;
+    std::optional<QString> askParameter(const QString &name, bool secret);
+    void showReply(const QString &text);
+
     // Log, status and layout
     void log(const QString &line);
     void ListMouseMove();
@@ -210,7 +227,7 @@ private:
     SaveFileChooser m_saveFileChooser;
     OpenFilesChooser m_openFilesChooser;
     DialogRunner m_runDialog;
-    QPointer<QDialog> m_openDialog; // the quick-connect or site dialog while it is up
+    QPointer<QDialog> m_openDialog; // the quick-connect, site, search or command-editor dialog while it is up
     std::map<int, QTimer *> FNoopTimers; // keep-alive timers by control socket
 
     FtpFolderTree *m_folders = nullptr;

@@ -213,7 +213,7 @@ void FtpUi::createMenus(ToolWindow *window, QWidget *menuPanel)
                 menu->addMenu(lhv);
                 break;
             case K::CustomCommands: {
-                auto *ncc = new QMenu("&Custom Commands", window);
+                ncc = new QMenu("&Custom Commands", window);
                 ncc->setObjectName("ncc");
                 ncc->menuAction()->setObjectName("ncc");
                 ncc->setEnabled(false);

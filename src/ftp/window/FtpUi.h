@@ -62,6 +62,7 @@ struct FtpUi {
     QAction *LocalFolderSB = nullptr; // chooses LocalFolderEdit's folder
     QList<QMenu *> menus; // FTPMenu, FileMenu, EditMenu, ViewMenu, Miscellaneousmenu, HelpMenu
     QMenu *lhv = nullptr;
+    QMenu *ncc = nullptr; // "&Custom Commands", rebuilt whenever the Miscellaneous menu opens
     QMenu *ListPopupmenu = nullptr;
     QMenu *InfoPopUp = nullptr;
 

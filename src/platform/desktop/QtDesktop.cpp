@@ -20,14 +20,29 @@ bool QtDesktop::question(QWidget *parent, const QString &title, const QString &t
     return box.exec() == QMessageBox::Yes;
 }
 
-std::optional<QString> QtDesktop::input(QWidget *parent, const QString &title, const QString &prompt,
-                                        const QString &initial)
+namespace {
+
+std::optional<QString> askText(QWidget *parent, const QString &title, const QString &prompt, const QString &initial,
+                               QLineEdit::EchoMode echo)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, initial, &ok);
+    const QString text = QInputDialog::getText(parent, title, prompt, echo, initial, &ok);
     if (!ok)
         return std::nullopt;
     return text;
+}
+
+} // namespace
+
+std::optional<QString> QtDesktop::input(QWidget *parent, const QString &title, const QString &prompt,
+                                        const QString &initial)
+{
+    return askText(parent, title, prompt, initial, QLineEdit::Normal);
+}
+
+std::optional<QString> QtDesktop::secretInput(QWidget *parent, const QString &title, const QString &prompt)
+{
+    return askText(parent, title, prompt, QString(), QLineEdit::Password);
 }
 
 void QtDesktop::beep()

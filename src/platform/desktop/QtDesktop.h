@@ -9,6 +9,7 @@ public:
     bool question(QWidget *parent, const QString &title, const QString &text) override;
     std::optional<QString> input(QWidget *parent, const QString &title, const QString &prompt,
                                  const QString &initial) override;
+    std::optional<QString> secretInput(QWidget *parent, const QString &title, const QString &prompt) override;
     void beep() override;
     bool openUrl(const QString &url) override;
 };

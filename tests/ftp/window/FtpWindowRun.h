@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "FTP.h"
+#include "FtpSettings.h"
 
 // Triggers a command of an FTP window and lets it run to its end: the command's waits are
 // coroutines, so the trigger returns at its first wait. True when the window is idle again.
@@ -35,4 +36,24 @@ inline bool nameNewFolder(TFTPfrm *window, const QString &name, int timeoutMs = 
     while ((editor || window->isBusy()) && !deadline.hasExpired())
         QTest::qWait(5);
     return !editor && !window->isBusy();
+}
+
+// Short time-outs, so that a test that goes wrong fails instead of hanging, and no welcome box.
+inline bool saveQuickSettings()
+{
+    FtpSettings settings;
+    settings.cxTOut = settings.txTOut = settings.rxTOut = 10;
+    settings.showWelcome = false;
+    return settings.save();
+}
+
+// Drops the window's connections and closes it; true once it is gone.
+inline bool closeWindow(QPointer<TFTPfrm> &window)
+{
+    if (!window)
+        return true;
+    for (int socket : window->connections())
+        window->DesConnecta(socket);
+    window->close();
+    return QTest::qWaitFor([&window] { return !window; }, 5000);
 }

@@ -16,9 +16,9 @@ using Snapshot = FtpEnabling::Snapshot;
 const std::set<C> VIEW = {C::Grid, C::InformationBox, C::ListView, C::ReportView, C::SmallIcons,
                           C::LargeIcons, C::Clear, C::SaveLog};
 const std::set<C> ALWAYS = {C::Abort, C::SiteManager, C::QuickConnection, C::Refresh, C::SystemProperties,
-                            C::Options, C::NewCustomCommand, C::QuickCommand, C::Logout};
+                            C::Options, C::NewCustomCommand, C::Logout};
 const std::set<C> FOLDER = {C::MoveUp, C::NewFolder, C::Search};
-const std::set<C> REMOTE = {C::BreakConnection, C::AsciiMode, C::BinaryMode, C::AutoMode};
+const std::set<C> REMOTE = {C::BreakConnection, C::AsciiMode, C::BinaryMode, C::AutoMode, C::QuickCommand};
 
 std::set<C> join(std::initializer_list<std::set<C>> parts)
 {
