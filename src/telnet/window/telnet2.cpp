@@ -358,7 +358,7 @@ void TTelnet2frm::LlegirTot(const QByteArray &block)
     if (m_terminal.screen().takeBells() > 0)
         beeps();
     pbox->update();
-    m_loginPrompt.screenChanged();
+    m_loginPrompt.received(block);
 }
 
 QCoro::Task<> TTelnet2frm::send(QByteArray bytes)
@@ -394,6 +394,7 @@ QCoro::Task<> TTelnet2frm::logIn(QString login, QString password)
         co_return;
     }
     send(TelnetKeys::dataBytes(login) + "\r\n");
+    m_loginPrompt.loginSent(login.toLatin1());
     prompt = co_await m_loginPrompt.wait(LoginPrompt::Kind::Password, m_loginPromptBound);
     if (wait.closing() || !isConnected() || prompt == LoginPrompt::Outcome::Stopped)
         co_return;
@@ -501,13 +502,16 @@ void TTelnet2frm::commitClose()
 bool TTelnet2frm::terminalKey(int key, Qt::KeyboardModifiers modifiers, const QString &text)
 {
     TerminalScreen &screen = m_terminal.screen();
-    const TelnetKeys::Outcome out = TelnetKeys::map(key, modifiers, text, screen.cursorCol());
+    const TelnetKeys::Outcome out =
+        TelnetKeys::map(key, modifiers, text, screen.cursorCol(), screen.applicationCursorKeys());
     if (!out.handled)
         return false;
     if (out.beep)
         beeps();
     send(out.send);
-    if (FLocalEcho) {
+    // While the server echoes, what it echoes is drawn; a local echo too would draw every
+    // character twice and a typed password once.
+    if (FLocalEcho && !(isConnected() && m_terminal.negotiator().serverEchoes())) {
         if (out.echo == TelnetKeys::Echo::Draw) {
             for (char c : text.toLatin1())
                 screen.putChar(c);
@@ -619,7 +623,10 @@ void TTelnet2frm::OpenLogFile1Click()
     if (FLogFile.isOpen())
         FLogFile.close();
     FLogFile.setFileName(path);
-    if (!FLogFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // It holds all the screen showed: for its owner alone, also when it overwrites another file.
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!FLogFile.open(QIODevice::WriteOnly | QIODevice::Truncate, ownerOnly) || !FLogFile.setPermissions(ownerOnly)) {
+        FLogFile.close();
         Desktop::instance().message(this, Desktop::applicationTitle(),
                                     "The log file " + path + " could not be opened: " + FLogFile.errorString());
         FLogName.clear();
