@@ -301,7 +301,7 @@ QCoro::Task<bool> TTelnet2frm::ConnectaAServidor(QString host)
     FCancelled = false;
     m_terminal.resetForConnect();
     StatusPanel1->clear();
-    pbox->update();
+    pbox->screenChanged();
     if (host.trimmed().isEmpty()) {
         beeps();
         co_return false;
@@ -346,7 +346,7 @@ void TTelnet2frm::sessionEnded(const QString &status)
     resetCaption();
     if (FClearScreen) {
         m_terminal.screen().ED(TerminalScreen::Erase::All);
-        pbox->update();
+        pbox->screenChanged();
     }
     HabilitarBotons();
 }
@@ -357,7 +357,7 @@ void TTelnet2frm::LlegirTot(const QByteArray &block)
     // One beep per block at most, so a peer sending many BELs cannot stall the desktop.
     if (m_terminal.screen().takeBells() > 0)
         beeps();
-    pbox->update();
+    pbox->screenChanged();
     m_loginPrompt.received(block);
 }
 
@@ -519,7 +519,7 @@ bool TTelnet2frm::terminalKey(int key, Qt::KeyboardModifiers modifiers, const QS
             screen.setCursorCol(screen.cursorCol() - 1);
         }
     }
-    pbox->update();
+    pbox->screenChanged();
     return true;
 }
 
@@ -542,7 +542,7 @@ void TTelnet2frm::PAsteSBClick()
     send(TelnetKeys::dataBytes(text));
     TerminalScreen &screen = m_terminal.screen();
     screen.write(text.toLatin1());
-    pbox->update();
+    pbox->screenChanged();
 }
 
 void TTelnet2frm::EraseLineEL1Click()
