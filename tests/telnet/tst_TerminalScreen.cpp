@@ -1,6 +1,8 @@
 // The screen and its decoder: rows of received bytes -> cursor and cells.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "TelnetTerminal.h"
 
 namespace {
@@ -287,4 +289,31 @@ TEST(TerminalScreen, CursorKeyMode)
     EXPECT_FALSE(t.screen().applicationCursorKeys());
     t.receive("\x1b[1h"); // not a DEC mode
     EXPECT_FALSE(t.screen().applicationCursorKeys());
+}
+
+TEST(TerminalScreen, FullScreenProgramsLookAsLibvtermShowsThem)
+{
+    // Each row as its text, '|', and a letter a cell: b bold, r reverse, R both, u underline.
+    auto row = [](const TelnetTerminal &t, int r) {
+        QByteArray text, attributes;
+        for (int col = 1; col <= TerminalScreen::COLS; ++col) {
+            const TerminalScreen::Cell &cell = t.screen().cell(r, col);
+            const CellAttributes &a = cell.attributes;
+            text += cell.ch;
+            attributes += a.underline ? 'u' : a.bold ? (a.reverse ? 'R' : 'b') : (a.reverse ? 'r' : '.');
+        }
+        return text + '|' + attributes;
+    };
+    for (const char *program : {"top", "vim", "less"}) {
+        QFile stream(QString(TELNET_DATA_DIR) + "/" + program + ".vt100");
+        QFile screen(QString(TELNET_DATA_DIR) + "/" + program + ".screen");
+        ASSERT_TRUE(stream.open(QIODevice::ReadOnly) && screen.open(QIODevice::ReadOnly)) << program;
+        const QByteArray bytes = stream.readAll();
+        const QList<QByteArray> expected = screen.readAll().split('\n');
+        TelnetTerminal t;
+        for (qsizetype at = 0; at < bytes.size(); at += 1024)
+            t.receive(bytes.mid(at, 1024));
+        for (int r = 1; r <= TerminalScreen::ROWS; ++r)
+            EXPECT_EQ(row(t, r), expected.value(r - 1)) << program << " row " << r;
+    }
 }
