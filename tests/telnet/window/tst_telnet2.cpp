@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPdfWriter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -85,6 +86,28 @@ private:
     int m_listening = -1;
     int m_filler = -1;
     quint16 m_port = 0;
+};
+
+// Calls `seen` for every event of one type that reaches `watched`.
+class EventSpy : public QObject {
+public:
+    EventSpy(QObject *watched, QEvent::Type type, std::function<void(QEvent *)> seen)
+        : m_type(type), m_seen(std::move(seen))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            m_seen(event);
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void(QEvent *)> m_seen;
 };
 
 } // namespace
@@ -280,6 +303,28 @@ private slots:
         m_window->setLocalEcho(false);
         QTest::keyClicks(m_window->view(), "x");
         QCOMPARE(m_window->terminal().screen().rowText(1).left(3), QByteArray("ls "));
+    }
+
+    void viewPaintsTheChangedRowsOnceAFrame()
+    {
+        TerminalView *view = m_window->view();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        view->screenChanged(); // the erase of every row at the start
+        QTest::qWait(5 * TerminalView::FRAME_MS);
+        QList<QRegion> painted;
+        EventSpy spy(view, QEvent::Paint, [&](QEvent *event) { painted << static_cast<QPaintEvent *>(event)->region(); });
+        m_window->terminal().receive("\x1b[3;1Hthree");
+        for (int block = 0; block < 50; ++block)
+            view->screenChanged();
+        QTRY_VERIFY(!painted.isEmpty());
+        QTest::qWait(3 * TerminalView::FRAME_MS);
+        QCOMPARE(painted.size(), 1);
+        // Row 3 and row 1, where the cursor was; nothing else.
+        const int height = view->cellSize().height(), width = view->width();
+        QVERIFY(painted[0].contains(QRect(0, 2 * height, width, height)));
+        QVERIFY(painted[0].contains(QRect(0, 0, width, height)));
+        QVERIFY(!painted[0].intersects(QRect(0, height, width, height)));
+        QVERIFY(!painted[0].intersects(QRect(0, 3 * height, width, 21 * height)));
     }
 
     void refusedAndUnknownHosts()
