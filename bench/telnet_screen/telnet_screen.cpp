@@ -1,5 +1,5 @@
 // Feeds one seeded VT100 stream to the Telnet window's terminal (negotiator, decoder and screen)
-// and to libvterm's screen, in the 1024-byte blocks the window reads, and prints the median rate of
+// and to libvterm's screen, in 1024-byte blocks (the window's smallest reads), and prints the median rate of
 // each over RUNS runs. Built and run by telnet_screen.sh.
 //
 //   telnet_screen [SIZE_MIB [RUNS [SEED]]]      (defaults 50, 5, 1)
