@@ -117,10 +117,10 @@ void TerminalView::paintEvent(QPaintEvent *event)
     const int last = std::min(TerminalScreen::ROWS, area.bottom() / m_cell.height() + 1);
     for (int row = first; row <= last; ++row)
         paintRow(painter, row);
-    const int row = m_screen.cursorRow(), col = m_screen.cursorCol();
-    if (row >= first && row <= last)
-        m_cursorRow = row; // the glyph is painted, or at the wrap position not shown
-    if (row >= first && row <= last && col <= TerminalScreen::COLS) {
+    // At the wrap position the cursor shows on column 80, as a VT100's does.
+    const int row = m_screen.cursorRow(), col = std::min(m_screen.cursorCol(), TerminalScreen::COLS);
+    if (row >= first && row <= last) {
+        m_cursorRow = row;
         painter.setFont(m_styled[0]);
         painter.setPen(m_foreground);
         painter.drawText((col - 1) * m_cell.width(), (row - 1) * m_cell.height() + m_ascent, "_");
