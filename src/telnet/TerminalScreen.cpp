@@ -1,11 +1,23 @@
 #include "TerminalScreen.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace {
 
 constexpr int WRAP_COL = TerminalScreen::COLS + 1;
+
+// The VT100's line-drawing set (0x5F to 0x7E) in the screen's Latin-1.
+constexpr std::array<char, 256> LINE_DRAWING = [] {
+    std::array<char, 256> table {};
+    for (int c = 0; c < 256; ++c)
+        table[c] = char(c);
+    const char *shapes = " +#    \xB0\xB1  +++++~---_++++|<>*!\xA3\xB7";
+    for (int c = 0x5F; c <= 0x7E; ++c)
+        table[c] = shapes[c - 0x5F];
+    return table;
+}();
 
 } // namespace
 
@@ -26,6 +38,9 @@ void TerminalScreen::reset()
     m_bottom = ROWS;
     m_attributes = CellAttributes();
     m_applicationCursorKeys = false;
+    m_lineDrawing[0] = m_lineDrawing[1] = false;
+    m_shifted = 0;
+    m_drawLines = false;
     ED(Erase::ToEnd); // from row 1, column 1: every row
 }
 
@@ -157,6 +172,18 @@ void TerminalScreen::DECRC()
     m_col = std::clamp(m_savedCol, 1, WRAP_COL);
 }
 
+void TerminalScreen::designate(int set, bool lineDrawing)
+{
+    m_lineDrawing[set & 1] = lineDrawing;
+    m_drawLines = m_lineDrawing[m_shifted];
+}
+
+void TerminalScreen::shift(int set)
+{
+    m_shifted = set & 1;
+    m_drawLines = m_lineDrawing[m_shifted];
+}
+
 void TerminalScreen::setCursorCol(int col)
 {
     m_col = std::clamp(col, 1, WRAP_COL);
@@ -238,7 +265,7 @@ int TerminalScreen::store(int col, const char *bytes, qsizetype size)
     const int count = int(std::min<qsizetype>(size, COLS - col + 1));
     Cell *cell = cells(m_row) + col - 1;
     for (int i = 0; i < count; ++i) {
-        cell[i].ch = bytes[i];
+        cell[i].ch = m_drawLines ? LINE_DRAWING[uchar(bytes[i])] : bytes[i];
         cell[i].attributes = m_attributes;
     }
     if (count > 0)

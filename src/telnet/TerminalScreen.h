@@ -65,6 +65,11 @@ public:
     // A bit per row (bit 0: row 1) whose cells changed since the last call.
     quint32 takeTouchedRows();
     int takeBells(); // BELs received since the last call
+    // Character sets: ESC ( 0 and ESC ) 0 make G0 or G1 the VT100's line-drawing set, ESC ( B
+    // and ESC ) B (or any other final) ASCII again; SO shows G1, SI G0. The line-drawing set is
+    // drawn with the nearest ASCII and Latin-1 characters ('+', '-', '|', degree, pound...).
+    void designate(int set, bool lineDrawing);
+    void shift(int set);
     // DECCKM: the cursor keys send ESC O and a letter in place of ESC [ and a letter.
     bool applicationCursorKeys() const { return m_applicationCursorKeys; }
     void setApplicationCursorKeys(bool on) { m_applicationCursorKeys = on; }
@@ -129,6 +134,9 @@ private:
     int m_bells = 0;
     quint32 m_touched = 0;
     bool m_applicationCursorKeys = false;
+    bool m_lineDrawing[2] = {}; // G0, G1
+    int m_shifted = 0;          // the set shown
+    bool m_drawLines = false;   // m_lineDrawing[m_shifted]
     LogWriter m_log;
     QByteArray m_logLine; // reused, so logging received text allocates once
 };

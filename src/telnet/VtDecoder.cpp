@@ -66,8 +66,13 @@ void VtDecoder::feed(unsigned char c)
     case State::Escape: escapeByte(c); break;
     case State::Sequence: sequenceByte(c); break;
     case State::Intermediate:
-        if (!isIntermediate(c))
+        if (isIntermediate(c)) {
+            m_designating = -1;
+        } else {
+            if (m_designating >= 0 && c >= 0x30 && c <= 0x7E) // an escape sequence's final byte
+                m_screen.designate(m_designating, c == '0');
             endSequence(); // its final, or a byte that cuts it short
+        }
         break;
     case State::Osc: break;
     case State::OscEscape:
@@ -96,7 +101,9 @@ void VtDecoder::control(unsigned char c)
     case 11: // VT and FF move as LF
     case 12: m_screen.LF(); break;
     case 13: m_screen.CR(); break;
-    default: break; // NUL, SI, SO and the rest draw nothing
+    case 14: m_screen.shift(1); break; // SO
+    case 15: m_screen.shift(0); break; // SI
+    default: break; // NUL and the rest draw nothing
     }
 }
 
@@ -118,7 +125,10 @@ void VtDecoder::escapeByte(unsigned char c)
     } else if (c == ']') {
         m_state = State::Osc;
     } else if (isIntermediate(c)) {
-        m_state = State::Intermediate; // ESC ( B, ESC ( 0, ESC # 8 ...: no character sets here
+        // ESC ( and ESC ) designate G0 and G1 (ESC ( 0: line drawing); ESC # 8 and the rest do
+        // nothing here.
+        m_state = State::Intermediate;
+        m_designating = c == '(' ? 0 : c == ')' ? 1 : -1;
     } else if ((c >= '0' && c <= '9') || c == ';') {
         startSequence(false); // ESC 7, ESC 8, and parameters without '['
         sequenceByte(c);

@@ -257,7 +257,10 @@ TEST(TerminalScreen, ControlsAVt100DoesNotDrawDrawNothing)
     // SI ends every attribute reset of the vt100 terminfo entry (sgr0 = ESC [ m SI); NUL pads.
     struct Shown { const char *name; QByteArray bytes, row; };
     const Shown CASES[] = {
-        {"SI and SO", "a\x0e" "b\x0f" "c", "abc"},
+        {"SI and SO with no line drawing set", "a\x0e" "b\x0f" "c", "abc"},
+        {"a box in G1 (enacs, smacs, rmacs)", "\x1b(B\x1b)0\x0elqk\x0fq\x0ex\x0f", "+-+q|"},
+        {"G0 line drawing and back", "\x1b(0mqj~}\x1b(Bmqj", "+-+\xb7\xa3mqj"},
+        {"ESC # 8 designates nothing", "\x1b#8\x0eq", "q"},
         {"sgr0 of the vt100 entry", "\x1b[7ma\x1b[m\x0f" "b", "ab"},
         {"NUL", QByteArray("a\0b", 3), "ab"},
         {"DEL", "a\x7f" "b", "ab"},
