@@ -626,9 +626,10 @@ void TTelnet2frm::OpenLogFile1Click()
     // It holds all the screen showed: for its owner alone, also when it overwrites another file.
     const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     if (!FLogFile.open(QIODevice::WriteOnly | QIODevice::Truncate, ownerOnly) || !FLogFile.setPermissions(ownerOnly)) {
+        const QString error = FLogFile.errorString();
         FLogFile.close();
         Desktop::instance().message(this, Desktop::applicationTitle(),
-                                    "The log file " + path + " could not be opened: " + FLogFile.errorString());
+                                    "The log file " + path + " could not be opened: " + error);
         FLogName.clear();
         return;
     }
