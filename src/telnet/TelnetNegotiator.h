@@ -41,7 +41,6 @@ public:
     bool inSubnegotiation() const { return m_state == State::Subnegotiation || m_state == State::SubnegotiationIac; }
     bool serverEchoes() const { return m_him[OPT_ECHO]; }
     bool weDo(unsigned char option) const { return m_us[option]; }
-    bool serverDoes(unsigned char option) const { return m_him[option]; }
 
 private:
     enum class State { Data, Iac, Option, Subnegotiation, SubnegotiationIac };
