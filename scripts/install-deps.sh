@@ -18,9 +18,11 @@ PACKAGES=(
     # tftpd-hpa and atftpd conflict (both ship /usr/sbin/in.tftpd): see below
     tftp-hpa atftp libwrap0
     inetutils-telnetd fingerd finger
+    procps ncurses-bin # top and clear, which a Telnet test runs under telnetd
     # network namespaces for the time-exceeded and unreachable tests of Ping and Traceroute
     iproute2
     libvterm-dev # benchmark only: bench/telnet_screen measures the Telnet terminal against it
+    tmux # benchmark only: bench/telnet_window runs it beside the Telnet window
     curl lftp # benchmark only: bench/ftp_throughput.sh runs them beside the FTP transfers
 )
 

@@ -1,13 +1,20 @@
 // Feeds one seeded VT100 stream to the Telnet window's terminal (negotiator, decoder and screen)
-// and to libvterm's screen, in the 1024-byte blocks the window reads, and prints the median rate of
+// and to libvterm's screen, in 1024-byte blocks (the window's smallest reads), and prints the median rate of
 // each over RUNS runs. Built and run by telnet_screen.sh.
 //
 //   telnet_screen [SIZE_MIB [RUNS [SEED]]]      (defaults 50, 5, 1)
+//   telnet_screen --compare FILE...            each captured stream's final screen in both,
+//                                              the rows whose text or attributes differ
+//   telnet_screen --libvterm FILE              libvterm's final screen, a row a line (the
+//                                              expected screens of tests/telnet/data)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -113,10 +120,100 @@ double libvterm(const std::string &stream)
     return result;
 }
 
+// One row as "text|attributes", the attributes a letter per cell: b bold, r reverse, u underline,
+// R bold and reverse, '.' none of them (blink is left out: libvterm keeps it, the window draws none).
+char attributeLetter(bool bold, bool reverse, bool underline)
+{
+    if (underline)
+        return 'u';
+    return bold ? (reverse ? 'R' : 'b') : (reverse ? 'r' : '.');
+}
+
+std::string ourRow(const TelnetTerminal &terminal, int row)
+{
+    std::string text, attributes;
+    for (int col = 1; col <= COLS; ++col) {
+        const TerminalScreen::Cell &cell = terminal.screen().cell(row, col);
+        text += cell.ch;
+        attributes += attributeLetter(cell.attributes.bold, cell.attributes.reverse, cell.attributes.underline);
+    }
+    return text + "|" + attributes;
+}
+
+std::string vtermRow(VTermScreen *screen, int row)
+{
+    std::string text, attributes;
+    for (int col = 0; col < COLS; ++col) {
+        VTermScreenCell cell;
+        vterm_screen_get_cell(screen, VTermPos {row - 1, col}, &cell);
+        const uint32_t c = cell.chars[0];
+        text += c == 0 ? ' ' : (c < 256 ? char(c) : '?');
+        attributes += attributeLetter(cell.attrs.bold, cell.attrs.reverse, cell.attrs.underline);
+    }
+    return text + "|" + attributes;
+}
+
+std::string readFile(const char *path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+VTerm *libvtermAfter(const std::string &stream)
+{
+    VTerm *vt = vterm_new(ROWS, COLS);
+    vterm_set_utf8(vt, 0);
+    vterm_screen_reset(vterm_obtain_screen(vt), 1);
+    vterm_input_write(vt, stream.data(), stream.size());
+    return vt;
+}
+
+int printLibvterm(const char *path)
+{
+    VTerm *vt = libvtermAfter(readFile(path));
+    for (int row = 1; row <= ROWS; ++row)
+        std::printf("%s\n", vtermRow(vterm_obtain_screen(vt), row).c_str());
+    vterm_free(vt);
+    return 0;
+}
+
+// The final screens of one captured stream; how many rows differ.
+int compare(const char *path)
+{
+    const std::string stream = readFile(path);
+    TelnetTerminal terminal;
+    for (size_t at = 0; at < stream.size(); at += BLOCK)
+        terminal.receive(stream.data() + at, qsizetype(std::min<size_t>(BLOCK, stream.size() - at)));
+    VTerm *vt = libvtermAfter(stream);
+    VTermScreen *screen = vterm_obtain_screen(vt);
+    int differ = 0;
+    for (int row = 1; row <= ROWS; ++row) {
+        const std::string a = ourRow(terminal, row), b = vtermRow(screen, row);
+        if (a == b)
+            continue;
+        ++differ;
+        std::printf("  row %2d window   %s\n         libvterm %s\n", row, a.c_str(), b.c_str());
+    }
+    VTermPos cursor;
+    vterm_state_get_cursorpos(vterm_obtain_state(vt), &cursor);
+    std::printf("%s: %zu bytes, %d of %d rows differ; cursor window %d,%d libvterm %d,%d\n", path, stream.size(), differ,
+                ROWS, terminal.screen().cursorRow(), terminal.screen().cursorCol(), cursor.row + 1, cursor.col + 1);
+    vterm_free(vt);
+    return differ;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "--compare") == 0) {
+        int differ = 0;
+        for (int i = 2; i < argc; ++i)
+            differ += compare(argv[i]);
+        return differ == 0 ? 0 : 1;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--libvterm") == 0)
+        return printLibvterm(argv[2]);
     const size_t sizeMib = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 50;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
     const unsigned seed = argc > 3 ? unsigned(std::strtoul(argv[3], nullptr, 10)) : 1;

@@ -3,6 +3,7 @@
 # libvterm (Debian's libvterm-dev, from scripts/install-deps.sh), median MB/s of each over RUNS runs.
 #
 #   bench/telnet_screen/telnet_screen.sh [BUILD_DIR]      (default: build; RUNS=5, SIZE_MIB=50, SEED=1)
+#   COMPARE="top.raw vi.raw" bench/telnet_screen/telnet_screen.sh   final screens of captured streams
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -22,4 +23,8 @@ mkdir -p "$BUILD_DIR/bench"
 g++ -std=c++20 -O2 -g -DNDEBUG -fPIC -I"$ROOT/src/telnet" "$ROOT/bench/telnet_screen/telnet_screen.cpp" \
     "$BUILD_DIR/src/telnet/libtelnet_engine.a" $(pkg-config --cflags --libs Qt6Core vterm) \
     -o "$BUILD_DIR/bench/telnet_screen"
+if [ -n "${COMPARE:-}" ]; then
+    # shellcheck disable=SC2086 # a list of captured streams
+    exec "$BUILD_DIR/bench/telnet_screen" --compare $COMPARE
+fi
 "$BUILD_DIR/bench/telnet_screen" "$SIZE_MIB" "$RUNS" "$SEED"

@@ -166,20 +166,31 @@ void TelnetConnection::notified(int event, int error)
 
 void TelnetConnection::readBlock()
 {
-    char buffer[BLOCK_SIZE];
-    const qint64 count = TcpSocket::receive(m_socket, buffer, sizeof buffer);
-    if (count > 0) {
+    m_block.resize(READ_LIMIT);
+    qint64 size = 0;
+    qint64 count = 0;
+    while (size < READ_LIMIT) {
+        const qint64 wanted = READ_LIMIT - size;
+        count = TcpSocket::receive(m_socket, m_block.data() + size, wanted);
+        if (count <= 0)
+            break;
+        size += count;
+        if (count < wanted)
+            break; // the socket is empty: no further call just to hear so
+    }
+    const int error = count < 0 ? WsaError::last() : 0;
+    const int socket = m_socket;
+    if (size > 0) {
         // The whole block counts: zero bytes inside it are dropped later, not taken as its end.
-        emit received(QByteArray(buffer, int(count)));
-        return;
+        m_block.resize(size);
+        emit received(m_block);
+        if (m_socket != socket)
+            return; // the handler ended the session
     }
     if (count == 0) {
         close();
         emit peerClosed();
-        return;
-    }
-    const int error = WsaError::last();
-    if (error != WsaError::WSAEWOULDBLOCK) {
+    } else if (count < 0 && error != WsaError::WSAEWOULDBLOCK) {
         close();
         emit broken(error);
     }

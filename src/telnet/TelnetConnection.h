@@ -13,9 +13,9 @@ class SocketWatcher;
 
 // The TCP side of one Telnet session, on the user-interface thread. open() resolves and connects as
 // coroutine waits on the window's SocketWaiter (no time-out: they end when they complete or cancel()
-// is called); then each received block of at most BLOCK_SIZE bytes is reported as it arrives, and
-// the end of the connection. The window's reads never nest: the watcher is quiet while a block is
-// being handled.
+// is called); then what arrives is reported a block at a time, each block all the socket held when
+// it was read (up to READ_LIMIT), and then the end of the connection. The window's reads never
+// nest: the watcher is quiet while a block is being handled.
 //
 // Sends go out in the order they were made: a send made while an earlier one waits for room joins
 // it. closeAfterSending() ends the session at once for the window, yet lets what was queued (the
@@ -24,7 +24,9 @@ class TelnetConnection : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int BLOCK_SIZE = 1024;
+    // A fast stream then costs one read event per READ_LIMIT bytes, not per 1024, and the window
+    // still answers between blocks.
+    static constexpr qint64 READ_LIMIT = 256 * 1024;
     static constexpr int SEND_TIMEOUT_MS = 10000; // without progress
 
     enum class Outcome { Connected, Cancelled, Failed };
@@ -63,6 +65,7 @@ private:
     Attempt fail(int socket, int error, const QString &message, bool connecting = false);
 
     std::unique_ptr<SocketWaiter> m_waiter;
+    QByteArray m_block; // reused by every read
     SocketWatcher *m_watcher = nullptr;
     int m_socket = -1;
     QByteArray m_outgoing;  // waiting for the send under way

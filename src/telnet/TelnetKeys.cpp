@@ -1,7 +1,11 @@
 #include "TelnetKeys.h"
 
-TelnetKeys::Outcome TelnetKeys::map(int key, Qt::KeyboardModifiers modifiers, const QString &text, int cursorCol)
+TelnetKeys::Outcome TelnetKeys::map(int key, Qt::KeyboardModifiers modifiers, const QString &text, int cursorCol,
+                                    bool applicationCursorKeys)
 {
+    // The client announces a VT100, so its cursor keys are a VT100's; ESC and a letter alone (a
+    // VT52's) would reach vi or less as ESC and a command.
+    const QByteArray cursorKey = applicationCursorKeys ? "\x1bO" : "\x1b[";
     Outcome out;
     out.handled = true;
     // The character 247 counts as Backspace, as it always has.
@@ -22,10 +26,10 @@ TelnetKeys::Outcome TelnetKeys::map(int key, Qt::KeyboardModifiers modifiers, co
         out.echo = Echo::Back;
         return out;
     case Qt::Key_Tab: out.send = "\t"; return out;
-    case Qt::Key_Left: out.send = "\x1b" "D"; return out;
-    case Qt::Key_Up: out.send = "\x1b" "A"; return out;
-    case Qt::Key_Right: out.send = "\x1b" "C"; return out;
-    case Qt::Key_Down: out.send = "\x1b" "B"; return out;
+    case Qt::Key_Left: out.send = cursorKey + 'D'; return out;
+    case Qt::Key_Up: out.send = cursorKey + 'A'; return out;
+    case Qt::Key_Right: out.send = cursorKey + 'C'; return out;
+    case Qt::Key_Down: out.send = cursorKey + 'B'; return out;
     // These sent their Windows key numbers as bytes ('!', '"', '#', '$'), which typed stray
     // characters at the peer; they send nothing now.
     case Qt::Key_PageUp:

@@ -12,34 +12,27 @@ QByteArray bytes(std::initializer_list<unsigned char> list)
     return result;
 }
 
-} // namespace
-
 using N = TelnetNegotiator;
 
-QByteArray TelnetNegotiator::answerFor(const QByteArray &command)
+bool weImplement(unsigned char option)
 {
-    if (command == bytes({IAC, DO, OPT_NAWS}))
-        return bytes({IAC, WILL, OPT_NAWS}) + bytes({IAC, SB, OPT_NAWS, 0, 80, 0, 24, IAC, SE});
-    if (command == bytes({IAC, DO, OPT_TTYPE}))
-        return bytes({IAC, WONT, OPT_TTYPE});
-    if (command == bytes({IAC, DO, OPT_ECHO}))
-        return bytes({IAC, WILL, OPT_ECHO});
-    if (command == bytes({IAC, WILL, OPT_SGA}))
-        return bytes({IAC, DO, OPT_SGA});
-    if (command == bytes({IAC, SB, OPT_TTYPE, TTYPE_SEND, IAC, SE}))
-        return bytes({IAC, SB, OPT_TTYPE, TTYPE_IS}) + "VT100" + bytes({IAC, SE});
-    if (command.size() == 3 && uchar(command[0]) == IAC && uchar(command[1]) == DO)
-        return bytes({IAC, WONT, uchar(command[2])});
-    if (command.size() == 3 && uchar(command[0]) == IAC && uchar(command[1]) == WILL)
-        return bytes({IAC, DO, uchar(command[2])});
-    return QByteArray();
+    return option == N::OPT_TTYPE || option == N::OPT_NAWS || option == N::OPT_SGA;
 }
+
+bool serverMay(unsigned char option)
+{
+    return option == N::OPT_ECHO || option == N::OPT_SGA;
+}
+
+} // namespace
 
 void TelnetNegotiator::reset()
 {
     m_state = State::Data;
     m_subnegotiation.clear();
     m_answers.clear();
+    m_us.fill(false);
+    m_him.fill(false);
 }
 
 QByteArray TelnetNegotiator::takeAnswers()
@@ -49,9 +42,59 @@ QByteArray TelnetNegotiator::takeAnswers()
     return answers;
 }
 
-void TelnetNegotiator::answer(const QByteArray &command)
+void TelnetNegotiator::answer(unsigned char verb, unsigned char option)
 {
-    m_answers += answerFor(command);
+    m_answers += bytes({IAC, verb, option});
+}
+
+void TelnetNegotiator::negotiate(unsigned char verb, unsigned char option)
+{
+    // RFC 1143: a request for the state already in force gets no answer.
+    switch (verb) {
+    case DO:
+        if (m_us[option])
+            return;
+        if (!weImplement(option)) {
+            answer(WONT, option);
+            return;
+        }
+        m_us[option] = true;
+        answer(WILL, option);
+        if (option == OPT_NAWS)
+            m_answers += bytes({IAC, SB, OPT_NAWS, 0, 80, 0, 24, IAC, SE});
+        return;
+    case DONT:
+        if (m_us[option]) {
+            m_us[option] = false;
+            answer(WONT, option);
+        }
+        return;
+    case WILL:
+        if (m_him[option])
+            return;
+        if (serverMay(option)) {
+            m_him[option] = true;
+            answer(DO, option);
+        } else {
+            answer(DONT, option);
+        }
+        return;
+    case WONT:
+        if (m_him[option]) {
+            m_him[option] = false;
+            answer(DONT, option);
+        }
+        return;
+    default: return;
+    }
+}
+
+void TelnetNegotiator::subnegotiation()
+{
+    // Only a terminal-type request is answered, and only once the client has agreed to TTYPE.
+    if (m_subnegotiation == bytes({OPT_TTYPE, TTYPE_SEND}) && m_us[OPT_TTYPE])
+        m_answers += bytes({IAC, SB, OPT_TTYPE, TTYPE_IS}) + TERMINAL_TYPE + bytes({IAC, SE});
+    m_subnegotiation.clear();
 }
 
 N::Chunk TelnetNegotiator::take(const char *next, const char *end)
@@ -74,7 +117,7 @@ N::Chunk TelnetNegotiator::take(const char *next, const char *end)
         break;
     case State::Option:
         m_state = State::Data;
-        answer(bytes({IAC, m_verb, c}));
+        negotiate(m_verb, c);
         break;
     case State::Subnegotiation:
         if (c == IAC)
@@ -89,8 +132,7 @@ N::Chunk TelnetNegotiator::take(const char *next, const char *end)
                 m_subnegotiation += char(IAC);
         } else if (c == SE) {
             m_state = State::Data;
-            answer(bytes({IAC, SB}) + m_subnegotiation + bytes({IAC, SE}));
-            m_subnegotiation.clear();
+            subnegotiation();
         } else {
             // A command inside a subnegotiation cuts it short; what it held is dropped.
             m_subnegotiation.clear();

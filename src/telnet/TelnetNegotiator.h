@@ -1,12 +1,15 @@
 #pragma once
 
+#include <array>
+
 #include <QByteArray>
 
 // Takes the Telnet commands (RFC 854) out of the received byte stream and answers option
-// negotiation from a fixed table: DO ECHO -> WILL ECHO, WILL SGA -> DO SGA, DO NAWS -> WILL NAWS
-// and the size 80x24 (RFC 1073), DO TTYPE -> WONT TTYPE, yet SB TTYPE SEND -> IS "VT100"
-// (RFC 1091), any other DO -> WONT, any other WILL -> DO; WONT, DONT and the rest get nothing.
-// It never starts a negotiation and keeps no option state, so a repeated DO is answered again.
+// negotiation. Each option's state is kept for both sides, and a request is answered only when it
+// would change that state (RFC 1143), so a peer that acknowledges acknowledgements gets no answer
+// and no loop starts. The client agrees only to what it implements: on its side TTYPE (answering
+// SEND with "VT100", RFC 1091), NAWS (80 by 24, RFC 1073) and SGA; on the server's side ECHO and
+// SGA. Every other DO gets WONT and every other WILL DONT. It never starts a negotiation.
 //
 // A command starts only with IAC: every other byte, 240 to 254 included, is data, and IAC IAC is
 // one data byte 255. The session hands it a block at a time with take(), which splits it into runs
@@ -23,6 +26,7 @@ public:
     enum : unsigned char { TTYPE_IS = 0, TTYPE_SEND = 1 };
 
     static constexpr int MAX_SUBNEGOTIATION = 64;
+    static constexpr const char *TERMINAL_TYPE = "VT100"; // the type the screen emulates
 
     struct Chunk {
         qsizetype size = 0; // bytes taken from the front
@@ -32,22 +36,24 @@ public:
     Chunk take(const char *next, const char *end);
 
     QByteArray takeAnswers();
-    void reset();
-
-    // The answer to one complete command (IAC, verb, option) or subnegotiation (IAC SB ... IAC SE),
-    // empty when it gets none.
-    static QByteArray answerFor(const QByteArray &command);
+    void reset(); // a new session: every option off, no command open
 
     bool inSubnegotiation() const { return m_state == State::Subnegotiation || m_state == State::SubnegotiationIac; }
+    bool serverEchoes() const { return m_him[OPT_ECHO]; }
+    bool weDo(unsigned char option) const { return m_us[option]; }
 
 private:
     enum class State { Data, Iac, Option, Subnegotiation, SubnegotiationIac };
 
     void command(unsigned char c); // the byte after IAC
-    void answer(const QByteArray &command);
+    void negotiate(unsigned char verb, unsigned char option);
+    void subnegotiation();
+    void answer(unsigned char verb, unsigned char option);
 
     State m_state = State::Data;
     unsigned char m_verb = 0;
     QByteArray m_subnegotiation;
     QByteArray m_answers;
+    std::array<bool, 256> m_us {};  // options in force on the client's side
+    std::array<bool, 256> m_him {}; // and on the server's
 };

@@ -1,16 +1,23 @@
 #include "TerminalScreen.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace {
 
 constexpr int WRAP_COL = TerminalScreen::COLS + 1;
 
-const char *spaces()
-{
-    static const QByteArray blank(TerminalScreen::COLS, ' ');
-    return blank.constData();
-}
+// The VT100's line-drawing set (0x5F to 0x7E) in the screen's Latin-1.
+constexpr std::array<char, 256> LINE_DRAWING = [] {
+    std::array<char, 256> table {};
+    for (int c = 0; c < 256; ++c)
+        table[c] = char(c);
+    const char *shapes = " +#    \xB0\xB1  +++++~---_++++|<>*!\xA3\xB7";
+    for (int c = 0x5F; c <= 0x7E; ++c)
+        table[c] = shapes[c - 0x5F];
+    return table;
+}();
 
 } // namespace
 
@@ -30,6 +37,10 @@ void TerminalScreen::reset()
     m_top = 1;
     m_bottom = ROWS;
     m_attributes = CellAttributes();
+    m_applicationCursorKeys = false;
+    m_lineDrawing[0] = m_lineDrawing[1] = false;
+    m_shifted = 0;
+    m_drawLines = false;
     ED(Erase::ToEnd); // from row 1, column 1: every row
 }
 
@@ -55,6 +66,11 @@ QByteArray TerminalScreen::shownText(const QByteArray &lineEnd) const
     return text;
 }
 
+quint32 TerminalScreen::takeTouchedRows()
+{
+    return std::exchange(m_touched, 0);
+}
+
 int TerminalScreen::takeBells()
 {
     const int bells = m_bells;
@@ -71,63 +87,58 @@ void TerminalScreen::BEL()
 
 void TerminalScreen::BS()
 {
-    m_col = std::max(1, m_col - 1);
-    changed();
+    m_col = std::max(1, shownCol() - 1);
 }
 
 void TerminalScreen::HT()
 {
-    // The tab stops are every eighth column; the cells passed over are written as spaces. A tab at
-    // the wrap position stays there (the next character wraps anyway).
+    // The tab stops are every eighth column, the last one the right margin; a tab moves the cursor
+    // and writes nothing, as a VT100's does (a program may tab over what it drew). At the wrap
+    // position it stays there.
     if (m_col >= WRAP_COL)
         return;
-    const int stop = (m_col + 7) / 8 * 8;
-    log(spaces(), stop - m_col);
-    store(m_col, spaces(), stop - m_col);
-    m_col = stop + 1;
-    changed();
+    m_col = std::min(COLS, (m_col + 7) / 8 * 8 + 1);
 }
 
 void TerminalScreen::LF()
 {
+    m_col = shownCol();
     if (m_row == m_bottom)
         scrollUp();
     else
         m_row = std::min(ROWS, m_row + 1);
-    changed();
 }
 
 void TerminalScreen::CR()
 {
     m_col = 1;
     log(nullptr, 0); // an empty line in the log
-    changed();
 }
 
 // --- cursor ------------------------------------------------------------------------------------------
 
+// A move from the wrap position starts from column 80, where a VT100 keeps its cursor; and the
+// vertical moves stop at the scroll region's margins when they start inside it.
 void TerminalScreen::CUU(int n)
 {
-    m_row = std::max(1, m_row - std::max(0, n));
-    changed();
+    m_col = shownCol();
+    m_row = std::max(m_row >= m_top ? m_top : 1, m_row - std::max(0, n));
 }
 
 void TerminalScreen::CUD(int n)
 {
-    m_row = std::min(ROWS, m_row + std::clamp(n, 0, ROWS));
-    changed();
+    m_col = shownCol();
+    m_row = std::min(m_row <= m_bottom ? m_bottom : ROWS, m_row + std::clamp(n, 0, ROWS));
 }
 
 void TerminalScreen::CUF(int n)
 {
-    m_col = std::min(COLS, m_col + std::clamp(n, 0, COLS));
-    changed();
+    m_col = std::min(COLS, shownCol() + std::clamp(n, 0, COLS));
 }
 
 void TerminalScreen::CUB(int n)
 {
-    m_col = std::max(1, m_col - std::max(0, n));
-    changed();
+    m_col = std::max(1, shownCol() - std::max(0, n));
 }
 
 void TerminalScreen::NEL()
@@ -138,15 +149,14 @@ void TerminalScreen::NEL()
 
 void TerminalScreen::RI()
 {
+    m_col = shownCol();
     m_row = std::max(1, m_row - 1);
-    changed();
 }
 
 void TerminalScreen::CUP(int row, int col)
 {
     m_row = std::clamp(row, 1, ROWS);
     m_col = std::clamp(col, 1, COLS);
-    changed();
 }
 
 void TerminalScreen::DECSC()
@@ -160,39 +170,51 @@ void TerminalScreen::DECRC()
     // Nothing saved (0, 0) counts as row 1, column 1.
     m_row = std::clamp(m_savedRow, 1, ROWS);
     m_col = std::clamp(m_savedCol, 1, WRAP_COL);
-    changed();
+}
+
+void TerminalScreen::designate(int set, bool lineDrawing)
+{
+    m_lineDrawing[set & 1] = lineDrawing;
+    m_drawLines = m_lineDrawing[m_shifted];
+}
+
+void TerminalScreen::shift(int set)
+{
+    m_shifted = set & 1;
+    m_drawLines = m_lineDrawing[m_shifted];
 }
 
 void TerminalScreen::setCursorCol(int col)
 {
     m_col = std::clamp(col, 1, WRAP_COL);
-    changed();
 }
 
 // --- erasing and editing -----------------------------------------------------------------------------
 
 void TerminalScreen::clear(int row, int firstCol, int lastCol)
 {
-    if (firstCol <= lastCol)
+    if (firstCol <= lastCol) {
         std::fill(cells(row) + firstCol - 1, cells(row) + lastCol, Cell());
+        touch(row);
+    }
 }
 
 void TerminalScreen::ED(Erase mode)
 {
-    // The erases from and to the cursor take rectangles, not whole rows.
-    const int col = std::min(m_col, COLS);
+    // The erases from and to the cursor take rectangles, not whole rows; at the wrap position the
+    // cursor's column is 80.
+    const int col = shownCol();
     int firstRow = m_row, lastRow = m_row, firstCol = 1, lastCol = COLS;
     switch (mode) {
     case Erase::FromStart: firstRow = 1; lastCol = col; break;
     case Erase::All: firstRow = 1; lastRow = ROWS; break;
-    case Erase::LineToEnd: firstCol = m_col; break;
+    case Erase::LineToEnd: firstCol = col; break;
     case Erase::LineFromStart: lastCol = col; break;
     case Erase::Line: break;
-    case Erase::ToEnd: lastRow = ROWS; firstCol = m_col; break;
+    case Erase::ToEnd: lastRow = ROWS; firstCol = col; break;
     }
     for (int row = firstRow; row <= lastRow; ++row)
         clear(row, firstCol, lastCol);
-    changed();
 }
 
 void TerminalScreen::DCH(int n)
@@ -206,7 +228,7 @@ void TerminalScreen::DCH(int n)
         const int from = c + n;
         line[c - 1].ch = from <= COLS ? line[from - 1].ch : ' ';
     }
-    changed();
+    touch(m_row);
 }
 
 void TerminalScreen::DECSTBM(int top, int bottom)
@@ -226,6 +248,8 @@ void TerminalScreen::DECSTBM(int top, int bottom)
 void TerminalScreen::scrollUp()
 {
     std::rotate(m_rowMap + m_top - 1, m_rowMap + m_top, m_rowMap + m_bottom);
+    for (int row = m_top; row <= m_bottom; ++row)
+        touch(row);
     // The new bottom row is blank in plain attributes, whatever the line it reuses held.
     clear(m_bottom, 1, COLS);
 }
@@ -241,9 +265,11 @@ int TerminalScreen::store(int col, const char *bytes, qsizetype size)
     const int count = int(std::min<qsizetype>(size, COLS - col + 1));
     Cell *cell = cells(m_row) + col - 1;
     for (int i = 0; i < count; ++i) {
-        cell[i].ch = bytes[i];
+        cell[i].ch = m_drawLines ? LINE_DRAWING[uchar(bytes[i])] : bytes[i];
         cell[i].attributes = m_attributes;
     }
+    if (count > 0)
+        touch(m_row);
     return count;
 }
 
@@ -259,7 +285,6 @@ void TerminalScreen::text(const char *bytes, qsizetype size)
         bytes += stored;
         size -= stored;
     }
-    changed();
 }
 
 void TerminalScreen::write(const QByteArray &bytes)
@@ -278,7 +303,6 @@ void TerminalScreen::write(const QByteArray &bytes)
         next += stored;
         size -= stored;
     }
-    changed();
 }
 
 void TerminalScreen::log(const char *bytes, qsizetype size)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 
 #include <QByteArray>
@@ -23,8 +24,9 @@ struct CellAttributes {
 // region, as a VT100's does. Rows are reached through a row map, so a scroll moves row numbers, not
 // cells, and received text is stored a run at a time: nothing is allocated per character.
 //
-// It knows nothing of its view: the view pulls cells and the cursor, and checks changeCount() to
-// know when to repaint. Every position a peer can set is held inside the screen.
+// It knows nothing of its view: the view pulls cells and the cursor, and takeTouchedRows() tells it
+// which rows' cells changed since it last asked. Every position a peer can set is held inside the
+// screen.
 class TerminalScreen {
 public:
     static constexpr int ROWS = 24;
@@ -60,8 +62,17 @@ public:
     QByteArray rowText(int row) const;        // the 80 characters of a row
     QByteArray shownText(const QByteArray &lineEnd) const; // every row, each followed by lineEnd
 
-    quint64 changeCount() const { return m_changes; }
+    // A bit per row (bit 0: row 1) whose cells changed since the last call.
+    quint32 takeTouchedRows();
     int takeBells(); // BELs received since the last call
+    // Character sets: ESC ( 0 and ESC ) 0 make G0 or G1 the VT100's line-drawing set, ESC ( B
+    // and ESC ) B (or any other final) ASCII again; SO shows G1, SI G0. The line-drawing set is
+    // drawn with the nearest ASCII and Latin-1 characters ('+', '-', '|', degree, pound...).
+    void designate(int set, bool lineDrawing);
+    void shift(int set);
+    // DECCKM: the cursor keys send ESC O and a letter in place of ESC [ and a letter.
+    bool applicationCursorKeys() const { return m_applicationCursorKeys; }
+    void setApplicationCursorKeys(bool on) { m_applicationCursorKeys = on; }
 
     // Control characters.
     void BEL();
@@ -71,8 +82,8 @@ public:
     void CR();
 
     // Cursor movement; n is a count from the peer, clamped.
-    void CUU(int n); // ESC [ n A
-    void CUD(int n); // ESC [ n B
+    void CUU(int n); // ESC [ n A; stops at the region's top when it starts inside it
+    void CUD(int n); // ESC [ n B; stops at the region's bottom likewise
     void CUF(int n); // ESC [ n C
     void CUB(int n); // ESC [ n D, ESC [ I
     void NEL();      // ESC E: column 1 of the next row, scrolling as a line feed does
@@ -108,7 +119,8 @@ private:
     void clear(int row, int firstCol, int lastCol);
     void log(const char *bytes, qsizetype size);
     void logEachCharacter(const char *bytes, qsizetype size);
-    void changed() { ++m_changes; }
+    void touch(int row) { m_touched |= 1u << (row - 1); }
+    int shownCol() const { return std::min(m_col, COLS); } // the wrap position shows as column 80
 
     Line m_lines[ROWS];
     int m_rowMap[ROWS] = {}; // shown row - 1 -> its line
@@ -120,7 +132,11 @@ private:
     int m_bottom = ROWS;
     CellAttributes m_attributes;
     int m_bells = 0;
-    quint64 m_changes = 0;
+    quint32 m_touched = 0;
+    bool m_applicationCursorKeys = false;
+    bool m_lineDrawing[2] = {}; // G0, G1
+    int m_shifted = 0;          // the set shown
+    bool m_drawLines = false;   // m_lineDrawing[m_shifted]
     LogWriter m_log;
     QByteArray m_logLine; // reused, so logging received text allocates once
 };

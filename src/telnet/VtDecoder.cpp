@@ -7,14 +7,17 @@
 
 namespace {
 
-// Bytes drawn as text outside a sequence: all but NUL (dropped) and the controls that act.
+// Bytes drawn as text: all but the C0 controls and DEL, which a VT100 never draws.
 constexpr std::array<bool, 256> TEXT = [] {
     std::array<bool, 256> text {};
     text.fill(true);
-    for (unsigned char c : {0, 7, 8, 9, 10, 13, 27})
+    for (int c = 0; c < 0x20; ++c)
         text[c] = false;
+    text[0x7F] = false;
     return text;
 }();
+
+constexpr unsigned char CAN = 0x18, SUB = 0x1A, DEL = 0x7F;
 
 bool isIntermediate(unsigned char c) { return c >= 0x20 && c <= 0x2F; }
 bool isPrivateMarker(unsigned char c) { return c >= '<' && c <= '?'; }
@@ -43,44 +46,43 @@ void VtDecoder::feed(const char *bytes, qsizetype size)
 
 void VtDecoder::feed(unsigned char c)
 {
-    if (m_state == State::Osc) {
-        if (c == 7)
+    // As a VT100: C0 controls act at once, also inside a sequence, which goes on after them; CAN
+    // and SUB cancel it; ESC starts it again; DEL and the controls that do nothing are dropped.
+    if (c < 0x20) {
+        if (c == 27)
+            m_state = m_state == State::Osc ? State::OscEscape : State::Escape;
+        else if (c == CAN || c == SUB)
             endSequence();
-        else if (c == 27)
-            m_state = State::OscEscape;
+        else if (m_state == State::Osc && c == 7)
+            endSequence();
+        else if (m_state != State::Osc && m_state != State::OscEscape)
+            control(c);
         return;
     }
-    if (m_state == State::OscEscape) {
+    if (c == DEL)
+        return;
+    switch (m_state) {
+    case State::Ground: m_screen.putChar(char(c)); break;
+    case State::Escape: escapeByte(c); break;
+    case State::Sequence: sequenceByte(c); break;
+    case State::Intermediate:
+        if (isIntermediate(c)) {
+            m_designating = -1;
+        } else {
+            if (m_designating >= 0 && c >= 0x30 && c <= 0x7E) // an escape sequence's final byte
+                m_screen.designate(m_designating, c == '0');
+            endSequence(); // its final, or a byte that cuts it short
+        }
+        break;
+    case State::Osc: break;
+    case State::OscEscape:
         // ESC \ ends the string; any other ESC starts a sequence of its own.
         m_state = State::Escape;
         if (c == '\\')
             endSequence();
         else
-            feed(c);
-        return;
-    }
-    switch (c) {
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 13: control(c); return; // they act at once, also inside an open sequence
-    case 27: m_state = State::Escape; return; // an ESC inside a sequence starts it again
-    default: break;
-    }
-    switch (m_state) {
-    case State::Ground:
-        if (c != 0)
-            m_screen.putChar(char(c));
+            escapeByte(c);
         break;
-    case State::Escape: escapeByte(c); break;
-    case State::Sequence: sequenceByte(c); break;
-    case State::Intermediate:
-        if (!isIntermediate(c))
-            endSequence(); // its final, or a byte that cuts it short
-        break;
-    case State::Osc:
-    case State::OscEscape: break;
     }
 }
 
@@ -95,9 +97,13 @@ void VtDecoder::control(unsigned char c)
     case 7: m_screen.BEL(); break;
     case 8: m_screen.BS(); break;
     case 9: m_screen.HT(); break;
-    case 10: m_screen.LF(); break;
+    case 10:
+    case 11: // VT and FF move as LF
+    case 12: m_screen.LF(); break;
     case 13: m_screen.CR(); break;
-    default: break;
+    case 14: m_screen.shift(1); break; // SO
+    case 15: m_screen.shift(0); break; // SI
+    default: break; // NUL and the rest draw nothing
     }
 }
 
@@ -106,6 +112,7 @@ void VtDecoder::startSequence(bool csi)
     m_state = State::Sequence;
     m_csiSeen = csi;
     m_ignored = false;
+    m_decPrivate = false;
     m_count = 1;
     m_parameters[0] = EMPTY;
     m_hasSubParameters[0] = false;
@@ -118,7 +125,10 @@ void VtDecoder::escapeByte(unsigned char c)
     } else if (c == ']') {
         m_state = State::Osc;
     } else if (isIntermediate(c)) {
-        m_state = State::Intermediate; // ESC ( B, ESC ( 0, ESC # 8 ...: no character sets here
+        // ESC ( and ESC ) designate G0 and G1 (ESC ( 0: line drawing); ESC # 8 and the rest do
+        // nothing here.
+        m_state = State::Intermediate;
+        m_designating = c == '(' ? 0 : c == ')' ? 1 : -1;
     } else if ((c >= '0' && c <= '9') || c == ';') {
         startSequence(false); // ESC 7, ESC 8, and parameters without '['
         sequenceByte(c);
@@ -139,10 +149,14 @@ void VtDecoder::sequenceByte(unsigned char c)
         nextParameter();
     } else if (c == ':') {
         m_hasSubParameters[m_count - 1] = true;
+    } else if (c == '?' && m_csiSeen && m_count == 1 && m_parameters[0] == EMPTY && !m_ignored) {
+        m_decPrivate = true; // ESC [ ? : the DEC modes
     } else if (isPrivateMarker(c) || isIntermediate(c)) {
         m_ignored = true;
     } else if (isFinal(c)) {
-        if (!m_ignored)
+        if (m_decPrivate && !m_ignored)
+            decMode(c);
+        else if (!m_ignored)
             finalByte(c);
         endSequence();
     } else {
@@ -190,6 +204,17 @@ void VtDecoder::finalByte(unsigned char c)
     case 'm': SGR(); break;
     case 'r': m_screen.DECSTBM(std::max(0, previous()), std::max(0, current())); break;
     default: break; // unknown finals end the sequence silently
+    }
+}
+
+void VtDecoder::decMode(unsigned char c)
+{
+    // Of the DEC modes only the cursor keys' (DECCKM, 1) changes what the client does.
+    if (c != 'h' && c != 'l')
+        return;
+    for (int i = 0; i < m_count; ++i) {
+        if (m_parameters[i] == 1)
+            m_screen.setApplicationCursorKeys(c == 'h');
     }
 }
 

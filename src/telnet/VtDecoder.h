@@ -5,9 +5,11 @@
 class TerminalScreen;
 
 // Turns the terminal bytes of a Telnet session (what is left once the Telnet commands are taken
-// out) into TerminalScreen operations: the control characters BEL BS HT LF CR ESC, the escape
-// sequences of a small VT100 subset (cursor moves, CUP, ED, EL, DCH, SGR, DECSTBM, DECSC/DECRC)
-// and text, which goes to the screen a run at a time.
+// out) into TerminalScreen operations: the control characters BEL BS HT LF (VT and FF too) CR ESC,
+// the escape sequences of a small VT100 subset (cursor moves, CUP, ED, EL, DCH, SGR, DECSTBM,
+// DECSC/DECRC, the cursor-key mode DECCKM, the line-drawing set by ESC ( 0, ESC ) 0, SO and SI)
+// and text, which goes to the screen a run at a time. The other C0 controls (NUL among them) and
+// DEL draw nothing, as on a VT100.
 //
 // The sequences act the same with or without '[' (ESC D moves left). What it does not act on is
 // still read to its end by ECMA-48's grammar and draws nothing: a control sequence with private
@@ -45,6 +47,7 @@ private:
     void digit(unsigned char c);
     void nextParameter();
     void finalByte(unsigned char c);
+    void decMode(unsigned char c);
     void endSequence() { m_state = State::Ground; }
 
     int current() const { return m_parameters[m_count - 1]; }
@@ -59,6 +62,8 @@ private:
     State m_state = State::Ground;
     bool m_csiSeen = false;
     bool m_ignored = false; // private or intermediate bytes seen: read to the final, no effect
+    bool m_decPrivate = false; // ESC [ ? ...: a DEC mode
+    int m_designating = -1;    // ESC ( or ESC ): the character set G0 or G1 being designated
     int m_parameters[MAX_PARAMETERS] = {EMPTY};
     bool m_hasSubParameters[MAX_PARAMETERS] = {}; // "38:5:1": the parameter is not ours to read
     int m_count = 1;

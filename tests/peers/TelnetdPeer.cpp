@@ -37,14 +37,19 @@ QString TelnetdPeer::start()
 
 QString TelnetdPeer::startWithLogin(const QString &user, const QString &password)
 {
+    return startWithProgram(LOGIN, {user, password});
+}
+
+QString TelnetdPeer::startWithProgram(const QByteArray &script, const QStringList &arguments)
+{
     const QString why = check();
     if (!why.isEmpty())
         return why;
-    QFile login(m_folder.filePath("login"));
-    if (!m_folder.isValid() || !login.open(QIODevice::WriteOnly) || login.write(LOGIN) < 0)
-        return "the stand-in login program could not be written: " + login.errorString();
-    login.close();
-    login.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile program(m_folder.filePath("login"));
+    if (!m_folder.isValid() || !program.open(QIODevice::WriteOnly) || program.write(script) < 0)
+        return "the stand-in login program could not be written: " + program.errorString();
+    program.close();
+    program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // telnetd splits the program text at blanks into the program and its arguments.
-    return m_service.start(TELNETD, {"-E", login.fileName() + " " + user + " " + password});
+    return m_service.start(TELNETD, {"-E", (QStringList(program.fileName()) + arguments).join(' ')});
 }

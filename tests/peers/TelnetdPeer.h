@@ -14,6 +14,9 @@ public:
     // Empty on success (port() then tells where it listens), else why it cannot run (for a skip).
     QString start();
     QString startWithLogin(const QString &user, const QString &password);
+    // telnetd running this shell script in place of login (its session's TERM is what the client
+    // announced).
+    QString startWithProgram(const QByteArray &script, const QStringList &arguments = {});
     quint16 port() const { return m_service.port(); }
 
     static constexpr const char *TELNETD = "/usr/sbin/telnetd";

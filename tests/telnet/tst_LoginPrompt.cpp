@@ -1,6 +1,7 @@
 // What the host drew -> whether the automatic login may send the login or the password now.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <QCoro/QCoroTask>
@@ -26,6 +27,9 @@ TEST(LoginPrompt, Table)
         {"the password prompt is no login prompt", "Password: ", Kind::Login, false},
         {"text after the cursor does not count", "login: \x1b[1;1H", Kind::Login, false},
         {"a prompt filling the row", QByteArray(74, '.') + "login:", Kind::Login, true},
+        {"a banner sentence ending in login:", "Welcome. Please login:", Kind::Login, false},
+        {"a banner sentence ending in password:", "vm login: root\r\nForgot your password:", Kind::Password, false},
+        {"one word before password:", "root@vm's password: ", Kind::Password, true},
     };
     for (const Case &c : CASES) {
         TelnetTerminal t;
@@ -34,18 +38,48 @@ TEST(LoginPrompt, Table)
     }
 }
 
-TEST(LoginPrompt, WaitEndsWhenThePromptIsDrawn)
+namespace {
+
+// The host sends `block` after `ms`; the prompt is told as the window tells it.
+void later(int ms, TelnetTerminal &t, LoginPrompt &prompt, const QByteArray &block)
+{
+    QTimer::singleShot(ms, [&t, &prompt, block] {
+        t.receive(block);
+        prompt.received(block);
+    });
+}
+
+} // namespace
+
+TEST(LoginPrompt, APromptCountsOnceTheHostIsQuiet)
 {
     TelnetTerminal t;
     LoginPrompt prompt(t.screen());
+    QElapsedTimer clock;
+    clock.start();
     QCoro::Task<LoginPrompt::Outcome> waiting = prompt.wait(LoginPrompt::Kind::Login, 10000);
-    t.receive("Welcome\r\n");
-    prompt.screenChanged();
-    QTimer::singleShot(20, [&] {
-        t.receive("vm login: ");
-        prompt.screenChanged();
-    });
+    later(0, t, prompt, "Welcome\r\nlogin:");
+    // A block ends right after the word, yet more of the line follows within the quiet time.
+    later(100, t, prompt, " is by key only\r\nvm login: ");
     EXPECT_EQ(QCoro::waitFor(waiting), LoginPrompt::Outcome::Shown);
+    EXPECT_GE(clock.elapsed(), 100 + LoginPrompt::QUIET_MS);
+    EXPECT_TRUE(t.screen().rowText(2).startsWith("login: is by key only"));
+}
+
+TEST(LoginPrompt, APasswordPromptCountsOnlyAfterTheLoginsEcho)
+{
+    TelnetTerminal t;
+    t.receive("vm login: ");
+    LoginPrompt prompt(t.screen());
+    prompt.loginSent("root");
+    QCoro::Task<LoginPrompt::Outcome> waiting = prompt.wait(LoginPrompt::Kind::Password, 10000);
+    // Text that looks like a password prompt before the echo is not one.
+    later(0, t, prompt, "Password:");
+    later(LoginPrompt::QUIET_MS + 200, t, prompt, "\r\nroot\r\nPassword: ");
+    bool early = false;
+    QTimer::singleShot(LoginPrompt::QUIET_MS + 100, [&] { early = waiting.isReady(); });
+    EXPECT_EQ(QCoro::waitFor(waiting), LoginPrompt::Outcome::Shown);
+    EXPECT_FALSE(early);
 }
 
 TEST(LoginPrompt, WaitIsBounded)
@@ -53,6 +87,7 @@ TEST(LoginPrompt, WaitIsBounded)
     TelnetTerminal t;
     LoginPrompt prompt(t.screen());
     t.receive("Welcome\r\n$ ");
+    prompt.received("Welcome\r\n$ ");
     EXPECT_EQ(QCoro::waitFor(prompt.wait(LoginPrompt::Kind::Login, 50)), LoginPrompt::Outcome::TimedOut);
 }
 

@@ -8,8 +8,8 @@ TEST(TelnetKeys, Table)
     struct Case { const char *name; int key; Qt::KeyboardModifiers mods; QString text; int col; QByteArray sent; bool beep; };
     const Case CASES[] = {
         {"Enter", Qt::Key_Return, {}, "\r", 5, "\r\n", false},
-        {"Up", Qt::Key_Up, {}, {}, 5, "\x1b" "A", false},
-        {"Left", Qt::Key_Left, {}, {}, 5, "\x1b" "D", false},
+        {"Up", Qt::Key_Up, {}, {}, 5, "\x1b[A", false},
+        {"Left", Qt::Key_Left, {}, {}, 5, "\x1b[D", false},
         {"Backspace", Qt::Key_Backspace, {}, "\b", 5, "\b", false},
         {"Backspace at column 1", Qt::Key_Backspace, {}, "\b", 1, "", true},
         // Kept on purpose: the character 247 is taken as Backspace, as the terminal always did.
@@ -29,6 +29,8 @@ TEST(TelnetKeys, Table)
         EXPECT_EQ(out.send, c.sent) << c.name;
         EXPECT_EQ(out.beep, c.beep) << c.name;
     }
+    // Once a full-screen program has set the cursor-key mode.
+    EXPECT_EQ(TelnetKeys::map(Qt::Key_Down, {}, {}, 5, true).send, "\x1bOB");
     EXPECT_FALSE(TelnetKeys::map(Qt::Key_Execute, {}, {}, 5).handled);
     EXPECT_FALSE(TelnetKeys::map(Qt::Key_Shift, Qt::ShiftModifier, {}, 5).handled);
 }

@@ -17,37 +17,53 @@ enum { IAC = 255, DONT = 254, DO = 253, WONT = 252, WILL = 251, SB = 250, SE = 2
 
 } // namespace
 
-TEST(TelnetNegotiator, AnswersFromTheTable)
+TEST(TelnetNegotiator, AgreesOnlyToWhatItImplements)
 {
     struct Case { const char *name; QByteArray received, sent; };
     const Case CASES[] = {
         {"DO NAWS", b({IAC, DO, 31}), b({IAC, WILL, 31, IAC, SB, 31, 0, 80, 0, 24, IAC, SE})},
-        {"DO TTYPE", b({IAC, DO, 24}), b({IAC, WONT, 24})},
-        {"SB TTYPE SEND", b({IAC, SB, 24, 1, IAC, SE}), b({IAC, SB, 24, 0}) + "VT100" + b({IAC, SE})},
-        {"DO ECHO", b({IAC, DO, 1}), b({IAC, WILL, 1})},
+        {"DO TTYPE", b({IAC, DO, 24}), b({IAC, WILL, 24})},
+        {"DO TTYPE, then SEND", b({IAC, DO, 24, IAC, SB, 24, 1, IAC, SE}),
+         b({IAC, WILL, 24, IAC, SB, 24, 0}) + "VT100" + b({IAC, SE})},
+        {"SEND before TTYPE was agreed", b({IAC, SB, 24, 1, IAC, SE}), ""},
+        {"DO SGA", b({IAC, DO, 3}), b({IAC, WILL, 3})},
+        {"DO ECHO: the client echoes nothing back", b({IAC, DO, 1}), b({IAC, WONT, 1})},
         {"WILL SGA", b({IAC, WILL, 3}), b({IAC, DO, 3})},
         {"WILL ECHO", b({IAC, WILL, 1}), b({IAC, DO, 1})},
-        {"DO other", b({IAC, DO, 39}), b({IAC, WONT, 39})},
-        {"WONT", b({IAC, WONT, 1}), ""},
-        {"DONT", b({IAC, DONT, 31}), ""},
+        {"DO AUTHENTICATION", b({IAC, DO, 37}), b({IAC, WONT, 37})},
+        {"WILL ENCRYPT", b({IAC, WILL, 38}), b({IAC, DONT, 38})},
+        {"WONT for what is off", b({IAC, WONT, 1}), ""},
+        {"DONT for what is off", b({IAC, DONT, 31}), ""},
+        {"WONT turns ECHO off", b({IAC, WILL, 1, IAC, WONT, 1}), b({IAC, DO, 1, IAC, DONT, 1})},
+        {"DONT turns NAWS off", b({IAC, DO, 31, IAC, DONT, 31}),
+         b({IAC, WILL, 31, IAC, SB, 31, 0, 80, 0, 24, IAC, SE, IAC, WONT, 31})},
         {"NOP", b({IAC, 241}), ""},
         {"other subnegotiation", b({IAC, SB, 39, 1, 2, IAC, SE}), ""},
-        {"repeated DO answered twice", b({IAC, DO, 1, IAC, DO, 1}), b({IAC, WILL, 1, IAC, WILL, 1})},
-        {"commands around text", "a" + b({IAC, DO, 24}) + "b", b({IAC, WONT, 24})},
+        {"commands around text", "a" + b({IAC, DO, 24}) + "b", b({IAC, WILL, 24})},
     };
     for (const Case &c : CASES) {
         TelnetTerminal t;
         EXPECT_EQ(t.receive(c.received), c.sent) << c.name;
         EXPECT_FALSE(t.negotiator().inSubnegotiation()) << c.name;
     }
-    // All in one stream: no state leaks from one command to the next.
-    TelnetTerminal all;
-    QByteArray received, sent;
-    for (const Case &c : CASES) {
-        received += c.received;
-        sent += c.sent;
-    }
-    EXPECT_EQ(all.receive(received), sent);
+}
+
+TEST(TelnetNegotiator, AnAcknowledgementIsNotAcknowledged)
+{
+    // A peer that answers every answer: each mode is agreed once, and then nothing more is sent.
+    TelnetTerminal t;
+    const QByteArray requests = b({IAC, DO, 24, IAC, DO, 31, IAC, WILL, 1, IAC, WILL, 3, IAC, DO, 3});
+    EXPECT_FALSE(t.receive(requests).isEmpty());
+    for (int round = 0; round < 3; ++round)
+        EXPECT_EQ(t.receive(requests), "") << round;
+    EXPECT_TRUE(t.negotiator().serverEchoes());
+    EXPECT_TRUE(t.negotiator().weDo(24));
+    // A refused option stays off: each repeated request is refused once more, never agreed.
+    EXPECT_EQ(t.receive(b({IAC, DO, 1, IAC, DO, 1})), b({IAC, WONT, 1, IAC, WONT, 1}));
+    // A new session starts with every option off.
+    t.resetForConnect();
+    EXPECT_FALSE(t.negotiator().serverEchoes());
+    EXPECT_EQ(t.receive(b({IAC, WILL, 1})), b({IAC, DO, 1}));
 }
 
 TEST(TelnetNegotiator, CommandSplitOverBlocks)
@@ -55,7 +71,7 @@ TEST(TelnetNegotiator, CommandSplitOverBlocks)
     TelnetTerminal t;
     EXPECT_EQ(t.receive(b({'x', IAC})), "");
     EXPECT_EQ(t.receive(b({DO})), "");
-    EXPECT_EQ(t.receive(b({1, 'y'})), b({IAC, WILL, 1}));
+    EXPECT_EQ(t.receive(b({1, 'y'})), b({IAC, WONT, 1}));
     EXPECT_EQ(t.screen().rowText(1).left(3), "xy ");
 }
 
@@ -66,7 +82,7 @@ TEST(TelnetNegotiator, OnlyIacStartsACommand)
     const Case CASES[] = {
         {"stray WILL is text", b({'a', WILL, 'b'}), "", b({'a', WILL, 'b'})},
         {"stray DO is text", b({'a', DO, 'x', 'b'}), "", b({'a', DO, 'x', 'b'})},
-        {"stray SB opens nothing", b({'a', SB, 'b', IAC, DO, 1, 'c'}), b({IAC, WILL, 1}), b({'a', SB, 'b', 'c'})},
+        {"stray SB opens nothing", b({'a', SB, 'b', IAC, DO, 1, 'c'}), b({IAC, WONT, 1}), b({'a', SB, 'b', 'c'})},
         {"stray SE", b({'a', SE, 'b'}), "", b({'a', SE, 'b'})},
         {"stray EC and GA", b({'a', 247, 249, 'b'}), "", b({'a', 247, 249, 'b'})},
         {"IAC IAC is one data byte 255", b({'a', IAC, IAC, 'b'}), "", b({'a', IAC, 'b'})},
@@ -92,5 +108,5 @@ TEST(TelnetNegotiator, SubnegotiationIsBounded)
     EXPECT_FALSE(t.negotiator().inSubnegotiation());
     EXPECT_EQ(t.screen().rowText(1).left(3), "ok ");
     // A later command is still understood.
-    EXPECT_EQ(t.receive(b({IAC, DO, 1})), b({IAC, WILL, 1}));
+    EXPECT_EQ(t.receive(b({IAC, DO, 24})), b({IAC, WILL, 24}));
 }

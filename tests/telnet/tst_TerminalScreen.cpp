@@ -1,6 +1,8 @@
 // The screen and its decoder: rows of received bytes -> cursor and cells.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "TelnetTerminal.h"
 
 namespace {
@@ -41,9 +43,18 @@ TEST(TerminalScreen, CursorMovesFromTheTable)
         {"7m is no save", "\x1b[4;6H\x1b[7m\x1b" "8", 1, 1},
         {"TAB from 1", "\t", 1, 9},
         {"TAB from 8", "\x1b[1;8H\t", 1, 9},
-        {"TAB from 75", "\x1b[1;75H\t", 1, 81},
+        {"TAB from 75 stops at the margin", "\x1b[1;75H\t", 1, 80},
         {"TAB at 81 stays", "\x1b[1;80Hx\t", 1, 81},
         {"LF keeps column", "ab\n", 2, 3},
+        {"BS from the wrap position", "\x1b[1;80Hx\b", 1, 79},
+        {"LF from the wrap position", "\x1b[1;80Hx\n", 2, 80},
+        {"CUU from the wrap position", "\x1b[2;80Hx\x1b[Ay", 1, 81},
+        {"CUU stops at the region's top", "\x1b[5;10r\x1b[7;1H\x1b[9A", 5, 1},
+        {"CUD stops at the region's bottom", "\x1b[5;10r\x1b[7;1H\x1b[9B", 10, 1},
+        {"CUU above the region goes to row 1", "\x1b[5;10r\x1b[3;1H\x1b[9A", 1, 1},
+        {"VT and FF move as LF", "ab\x0b\x0c", 3, 3},
+        {"a control inside a sequence acts and the sequence goes on", "\x1b[1;5H\x1b[3\b;7H", 3, 7},
+        {"CAN cancels a sequence", "\x1b[3\x18" "5H", 1, 3},
         {"NEL", "ab\x1b" "E", 2, 1},
         {"private mode ignored", "\x1b[?25lx", 1, 2},
         {"unknown final ends", "\x1b[5zx", 1, 2},
@@ -81,9 +92,9 @@ TEST(TerminalScreen, TextAndWrap)
     t.receive(QByteArray(80, 'a') + "b");
     EXPECT_EQ(text(1, t), QByteArray(80, 'a'));
     EXPECT_EQ(text(2, t).left(2), "b ");
-    // TAB writes spaces over what was there.
-    t.receive("\x1b[3;1Hxxxxxxxxxx\r\t");
-    EXPECT_EQ(text(3, t).left(10), "       xxx");
+    // TAB moves over what was there and writes nothing, as a VT100's does.
+    t.receive("\x1b[3;1Hxxxxxxxxxx\r\ty");
+    EXPECT_EQ(text(3, t).left(10), "xxxxxxxxyx");
 }
 
 TEST(TerminalScreen, LineFeedOnTheBottomRowScrolls)
@@ -239,4 +250,73 @@ TEST(TerminalScreen, BellAndZeroBytes)
     EXPECT_EQ(t.screen().takeBells(), 1);
     // Zero bytes are dropped, and text after two of them is no longer lost.
     EXPECT_EQ(text(1, t).left(3), "ab ");
+}
+
+TEST(TerminalScreen, ControlsAVt100DoesNotDrawDrawNothing)
+{
+    // SI ends every attribute reset of the vt100 terminfo entry (sgr0 = ESC [ m SI); NUL pads.
+    struct Shown { const char *name; QByteArray bytes, row; };
+    const Shown CASES[] = {
+        {"SI and SO with no line drawing set", "a\x0e" "b\x0f" "c", "abc"},
+        {"a box in G1 (enacs, smacs, rmacs)", "\x1b(B\x1b)0\x0elqk\x0fq\x0ex\x0f", "+-+q|"},
+        {"G0 line drawing and back", "\x1b(0mqj~}\x1b(Bmqj", "+-+\xb7\xa3mqj"},
+        {"ESC # 8 designates nothing", "\x1b#8\x0eq", "q"},
+        {"sgr0 of the vt100 entry", "\x1b[7ma\x1b[m\x0f" "b", "ab"},
+        {"NUL", QByteArray("a\0b", 3), "ab"},
+        {"DEL", "a\x7f" "b", "ab"},
+        {"the other C0 controls", "a\x01\x02\x03\x04\x05\x06\x10\x11\x12\x13\x14\x15\x16\x17\x19\x1c\x1d\x1e\x1f" "b", "ab"},
+        {"CAN and SUB outside a sequence", "a\x18\x1a" "b", "ab"},
+        {"SI inside a sequence", "\x1b[1\x0fm" "a", "a"},
+    };
+    for (const Shown &c : CASES) {
+        TelnetTerminal t;
+        t.receive(c.bytes);
+        EXPECT_EQ(text(1, t).left(c.row.size() + 1), c.row + ' ') << c.name;
+        EXPECT_EQ(t.screen().cursorCol(), c.row.size() + 1) << c.name;
+    }
+    TelnetTerminal bold;
+    bold.receive("\x1b[1\x0fm" "a");
+    EXPECT_TRUE(bold.screen().cell(1, 1).attributes.bold);
+}
+
+TEST(TerminalScreen, CursorKeyMode)
+{
+    TelnetTerminal t;
+    t.receive("\x1b[?1h\x1b=");
+    EXPECT_TRUE(t.screen().applicationCursorKeys());
+    t.receive("\x1b[?1l\x1b>");
+    EXPECT_FALSE(t.screen().applicationCursorKeys());
+    t.receive("\x1b[?25;1h");
+    EXPECT_TRUE(t.screen().applicationCursorKeys());
+    t.resetForConnect();
+    EXPECT_FALSE(t.screen().applicationCursorKeys());
+    t.receive("\x1b[1h"); // not a DEC mode
+    EXPECT_FALSE(t.screen().applicationCursorKeys());
+}
+
+TEST(TerminalScreen, FullScreenProgramsLookAsLibvtermShowsThem)
+{
+    // Each row as its text, '|', and a letter a cell: b bold, r reverse, R both, u underline.
+    auto row = [](const TelnetTerminal &t, int r) {
+        QByteArray text, attributes;
+        for (int col = 1; col <= TerminalScreen::COLS; ++col) {
+            const TerminalScreen::Cell &cell = t.screen().cell(r, col);
+            const CellAttributes &a = cell.attributes;
+            text += cell.ch;
+            attributes += a.underline ? 'u' : a.bold ? (a.reverse ? 'R' : 'b') : (a.reverse ? 'r' : '.');
+        }
+        return text + '|' + attributes;
+    };
+    for (const char *program : {"top", "vim", "less"}) {
+        QFile stream(QString(TELNET_DATA_DIR) + "/" + program + ".vt100");
+        QFile screen(QString(TELNET_DATA_DIR) + "/" + program + ".screen");
+        ASSERT_TRUE(stream.open(QIODevice::ReadOnly) && screen.open(QIODevice::ReadOnly)) << program;
+        const QByteArray bytes = stream.readAll();
+        const QList<QByteArray> expected = screen.readAll().split('\n');
+        TelnetTerminal t;
+        for (qsizetype at = 0; at < bytes.size(); at += 1024)
+            t.receive(bytes.mid(at, 1024));
+        for (int r = 1; r <= TerminalScreen::ROWS; ++r)
+            EXPECT_EQ(row(t, r), expected.value(r - 1)) << program << " row " << r;
+    }
 }

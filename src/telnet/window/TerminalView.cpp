@@ -1,21 +1,41 @@
 #include "TerminalView.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "TerminalScreen.h"
 
-TerminalView::TerminalView(const TerminalScreen &screen, QWidget *parent) : QWidget(parent), m_screen(screen)
+TerminalView::TerminalView(TerminalScreen &screen, QWidget *parent) : QWidget(parent), m_screen(screen)
 {
     setObjectName("pbox");
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    m_frame.setSingleShot(true);
+    connect(&m_frame, &QTimer::timeout, this, &TerminalView::frame);
+    setTerminalFont(m_font);
 }
 
 void TerminalView::setTerminalFont(const QFont &font)
 {
     m_font = font;
+    const QFontMetrics metrics(m_font);
+    m_cell = QSize(std::max(1, metrics.horizontalAdvance(' ')), std::max(1, metrics.height()));
+    m_ascent = metrics.ascent();
+    for (int style = 0; style < 4; ++style) {
+        QFont styled = m_font;
+        styled.setBold(style & 1);
+        styled.setItalic(style & 2);
+        // Every glyph advances exactly one cell, so a run drawn at once keeps to its columns.
+        const qreal advance = QFontMetricsF(styled).horizontalAdvance(' ');
+        styled.setLetterSpacing(QFont::AbsoluteSpacing, m_cell.width() - advance);
+        styled.setKerning(false);
+        m_styled[style] = styled;
+    }
     updateGeometry();
     update();
 }
@@ -27,48 +47,83 @@ void TerminalView::setColors(const QColor &background, const QColor &foreground)
     update();
 }
 
-QSize TerminalView::cellSize() const
-{
-    const QFontMetrics metrics(m_font);
-    return QSize(std::max(1, metrics.horizontalAdvance(' ')), std::max(1, metrics.height()));
-}
-
 QSize TerminalView::sizeHint() const
 {
-    const QSize cell = cellSize();
-    return QSize(cell.width() * TerminalScreen::COLS, cell.height() * TerminalScreen::ROWS);
+    return QSize(m_cell.width() * TerminalScreen::COLS, m_cell.height() * TerminalScreen::ROWS);
 }
 
-void TerminalView::paintEvent(QPaintEvent *)
+QRect TerminalView::rowRect(int row) const
+{
+    return QRect(0, (row - 1) * m_cell.height(), m_cell.width() * TerminalScreen::COLS, m_cell.height());
+}
+
+void TerminalView::screenChanged()
+{
+    if (m_frame.isActive())
+        return;
+    const qint64 since = m_sinceFrame.isValid() ? m_sinceFrame.elapsed() : FRAME_MS;
+    m_frame.start(int(std::clamp<qint64>(FRAME_MS - since, 0, FRAME_MS)));
+}
+
+void TerminalView::frame()
+{
+    m_sinceFrame.start();
+    quint32 rows = m_screen.takeTouchedRows();
+    rows |= 1u << (m_cursorRow - 1);
+    rows |= 1u << (std::clamp(m_screen.cursorRow(), 1, TerminalScreen::ROWS) - 1);
+    QRegion region;
+    for (int row = 1; row <= TerminalScreen::ROWS; ++row) {
+        if (rows & (1u << (row - 1)))
+            region += rowRect(row);
+    }
+    update(region);
+}
+
+void TerminalView::paintRow(QPainter &painter, int row)
+{
+    const QRect line = rowRect(row);
+    painter.fillRect(line, m_background);
+    for (int col = 1; col <= TerminalScreen::COLS;) {
+        // A run: the cells that look alike from here on.
+        const CellAttributes &attributes = m_screen.cell(row, col).attributes;
+        int end = col + 1;
+        while (end <= TerminalScreen::COLS && m_screen.cell(row, end).attributes == attributes)
+            ++end;
+        QColor back = m_background, fore = m_foreground;
+        if (attributes.reverse)
+            std::swap(back, fore);
+        const int x = (col - 1) * m_cell.width();
+        if (back != m_background)
+            painter.fillRect(x, line.top(), (end - col) * m_cell.width(), m_cell.height(), back);
+        QByteArray text;
+        for (int c = col; c < end; ++c)
+            text += m_screen.cell(row, c).ch;
+        const QByteArray shownText = text.trimmed().isEmpty() ? QByteArray() : text;
+        if (!shownText.isEmpty()) {
+            painter.setFont(m_styled[int(attributes.bold) + 2 * int(attributes.underline)]);
+            painter.setPen(fore);
+            painter.drawText(x, line.top() + m_ascent, QString::fromLatin1(shownText));
+        }
+        col = end;
+    }
+}
+
+void TerminalView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), m_background);
-    const QSize cell = cellSize();
-    const QFontMetrics metrics(m_font);
-    for (int row = 1; row <= TerminalScreen::ROWS; ++row) {
-        for (int col = 1; col <= TerminalScreen::COLS; ++col) {
-            const TerminalScreen::Cell &c = m_screen.cell(row, col);
-            const QRect box((col - 1) * cell.width(), (row - 1) * cell.height(), cell.width(), cell.height());
-            QColor back = m_background, fore = m_foreground;
-            if (c.attributes.reverse)
-                std::swap(back, fore);
-            if (back != m_background)
-                painter.fillRect(box, back);
-            if (c.ch == ' ')
-                continue;
-            QFont font = m_font;
-            font.setBold(c.attributes.bold);
-            font.setItalic(c.attributes.underline); // underline is drawn italic, as the terminal always did
-            painter.setFont(font);
-            painter.setPen(fore);
-            painter.drawText(box.left(), box.top() + metrics.ascent(), QString(QChar(uchar(c.ch))));
-        }
-    }
-    const int row = m_screen.cursorRow(), col = m_screen.cursorCol();
-    if (row <= TerminalScreen::ROWS && col <= TerminalScreen::COLS) {
-        painter.setFont(m_font);
+    const QRect area = event->rect();
+    painter.fillRect(area & QRect(0, sizeHint().height(), width(), height()), m_background);
+    const int first = std::max(1, area.top() / m_cell.height() + 1);
+    const int last = std::min(TerminalScreen::ROWS, area.bottom() / m_cell.height() + 1);
+    for (int row = first; row <= last; ++row)
+        paintRow(painter, row);
+    // At the wrap position the cursor shows on column 80, as a VT100's does.
+    const int row = m_screen.cursorRow(), col = std::min(m_screen.cursorCol(), TerminalScreen::COLS);
+    if (row >= first && row <= last) {
+        m_cursorRow = row;
+        painter.setFont(m_styled[0]);
         painter.setPen(m_foreground);
-        painter.drawText((col - 1) * cell.width(), (row - 1) * cell.height() + metrics.ascent(), "_");
+        painter.drawText((col - 1) * m_cell.width(), (row - 1) * m_cell.height() + m_ascent, "_");
     }
 }
 

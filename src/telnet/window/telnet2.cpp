@@ -301,7 +301,7 @@ QCoro::Task<bool> TTelnet2frm::ConnectaAServidor(QString host)
     FCancelled = false;
     m_terminal.resetForConnect();
     StatusPanel1->clear();
-    pbox->update();
+    pbox->screenChanged();
     if (host.trimmed().isEmpty()) {
         beeps();
         co_return false;
@@ -346,7 +346,7 @@ void TTelnet2frm::sessionEnded(const QString &status)
     resetCaption();
     if (FClearScreen) {
         m_terminal.screen().ED(TerminalScreen::Erase::All);
-        pbox->update();
+        pbox->screenChanged();
     }
     HabilitarBotons();
 }
@@ -357,8 +357,8 @@ void TTelnet2frm::LlegirTot(const QByteArray &block)
     // One beep per block at most, so a peer sending many BELs cannot stall the desktop.
     if (m_terminal.screen().takeBells() > 0)
         beeps();
-    pbox->update();
-    m_loginPrompt.screenChanged();
+    pbox->screenChanged();
+    m_loginPrompt.received(block);
 }
 
 QCoro::Task<> TTelnet2frm::send(QByteArray bytes)
@@ -394,6 +394,7 @@ QCoro::Task<> TTelnet2frm::logIn(QString login, QString password)
         co_return;
     }
     send(TelnetKeys::dataBytes(login) + "\r\n");
+    m_loginPrompt.loginSent(login.toLatin1());
     prompt = co_await m_loginPrompt.wait(LoginPrompt::Kind::Password, m_loginPromptBound);
     if (wait.closing() || !isConnected() || prompt == LoginPrompt::Outcome::Stopped)
         co_return;
@@ -501,13 +502,16 @@ void TTelnet2frm::commitClose()
 bool TTelnet2frm::terminalKey(int key, Qt::KeyboardModifiers modifiers, const QString &text)
 {
     TerminalScreen &screen = m_terminal.screen();
-    const TelnetKeys::Outcome out = TelnetKeys::map(key, modifiers, text, screen.cursorCol());
+    const TelnetKeys::Outcome out =
+        TelnetKeys::map(key, modifiers, text, screen.cursorCol(), screen.applicationCursorKeys());
     if (!out.handled)
         return false;
     if (out.beep)
         beeps();
     send(out.send);
-    if (FLocalEcho) {
+    // While the server echoes, what it echoes is drawn; a local echo too would draw every
+    // character twice and a typed password once.
+    if (FLocalEcho && !(isConnected() && m_terminal.negotiator().serverEchoes())) {
         if (out.echo == TelnetKeys::Echo::Draw) {
             for (char c : text.toLatin1())
                 screen.putChar(c);
@@ -515,7 +519,7 @@ bool TTelnet2frm::terminalKey(int key, Qt::KeyboardModifiers modifiers, const QS
             screen.setCursorCol(screen.cursorCol() - 1);
         }
     }
-    pbox->update();
+    pbox->screenChanged();
     return true;
 }
 
@@ -538,7 +542,7 @@ void TTelnet2frm::PAsteSBClick()
     send(TelnetKeys::dataBytes(text));
     TerminalScreen &screen = m_terminal.screen();
     screen.write(text.toLatin1());
-    pbox->update();
+    pbox->screenChanged();
 }
 
 void TTelnet2frm::EraseLineEL1Click()
@@ -619,9 +623,13 @@ void TTelnet2frm::OpenLogFile1Click()
     if (FLogFile.isOpen())
         FLogFile.close();
     FLogFile.setFileName(path);
-    if (!FLogFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // It holds all the screen showed: for its owner alone, also when it overwrites another file.
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!FLogFile.open(QIODevice::WriteOnly | QIODevice::Truncate, ownerOnly) || !FLogFile.setPermissions(ownerOnly)) {
+        const QString error = FLogFile.errorString();
+        FLogFile.close();
         Desktop::instance().message(this, Desktop::applicationTitle(),
-                                    "The log file " + path + " could not be opened: " + FLogFile.errorString());
+                                    "The log file " + path + " could not be opened: " + error);
         FLogName.clear();
         return;
     }

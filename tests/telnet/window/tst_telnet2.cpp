@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPdfWriter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -87,6 +88,28 @@ private:
     quint16 m_port = 0;
 };
 
+// Calls `seen` for every event of one type that reaches `watched`.
+class EventSpy : public QObject {
+public:
+    EventSpy(QObject *watched, QEvent::Type type, std::function<void(QEvent *)> seen)
+        : m_type(type), m_seen(std::move(seen))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            m_seen(event);
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void(QEvent *)> m_seen;
+};
+
 } // namespace
 
 class TestTelnet2 : public QObject {
@@ -111,9 +134,11 @@ private slots:
         ScriptedTelnetPeer peer;
         const QByteArray greeting = b({255, 253, 31, 255, 253, 24, 255, 251, 3, 255, 253, 1, 255, 254, 3})
             + b({255, 250, 24, 1, 255, 240});
-        const QByteArray answers = b({255, 251, 31, 255, 250, 31, 0, 80, 0, 24, 255, 240, 255, 252, 24, 255, 253,
-                                      3, 255, 251, 1, 255, 250, 24, 0}) + "VT100" + b({255, 240});
-        peer.send(greeting).expect(answers.size()).send("login: ").expectText("root\r\n").send("Password: ")
+        // WILL NAWS and the size, WILL TTYPE, DO SGA, WONT ECHO (the client echoes nothing back),
+        // nothing for DONT SGA (it is off), and the terminal type.
+        const QByteArray answers = b({255, 251, 31, 255, 250, 31, 0, 80, 0, 24, 255, 240, 255, 251, 24, 255, 253,
+                                      3, 255, 252, 1, 255, 250, 24, 0}) + "VT100" + b({255, 240});
+        peer.send(greeting).expect(answers.size()).send("login: ").expectText("root\r\n").send("root\r\nPassword: ")
             .expectText("secret\r\n").send("\r\nWelcome\r\n").expect(1).close();
         const quint16 port = peer.start();
         QVERIFY(port);
@@ -167,14 +192,68 @@ private slots:
     {
         ScriptedTelnetPeer peer;
         peer.send("login: ").expectText("root\r\n").send("root\r\nLast login: today\r\n$ ").expect(8);
-        m_window->setLoginPromptBound(300);
+        m_window->setLoginPromptBound(1000);
         QVERIFY(QCoro::waitFor(m_window->connectWithLogin("127.0.0.1", peer.start(), true, "root", "secret")));
-        QTRY_VERIFY(!m_window->loginStatusText().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->loginStatusText().isEmpty(), 10000);
         QCOMPARE(m_window->loginStatusText(),
                  QString("No password prompt: the password was not sent."));
         QCOMPARE(peer.received(), QByteArray("root\r\n"));
         m_window->QuitSBClick();
         QTRY_COMPARE(peer.received(), QByteArray("root\r\nlogout\r\n"));
+    }
+
+    void loginAnswersNoBannerText()
+    {
+        // A banner that pauses right after "login:" and "password:" in the middle of its lines,
+        // before the login prompt and again after the login's echo: the pauses are longer than
+        // the quiet time, so only the prompt lines' own shape tells them from prompts.
+        const int pause = 2 * LoginPrompt::QUIET_MS;
+        ScriptedTelnetPeer peer;
+        peer.send("Welcome. Please login:").pause(pause).expectSoFar("")
+            .send(" with the account you were given.\r\nForgot your password:").pause(pause).expectSoFar("")
+            .send(" ask the desk.\r\n\r\nvm login: ").expectText("root\r\n")
+            .send("root\r\nForgot your password:").pause(pause).expectSoFar("root\r\n")
+            .send(" ask again.\r\nPassword: ").expectText("secret\r\n").send("\r\nWelcome\r\n").close();
+        QVERIFY(QCoro::waitFor(m_window->connectWithLogin("127.0.0.1", peer.start(), true, "root", "secret")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->statusText(), QString("Not Connected."), 15000);
+        QVERIFY2(peer.error().isEmpty(), qPrintable(peer.error()));
+        QCOMPARE(peer.received(), QByteArray("root\r\nsecret\r\n"));
+        QVERIFY(!shown(*m_window).contains("secret"));
+    }
+
+    void negotiationAgreesOnceAndTheServersEchoStopsTheLocalOne()
+    {
+        // A peer that acknowledges the acknowledgements: the second round gets no answer at all.
+        ScriptedTelnetPeer peer;
+        const QByteArray requests = b({255, 253, 24, 255, 251, 1, 255, 251, 3});
+        const QByteArray answers = b({255, 251, 24, 255, 253, 1, 255, 253, 3});
+        peer.send(requests).expect(answers.size()).send(requests).pause(300).expectSoFar(answers).send("$ ")
+            .expectText("x").send("x");
+        m_window->setLocalEcho(true);
+        QVERIFY(QCoro::waitFor(m_window->connectWithLogin("127.0.0.1", peer.start(), false, {}, {})));
+        QTRY_VERIFY(shown(*m_window).startsWith("$ "));
+        QTest::keyClick(m_window->view(), Qt::Key_X);
+        QTRY_VERIFY2(shown(*m_window).startsWith("$ x"), qPrintable(peer.error() + shown(*m_window)));
+        QVERIFY2(peer.error().isEmpty(), qPrintable(peer.error()));
+        QCOMPARE(peer.received(), answers + "x");
+        QVERIFY(shown(*m_window).startsWith("$ x "));  // drawn once: the server's echo alone
+        m_window->QuitSBClick();
+    }
+
+    void fullScreenProgramsUnderTelnetd()
+    {
+        // The session's TERM is the type the client announced, which the system knows: clear and
+        // top run (under the type telnetd makes up when it is refused, both fail).
+        TelnetdPeer telnetd;
+        const QString why = telnetd.startWithProgram("#!/bin/sh\nclear && top -n 1\nexec cat >/dev/null\n");
+        if (!why.isEmpty())
+            QSKIP(qPrintable("telnetd cannot run here: " + why));
+        m_window->setPort(telnetd.port());
+        QVERIFY(QCoro::waitFor(m_window->ConnectaAServidor("127.0.0.1")));
+        // Its last line feed at the exit scrolls its first row away.
+        QTRY_VERIFY_WITH_TIMEOUT(shown(*m_window).contains("PID USER"), 15000);
+        QVERIFY2(shown(*m_window).startsWith("Tasks:"), shown(*m_window).constData());
+        m_window->QuitSBClick();
     }
 
     void loginAgainstTelnetd()
@@ -203,7 +282,7 @@ private slots:
         QTest::keyClick(m_window->view(), Qt::Key_Up);
         QTest::keyClick(m_window->view(), Qt::Key_Tab);
         QTest::keyClick(m_window->view(), Qt::Key_PageUp);
-        QTRY_COMPARE(peer.received(), QByteArray("ls\r\n\x1b" "A\t"));
+        QTRY_COMPARE(peer.received(), QByteArray("ls\r\n\x1b[A\t"));
         QCOMPARE(m_window->terminal().screen().cursorCol(), col); // no local echo
         m_window->QuitSBClick();
         QTRY_VERIFY(peer.received().endsWith("logout\r\n"));
@@ -224,6 +303,28 @@ private slots:
         m_window->setLocalEcho(false);
         QTest::keyClicks(m_window->view(), "x");
         QCOMPARE(m_window->terminal().screen().rowText(1).left(3), QByteArray("ls "));
+    }
+
+    void viewPaintsTheChangedRowsOnceAFrame()
+    {
+        TerminalView *view = m_window->view();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        view->screenChanged(); // the erase of every row at the start
+        QTest::qWait(5 * TerminalView::FRAME_MS);
+        QList<QRegion> painted;
+        EventSpy spy(view, QEvent::Paint, [&](QEvent *event) { painted << static_cast<QPaintEvent *>(event)->region(); });
+        m_window->terminal().receive("\x1b[3;1Hthree");
+        for (int block = 0; block < 50; ++block)
+            view->screenChanged();
+        QTRY_VERIFY(!painted.isEmpty());
+        QTest::qWait(3 * TerminalView::FRAME_MS);
+        QCOMPARE(painted.size(), 1);
+        // Row 3 and row 1, where the cursor was; nothing else.
+        const int height = view->cellSize().height(), width = view->width();
+        QVERIFY(painted[0].contains(QRect(0, 2 * height, width, height)));
+        QVERIFY(painted[0].contains(QRect(0, 0, width, height)));
+        QVERIFY(!painted[0].intersects(QRect(0, height, width, height)));
+        QVERIFY(!painted[0].intersects(QRect(0, 3 * height, width, 21 * height)));
     }
 
     void refusedAndUnknownHosts()
@@ -269,6 +370,7 @@ private slots:
         QFile logFile(log);
         QVERIFY(logFile.open(QIODevice::ReadOnly));
         QCOMPARE(logFile.readAll(), QByteArray("a\r\nb\r\n\r\n"));
+        QCOMPARE(logFile.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), QFile::Permissions());
 
         m_window->CopySBClick();
         const QString copied = QGuiApplication::clipboard()->text();
