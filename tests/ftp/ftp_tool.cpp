@@ -12,6 +12,15 @@
 //     reput LOCAL REMOTE         resume an upload (after SIZE)
 //     mkdir F | rmdir F | rm F   single commands
 //
+//   corvane_ftp [-t SECONDS] [-a] [-y] cp SOURCE... DESTINATION/
+//   corvane_ftp [-t SECONDS] [-a] [-y] mv SOURCE... DESTINATION/
+//   corvane_ftp [-t SECONDS] rmtree FOLDER/
+//   corvane_ftp [-t SECONDS] rename PATH NEWNAME
+//     each a local path or a whole URL ftp://USER:PASSWORD@ADDRESS:PORT/path; "/" at the end: a
+//     folder. cp is Copy then Paste, mv Cut then Paste (a source goes only when its copy completed),
+//     rmtree the recursive delete, rename within the entry's folder. -y answers Yes to the replace
+//     and continue questions (else No).
+//
 // The window's log lines go to standard error; the exit status is 0 on success, 1 on failure.
 // Ctrl+C is the window's Abort: a transfer under way ends and keeps its resume record.
 #include <csignal>
@@ -31,6 +40,7 @@
 #include "FtpSettings.h"
 #include "FtpTransfer.h"
 #include "SocketAddress.h"
+#include "ftp_tool_places.h"
 #include "ip_misc.h"
 
 namespace {
@@ -40,6 +50,7 @@ volatile std::sig_atomic_t g_abort = 0;
 struct Options {
     int timeout = -1; // -1: the settings' values
     bool ascii = false;
+    bool yes = false;
     QUrl url;
     QString command;
     QStringList arguments;
@@ -48,7 +59,9 @@ struct Options {
 int usage()
 {
     std::fprintf(stderr, "usage: corvane_ftp [-t SECONDS] [-a] ftp://USER:PASSWORD@ADDRESS:PORT/ "
-                         "ls F | get R L | put L R | reget R L | reput L R | mkdir F | rmdir F | rm F\n");
+                         "ls F | get R L | put L R | reget R L | reput L R | mkdir F | rmdir F | rm F\n"
+                         "       corvane_ftp [-t SECONDS] [-a] [-y] cp|mv SOURCE... DESTINATION/ | rmtree FOLDER/ | "
+                         "rename PATH NEWNAME\n");
     return 2;
 }
 
@@ -66,6 +79,8 @@ std::optional<Options> parse(QStringList args)
         const QString flag = args.takeFirst();
         if (flag == "-a") {
             options.ascii = true;
+        } else if (flag == "-y") {
+            options.yes = true;
         } else if (flag == "-t" && !args.isEmpty()) {
             bool ok = false;
             options.timeout = args.takeFirst().toInt(&ok);
@@ -77,6 +92,12 @@ std::optional<Options> parse(QStringList args)
     }
     if (args.size() < 2)
         return std::nullopt;
+    if (FtpToolPlaces::isPlaceVerb(args.first())) {
+        options.command = args.takeFirst();
+        options.arguments = args;
+        const FtpToolPlaces::Command command {options.command, options.arguments};
+        return FtpToolPlaces::argumentsFit(command) ? std::optional(options) : std::nullopt;
+    }
     options.url = QUrl(args.takeFirst());
     options.command = args.takeFirst();
     options.arguments = args;
@@ -166,21 +187,42 @@ QCoro::Task<bool> runCommand(FtpEngine &engine, int socket, QString server, Opti
     co_return ok;
 }
 
+void startAbortPoll(QTimer &poll, FtpEngine &engine)
+{
+    QObject::connect(&poll, &QTimer::timeout, &engine, [&engine] {
+        if (g_abort)
+            engine.abort();
+    });
+    poll.start(50);
+}
+
+void setTimeouts(FtpEngine &engine, int timeout)
+{
+    const FtpSettings settings = FtpSettings::load();
+    if (timeout >= 0)
+        engine.setTimeouts(timeout, timeout, timeout);
+    else
+        engine.setTimeouts(settings.cxTOut, settings.txTOut, settings.rxTOut);
+}
+
+QCoro::Task<> placeSession(Options options)
+{
+    FtpEngine engine;
+    QObject::connect(&engine, &FtpEngine::logLine, &printLine);
+    setTimeouts(engine, options.timeout);
+    QTimer abortPoll;
+    startAbortPoll(abortPoll, engine);
+    const bool ok = co_await FtpToolPlaces::run(engine, {options.command, options.arguments, options.yes, options.ascii});
+    QCoreApplication::exit(ok ? 0 : 1);
+}
+
 QCoro::Task<> session(Options options)
 {
     FtpEngine engine;
     QObject::connect(&engine, &FtpEngine::logLine, &printLine);
-    const FtpSettings settings = FtpSettings::load();
-    if (options.timeout >= 0)
-        engine.setTimeouts(options.timeout, options.timeout, options.timeout);
-    else
-        engine.setTimeouts(settings.cxTOut, settings.txTOut, settings.rxTOut);
+    setTimeouts(engine, options.timeout);
     QTimer abortPoll;
-    QObject::connect(&abortPoll, &QTimer::timeout, &engine, [&engine] {
-        if (g_abort)
-            engine.abort();
-    });
-    abortPoll.start(50);
+    startAbortPoll(abortPoll, engine);
 
     FtpLogin login(engine, &printLine);
     const QUrl url = options.url;
@@ -209,6 +251,11 @@ int main(int argc, char **argv)
         return usage();
     std::signal(SIGINT, [](int) { g_abort = 1; });
     std::signal(SIGTERM, [](int) { g_abort = 1; });
-    QTimer::singleShot(0, [&options] { session(*options); });
+    QTimer::singleShot(0, [&options] {
+        if (FtpToolPlaces::isPlaceVerb(options->command))
+            placeSession(*options);
+        else
+            session(*options);
+    });
     return app.exec();
 }
