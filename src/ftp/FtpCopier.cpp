@@ -177,7 +177,7 @@ QCoro::Task<Outcome> FtpCopier::prepareFolder(FtpPlace target)
         const bool yes = co_await ask(m_askContinue, "The folder " + target.path
                                                          + " already exists. If you continue all the repeated files "
                                                            "will be replaced.\rDo you want to continue?");
-        co_return yes ? Outcome::Completed : Outcome::NotCompleted;
+        co_return yes ? Outcome::Completed : cancelledOr(Outcome::NotCompleted);
     }
     if (!QDir().mkdir(target.path)) {
         log("--The folder " + target.path + " could not be created");
@@ -255,7 +255,7 @@ QCoro::Task<Outcome> FtpCopier::copyLocal(QString source, QString target)
     }
     const bool exists = LocalFiles::exists(target);
     if (exists && !co_await ask(m_askReplace, "The file " + target + " already exists.\rDo you want to replace it?"))
-        co_return Outcome::NotCompleted;
+        co_return cancelledOr(Outcome::NotCompleted);
     Background<QString> copying([source, target, exists] { return LocalFiles::copy(source, target, exists, {}); });
     const QString error = co_await copying;
     if (!error.isEmpty()) {
@@ -285,7 +285,7 @@ QCoro::Task<Outcome> FtpCopier::download(FtpPlace source, QString targetFolder)
     const QString path = *target.value;
     const bool exists = LocalFiles::exists(path);
     if (exists && !co_await ask(m_askReplace, "The file " + path + " already exists.\rDo you want to replace it?"))
-        co_return Outcome::NotCompleted;
+        co_return cancelledOr(Outcome::NotCompleted);
     // Into a temporary file beside the target, renamed over it only once whole.
     const QString temporary = LocalFiles::createTemporary(targetFolder, ".corvane-", ".part");
     if (temporary.isEmpty()) {
