@@ -180,8 +180,8 @@ private slots:
         settle();
         QCOMPARE(window->currentFolder(), path + '/');
 
-        // Delete on the selected rows: a file, an empty folder, a folder with a file in it, and a
-        // read-only file whose question is answered No.
+        // Delete on the selected rows: a file, an empty folder, a folder with a file in it (it goes
+        // whole), and a read-only file whose question is answered No.
         QVERIFY(select("a.txt"));
         QItemSelection more;
         for (const char *name : {"empty", "full", "ro.txt"})
@@ -195,19 +195,20 @@ private slots:
         QCOMPARE(desktop->boxes.last().text, QString("The file 'ro.txt' is ReadOnly. Do you really want to delete it?"));
         QVERIFY(!QFile::exists(path + "/a.txt"));
         QVERIFY(!QDir(path + "/empty").exists());
-        QVERIFY(QDir(path + "/full").exists() && QFile::exists(path + "/ro.txt"));
-        QCOMPARE(names(list), QStringList({"full", "sub", "ro.txt"}));
+        QVERIFY(!QDir(path + "/full").exists()); // a folder goes with everything in it
+        QVERIFY(QFile::exists(path + "/ro.txt"));
+        QCOMPARE(names(list), QStringList({"sub", "ro.txt"}));
         QVERIFY(!childNamed(tree->currentIndex(), "empty").isValid());
-        QVERIFY(childNamed(tree->currentIndex(), "full").isValid());
+        QVERIFY(!childNamed(tree->currentIndex(), "full").isValid());
 
         // New Folder: the unnamed row named in place; an existing name takes the row away again.
         QVERIFY(nameNewFolder(window, "made"));
         QVERIFY(QDir(path + "/made").exists());
-        QCOMPARE(names(list), QStringList({"full", "sub", "ro.txt", "made"}));
+        QCOMPARE(names(list), QStringList({"sub", "ro.txt", "made"}));
         QVERIFY(childNamed(tree->currentIndex(), "made").isValid());
         QVERIFY(nameNewFolder(window, "sub"));
         QCOMPARE(desktop->messages().last(), QString("Error Creating Folder!"));
-        QCOMPARE(list->itemCount(), 4);
+        QCOMPARE(list->itemCount(), 3);
 
         // An edit cancelled leaves the unnamed row; Escape then takes it away.
         window->action(C::NewFolder)->trigger();
@@ -215,9 +216,9 @@ private slots:
         QTest::keyPress(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!list->isEditing());
         QTest::keyRelease(report, Qt::Key_Escape); // the release reaches the list: the edit is over
-        QCOMPARE(list->itemCount(), 5);
-        QTest::keyClick(report, Qt::Key_Escape);
         QCOMPARE(list->itemCount(), 4);
+        QTest::keyClick(report, Qt::Key_Escape);
+        QCOMPARE(list->itemCount(), 3);
     }
 
     void serverFoldersOpenExpandAndDelete()
