@@ -376,8 +376,8 @@ void TFTPfrm::TreeEditing(const QModelIndex &index)
         beeps();
         return;
     }
+    node->setEditable(true); // itemChanged: before the node is marked, so it is not taken for the edit
     m_treeRenaming = index;
-    node->setEditable(true);
     m_ui.Tree->edit(index);
 }
 

@@ -312,6 +312,29 @@ private slots:
         QCOMPARE(names(list), QStringList({"tree", "c.txt"}));
     }
 
+    // A local tree folder renamed in place; its node takes the new name.
+    void treeFolderRenamedInPlace()
+    {
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).canonicalPath();
+        QVERIFY(QDir(path).mkpath("old/inner"));
+        open();
+        openLocally(path + "/old");
+        tree->setFocus();
+        list->selectionModel()->clearSelection();
+        QVERIFY(window->action(C::Rename)->isEnabled());
+        window->action(C::Rename)->trigger();
+        const QPointer<QLineEdit> editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->setText("new");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!editor); // the edit ends a turn later
+        settle();
+        QVERIFY(QDir(path + "/new/inner").exists());
+        QCOMPARE(FtpFolderTree::info(tree->currentIndex())->folderText(), path + "/new/");
+        QTRY_COMPARE(window->currentFolder(), path + "/new/"); // the folder shown, under its new name
+    }
+
     // A delete whose read-only question is up while the list is refilled removes no row of the new
     // list (and deletes nothing more).
     void deleteStopsWhenTheListWasRefilled()
