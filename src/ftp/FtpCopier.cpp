@@ -67,11 +67,13 @@ void FtpCopier::setOptions(const Options &options)
 
 QCoro::Task<Outcome> FtpCopier::copy(FtpPlace source, FtpPlace destinationFolder)
 {
+    m_types.clear(); // a listing of the window's since may have changed them
     co_return co_await copyEntry(source, destinationFolder, 0);
 }
 
 QCoro::Task<Outcome> FtpCopier::move(FtpPlace source, FtpPlace destinationFolder)
 {
+    m_types.clear();
     const Outcome copied = co_await copyEntry(source, destinationFolder, 0);
     if (copied != Outcome::Completed)
         co_return copied;
@@ -340,7 +342,15 @@ QCoro::Task<Outcome> FtpCopier::serverToServer(FtpPlace source, FtpPlace target)
 QCoro::Task<FtpTransfer::Outcome> FtpCopier::transferWithRetries(bool upload, int socket, QString local,
                                                                  QByteArray remote, QString address)
 {
-    co_await m_transfer->SeleccionaTYPE(socket, m_options.mode, local);
+    // The type goes by the server's name (a local side may be a temporary file), and TYPE is sent
+    // only when the server is not in that type already: one round trip less per file of a tree.
+    const QString name = ServerText::decode(remote);
+    const char letter = FtpTransfer::typeFor(m_options.mode, name);
+    const auto known = m_types.find(socket);
+    if (known == m_types.end() || known->second != letter || m_transfer->type() != letter) {
+        co_await m_transfer->SeleccionaTYPE(socket, m_options.mode, name);
+        m_types[socket] = letter;
+    }
     const int retries = qMax(0, upload ? m_options.uploadRetries : m_options.downloadRetries);
     FtpTransfer::Outcome outcome = FtpTransfer::Outcome::Failed;
     for (int attempt = 0; attempt <= retries && !m_engine.isCancelled(); ++attempt) {

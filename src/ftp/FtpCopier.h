@@ -96,4 +96,5 @@ private:
     Options m_options;
     Question m_askReplace;
     Question m_askContinue;
+    std::map<int, char> m_types; // the type each server is in, since the operation began
 };
