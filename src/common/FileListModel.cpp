@@ -1,5 +1,6 @@
 #include "FileListModel.h"
 
+#include <QColor>
 #include <QDateTime>
 #include <QLocale>
 
@@ -66,6 +67,10 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
         return index.column() == FileListColumn::Size ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
     case IMAGE_ROLE:
         return row.image();
+    case Qt::EditRole:
+        return index.column() == FileListColumn::Name ? QVariant(row.name) : QVariant();
+    case Qt::ForegroundRole:
+        return isCut(index.row()) ? QVariant(QColor(Qt::gray)) : QVariant();
     default:
         return {};
     }
@@ -123,6 +128,8 @@ void FileListModel::fill(const QString &folder, bool remote, std::vector<FileEnt
     m_folder = folder;
     m_remote = remote;
     ++m_generation;
+    m_cut.clear();
+    m_renamable = -1;
     m_entries = std::move(entries);
     m_shown = 0;
     endResetModel();
@@ -140,6 +147,12 @@ void FileListModel::removeEntry(int row)
         return;
     beginRemoveRows(QModelIndex(), row, row);
     m_entries.erase(m_entries.begin() + row);
+    if (std::size_t(row) < m_cut.size())
+        m_cut.erase(m_cut.begin() + row);
+    if (m_renamable == row)
+        m_renamable = -1;
+    else if (m_renamable > row)
+        --m_renamable;
     --m_shown;
     endRemoveRows();
 }
@@ -149,6 +162,8 @@ int FileListModel::appendEntry(FileEntry entry)
 {
     beginInsertRows(QModelIndex(), m_shown, m_shown);
     m_entries.insert(m_entries.begin() + m_shown, std::move(entry));
+    if (!m_cut.empty())
+        m_cut.insert(m_cut.begin() + m_shown, false);
     ++m_shown;
     endInsertRows();
     return m_shown - 1;
@@ -163,10 +178,28 @@ void FileListModel::setName(int row, const QString &name, const QByteArray &byte
     emit dataChanged(index(row, 0), index(row, FileListColumn::COUNT - 1));
 }
 
+void FileListModel::setRenamable(int row)
+{
+    m_renamable = row >= 0 && row < m_shown ? row : -1;
+}
+
+void FileListModel::setCutRows(const QList<int> &rows)
+{
+    m_cut.assign(rows.isEmpty() ? 0 : m_entries.size(), false);
+    for (int row : rows) {
+        if (row >= 0 && std::size_t(row) < m_cut.size())
+            m_cut[std::size_t(row)] = true;
+    }
+    if (m_shown > 0)
+        emit dataChanged(index(0, 0), index(m_shown - 1, FileListColumn::COUNT - 1), {Qt::ForegroundRole});
+}
+
 Qt::ItemFlags FileListModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    if (index.isValid() && index.row() < m_shown && index.column() == FileListColumn::Name && entry(index.row()).name.isEmpty())
+    const bool named = index.isValid() && index.row() < m_shown && !entry(index.row()).name.isEmpty();
+    if (index.isValid() && index.row() < m_shown && index.column() == FileListColumn::Name
+        && (!named || index.row() == m_renamable))
         flags |= Qt::ItemIsEditable;
     return flags;
 }
@@ -176,9 +209,14 @@ bool FileListModel::setData(const QModelIndex &index, const QVariant &value, int
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
     const QString name = value.toString();
-    if (!name.isEmpty())
+    if (index.row() == m_renamable) {
+        m_renamable = -1;
+        if (name != entry(index.row()).name)
+            emit renameEdited(index.row(), name);
+    } else if (!name.isEmpty()) {
         emit nameEdited(index.row(), name);
-    return false; // the name is the window's to give, once the folder is made
+    }
+    return false; // the name is the window's to give, once the folder is made or renamed
 }
 
 void FileListModel::showNextChunk()

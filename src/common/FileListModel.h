@@ -45,6 +45,8 @@ public:
     void removeEntry(int row);
     int appendEntry(FileEntry entry);
     void setName(int row, const QString &name, const QByteArray &bytes);
+    // Rename: the row's name can be edited once; a new name is offered through renameEdited().
+    void setRenamable(int row);
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
@@ -52,6 +54,10 @@ public:
     // stays on its rows.
     FileListSort::Order order() const { return m_order; }
     void setOrder(FileListSort::Order order);
+
+    // Cut marks: the rows a Cut recorded are drawn dimmed until the next Copy or Cut or fill.
+    void setCutRows(const QList<int> &rows);
+    bool isCut(int row) const { return row >= 0 && std::size_t(row) < m_cut.size() && m_cut[std::size_t(row)]; }
 
     // Counts the fills (clearing is one): a load that finds it changed since it began was overtaken.
     quint64 generation() const { return m_generation; }
@@ -66,6 +72,7 @@ public:
 signals:
     void filled(); // the last row of a fill is shown
     void nameEdited(int row, const QString &name); // ListEdited of an unnamed row
+    void renameEdited(int row, const QString &name); // ListEdited of a row being renamed
 
 private:
     void showNextChunk();
@@ -77,6 +84,8 @@ private:
     QString m_folder;
     bool m_remote = false;
     quint64 m_generation = 0;
+    std::vector<bool> m_cut; // empty while no row is marked
+    int m_renamable = -1;
     FileListSort::Order m_order = FileListSort::Order::Name;
     std::array<QIcon, IMAGES> m_icons;
     QTimer m_chunkTimer;

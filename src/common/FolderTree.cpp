@@ -41,6 +41,12 @@ std::optional<TNodeInfo> FolderTree::info(const QModelIndex &index)
     return data.value<TNodeInfo>();
 }
 
+void FolderTree::setInfo(QStandardItem *node, const TNodeInfo &info)
+{
+    if (node)
+        node->setData(QVariant::fromValue(info), NODE_ROLE);
+}
+
 QModelIndex FolderTree::rootOf(const QModelIndex &index)
 {
     QModelIndex root = index;

@@ -32,6 +32,7 @@ public:
     void setIcon(Image image, const QIcon &icon);
 
     static std::optional<TNodeInfo> info(const QModelIndex &index);
+    static void setInfo(QStandardItem *node, const TNodeInfo &info); // a renamed folder's node
     static QModelIndex rootOf(const QModelIndex &index); // the volume or server root above a node
     static bool isPlaceholder(const QStandardItem *node);
     static bool hasOnlyPlaceholder(const QStandardItem *node);

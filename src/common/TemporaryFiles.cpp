@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+#include "FilesInUse.h"
+
 namespace {
 
 // Everything goes through descriptors of the program folder and of TEMP opened without following a
@@ -81,7 +83,8 @@ TemporaryFiles::Outcome TemporaryFiles::remove(const QString &programFolder)
     if (temp.fd() < 0)
         return outcome;
     for (const QString &entry : temp.names()) {
-        if (entry.endsWith(".tmp", Qt::CaseSensitive))
+        // A file a copy under way still uses stays.
+        if (entry.endsWith(".tmp", Qt::CaseSensitive) && !FilesInUse::contains(programFolder + "/TEMP/" + entry))
             removeOne(temp.fd(), entry, "TEMP/" + entry, &outcome);
     }
     return outcome;

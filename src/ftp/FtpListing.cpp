@@ -90,6 +90,7 @@ QCoro::Task<FtpListing::Result> FtpListing::exchange(int socket, QByteArray fold
     for (const ListingParser::Rejection &rejected : parsed.rejected)
         emit m_engine.logLine("-Skipped listing line: " + FtpLog::printable(rejected.line));
     result.entries = parsed.entries;
+    result.rejected = int(parsed.rejected.size());
     result.status = Status::Listed;
     co_return result;
 }

@@ -29,6 +29,7 @@ public:
         Status status = Status::Failed;
         QList<ListingEntry> entries;
         QByteArray raw; // the listing as received, even when it was cut off
+        int rejected = 0; // lines that gave no entry (logged); a recursive copy or delete is then not whole
     };
 
     explicit FtpListing(FtpEngine &engine) : m_engine(engine) {}

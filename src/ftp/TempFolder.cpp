@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "FilesInUse.h"
+
 QString TempFolder::path(const QString &programFolder)
 {
     return programFolder + "/TEMP";
@@ -21,6 +23,8 @@ TempFolder::Outcome TempFolder::empty(const QString &programFolder)
         // Real sub-folders stay; a link goes itself, whatever it points to.
         if (entry.isDir() && !entry.isSymLink())
             continue;
+        if (FilesInUse::contains(entry.filePath()))
+            continue; // another window's copy or opened file still needs it
         if (QFile::remove(entry.filePath()))
             ++outcome.deleted;
         else

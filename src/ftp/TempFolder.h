@@ -5,7 +5,8 @@
 
 // The FTP client's working folder "TEMP" in the program folder: files downloaded to be opened and
 // the temporary copies of server-to-server transfers. Closing an FTP window empties it: every file
-// goes (a symbolic link as a link, never what it points to); sub-folders stay.
+// goes (a symbolic link as a link, never what it points to) but those an operation still uses
+// (FilesInUse); sub-folders stay.
 class TempFolder {
 public:
     static QString path(const QString &programFolder); // programFolder + "/TEMP"

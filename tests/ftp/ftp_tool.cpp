@@ -17,6 +17,14 @@
 //     prints every file named NAME (without regard to case) in FOLDER and below, a full path a line,
 //     over the walk of the FTP window's search; exit status 1 when the walk failed at its start or
 //     the connection was lost on the way.
+//   corvane_ftp [-t SECONDS] [-a] [-y] cp SOURCE... DESTINATION/
+//   corvane_ftp [-t SECONDS] [-a] [-y] mv SOURCE... DESTINATION/
+//   corvane_ftp [-t SECONDS] rmtree FOLDER/
+//   corvane_ftp [-t SECONDS] rename PATH NEWNAME
+//     each a local path or a whole URL ftp://USER:PASSWORD@ADDRESS:PORT/path; "/" at the end: a
+//     folder. cp is Copy then Paste, mv Cut then Paste (a source goes only when its copy completed),
+//     rmtree the recursive delete, rename within the entry's folder. -y answers Yes to the replace
+//     and continue questions (else No).
 //
 // The window's log lines go to standard error; the exit status is 0 on success, 1 on failure.
 // Ctrl+C is the window's Abort: a transfer under way ends and keeps its resume record.
@@ -40,6 +48,7 @@
 #include "LocalSearch.h"
 #include "RemoteSearch.h"
 #include "SocketAddress.h"
+#include "ftp_tool_places.h"
 #include "ip_misc.h"
 
 namespace {
@@ -49,6 +58,7 @@ volatile std::sig_atomic_t g_abort = 0;
 struct Options {
     int timeout = -1; // -1: the settings' values
     bool ascii = false;
+    bool yes = false;
     QUrl url;
     QString command;
     QStringList arguments;
@@ -58,7 +68,9 @@ int usage()
 {
     std::fprintf(stderr, "usage: corvane_ftp [-t SECONDS] [-a] ftp://USER:PASSWORD@ADDRESS:PORT/ "
                          "ls F | get R L | put L R | reget R L | reput L R | mkdir F | rmdir F | rm F\n"
-                         "       corvane_ftp [-t SECONDS] find FOLDER/ NAME\n");
+                         "       corvane_ftp [-t SECONDS] find FOLDER/ NAME\n"
+                         "       corvane_ftp [-t SECONDS] [-a] [-y] cp|mv SOURCE... DESTINATION/ | rmtree FOLDER/ | "
+                         "rename PATH NEWNAME\n");
     return 2;
 }
 
@@ -76,6 +88,8 @@ std::optional<Options> parse(QStringList args)
         const QString flag = args.takeFirst();
         if (flag == "-a") {
             options.ascii = true;
+        } else if (flag == "-y") {
+            options.yes = true;
         } else if (flag == "-t" && !args.isEmpty()) {
             bool ok = false;
             options.timeout = args.takeFirst().toInt(&ok);
@@ -95,6 +109,12 @@ std::optional<Options> parse(QStringList args)
     }
     if (args.size() < 2)
         return std::nullopt;
+    if (FtpToolPlaces::isPlaceVerb(args.first())) {
+        options.command = args.takeFirst();
+        options.arguments = args;
+        const FtpToolPlaces::Command command {options.command, options.arguments};
+        return FtpToolPlaces::argumentsFit(command) ? std::optional(options) : std::nullopt;
+    }
     options.url = QUrl(args.takeFirst());
     options.command = args.takeFirst();
     options.arguments = args;
@@ -230,26 +250,42 @@ QCoro::Task<bool> runCommand(FtpEngine &engine, int socket, QString server, Opti
     co_return ok;
 }
 
-void setTimeouts(FtpEngine &engine, const Options &options)
+void startAbortPoll(QTimer &poll, FtpEngine &engine)
+{
+    QObject::connect(&poll, &QTimer::timeout, &engine, [&engine] {
+        if (g_abort)
+            engine.abort();
+    });
+    poll.start(50);
+}
+
+void setTimeouts(FtpEngine &engine, int timeout)
 {
     const FtpSettings settings = FtpSettings::load();
-    if (options.timeout >= 0)
-        engine.setTimeouts(options.timeout, options.timeout, options.timeout);
+    if (timeout >= 0)
+        engine.setTimeouts(timeout, timeout, timeout);
     else
         engine.setTimeouts(settings.cxTOut, settings.txTOut, settings.rxTOut);
+}
+
+QCoro::Task<> placeSession(Options options)
+{
+    FtpEngine engine;
+    QObject::connect(&engine, &FtpEngine::logLine, &printLine);
+    setTimeouts(engine, options.timeout);
+    QTimer abortPoll;
+    startAbortPoll(abortPoll, engine);
+    const bool ok = co_await FtpToolPlaces::run(engine, {options.command, options.arguments, options.yes, options.ascii});
+    QCoreApplication::exit(ok ? 0 : 1);
 }
 
 QCoro::Task<> session(Options options)
 {
     FtpEngine engine;
     QObject::connect(&engine, &FtpEngine::logLine, &printLine);
-    setTimeouts(engine, options);
+    setTimeouts(engine, options.timeout);
     QTimer abortPoll;
-    QObject::connect(&abortPoll, &QTimer::timeout, &engine, [&engine] {
-        if (g_abort)
-            engine.abort();
-    });
-    abortPoll.start(50);
+    startAbortPoll(abortPoll, engine);
 
     FtpLogin login(engine, &printLine);
     const QUrl url = options.url;
@@ -282,6 +318,8 @@ int main(int argc, char **argv)
         const bool local = options->command == "find" && options->url.scheme() != "ftp";
         if (local)
             findLocal(options->arguments[0], options->arguments[1]);
+        else if (FtpToolPlaces::isPlaceVerb(options->command))
+            placeSession(*options);
         else
             session(*options);
     });

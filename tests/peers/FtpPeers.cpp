@@ -57,7 +57,7 @@ QString FtpPeers::startVsftpd(PeerProcess &process, const QString &address, cons
     };
     if (writable) {
         settings << "write_enable=YES" << "anon_upload_enable=YES" << "anon_other_write_enable=YES"
-                 << "anon_umask=022" << "ascii_upload_enable=YES" << "ascii_download_enable=YES";
+                 << "anon_mkdir_write_enable=YES" << "anon_umask=022" << "ascii_upload_enable=YES" << "ascii_download_enable=YES";
     } else {
         settings << "write_enable=NO";
     }

@@ -16,8 +16,8 @@ public:
     // vsftpd in the foreground on `address` (e.g. 127.0.0.3), anonymous, active mode only, serving
     // `folder` (owned by root and not writable by others, as vsftpd insists) with `configFolder` for
     // its generated configuration. Needs root: `skipReason` says so when it cannot run here.
-    // `writable`: anonymous uploads (with REST, overwriting) into folders the ftp user may write, and
-    // TYPE A converting line ends both ways.
+    // `writable`: anonymous uploads (with REST, overwriting), MKD, DELE, RMD and renames in folders
+    // the ftp user may write, and TYPE A converting line ends both ways.
     static QString startVsftpd(PeerProcess &process, const QString &address, const QString &folder,
                                const QString &configFolder, quint16 *port, QString *skipReason,
                                bool writable = false);

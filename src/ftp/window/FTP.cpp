@@ -23,7 +23,9 @@
 #include "Desktop.h"
 #include "FileListModel.h"
 #include "FileListView.h"
+#include "FtpCopier.h"
 #include "FtpEngine.h"
+#include "FtpRemover.h"
 #include "FtpFolderTree.h"
 #include "FtpLog.h"
 #include "FtpLogBox.h"
@@ -54,11 +56,7 @@ constexpr const char *QUESTION_TITLE = "Corvane FTP Suite";
 bool awaited(FtpCommand command)
 {
     switch (command) {
-    case FtpCommand::Cut:
-    case FtpCommand::Copy:
-    case FtpCommand::Paste:
     case FtpCommand::UploadToMultipleHosts:
-    case FtpCommand::Rename:
         return true;
     default:
         return false;
@@ -94,6 +92,7 @@ TFTPfrm::TFTPfrm(QWidget *parent)
     m_pane->setBusyState(&m_busy);
     m_ui.List->setBusyState(&m_busy);
     connectHandlers();
+    prepareFileCommands();
 
     // FormCreate
     m_busy.addCursorWidget(m_ui.Tree);
@@ -129,6 +128,7 @@ void TFTPfrm::connectHandlers()
         {C::Execute, &TFTPfrm::ListDblClick},
         {C::Search, &TFTPfrm::SearchSBClick},
         {C::QuickCommand, &TFTPfrm::Quickcommand1Click},
+        {C::Paste, &TFTPfrm::PAsteSBClick},
     };
     for (const auto &[command, handler] : waitingHandlers)
         connect(action(command), &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
@@ -138,6 +138,9 @@ void TFTPfrm::connectHandlers()
     const QList<std::pair<C, void (TFTPfrm::*)()>> handlers = {
         {C::BreakConnection, &TFTPfrm::QuitSBClick},
         {C::NewFolder, &TFTPfrm::NovaCarpetaSBClick},
+        {C::Copy, &TFTPfrm::CopySBClick},
+        {C::Cut, &TFTPfrm::CutSBClick},
+        {C::Rename, &TFTPfrm::RenameSBClick},
         {C::Abort, &TFTPfrm::AbortSBClick},
         {C::SelectAll, &TFTPfrm::SelectAllSBClick},
         {C::InvertSelection, &TFTPfrm::InvertSelectionSBClick},
@@ -517,6 +520,7 @@ QCoro::Task<bool> TFTPfrm::ConnectarAServidor(QString host, QString user, QStrin
         beeps();
         co_return false;
     }
+    m_remover->protectFolder(outcome.socket, outcome.folder); // never deleted as a whole
     QStandardItem *root = m_folders->addRoot(host + "[" + siteName + "]",
                                   TNodeInfo{"/", QString(), outcome.serverAddress, outcome.socket});
     adoptRemoteFolder(outcome.socket, outcome.folder);
@@ -780,121 +784,6 @@ QCoro::Task<> TFTPfrm::RefreshSBClick()
         co_await showNode(*info, current);
 }
 
-// NovaCarpetaSBClick: an unnamed folder row, named in place; ListEdited makes the folder.
-void TFTPfrm::NovaCarpetaSBClick()
-{
-    if (refuseWhileBusy() || FCurrentFolder.isEmpty())
-        return;
-    m_engine->clearCancel();
-    FileEntry row;
-    row.kind = FileEntry::Kind::Folder;
-    row.remote = FSocket >= 0;
-    if (row.remote) {
-        row.modifiedText = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toUtf8();
-        row.attributesText = "drwxr-xr-x";
-    } else {
-        row.modified = QDateTime::currentSecsSinceEpoch();
-        row.attributes = FileEntry::Directory;
-    }
-    m_ui.List->editName(m_ui.List->model()->appendEntry(row));
-    FListEditing = true;
-}
-
-// The name typed for the unnamed row: the folder is made, and the row and a node take the name.
-// When it cannot be made the row goes.
-QCoro::Task<> TFTPfrm::ListEdited(int row, QString name)
-{
-    if (refuseWhileBusy())
-        co_return;
-    m_engine->clearCancel();
-    Command command(this);
-    FileListModel *rows = m_ui.List->model();
-    const quint64 generation = rows->generation();
-    const QString folder = FCurrentFolder;
-    const int socket = FSocket;
-    bool made = false;
-    if (socket >= 0) {
-        made = co_await m_engine->fesMKD(socket, ServerText::encode(folder + name));
-        if (command.closing())
-            co_return;
-    } else {
-        made = isValidLocalName(name) && QDir(folder).mkdir(name);
-    }
-    // The list may show other rows by now: the unnamed row is touched only if it is still there.
-    const bool rowThere = rows->generation() == generation && row < rows->rowCount() && rows->entry(row).name.isEmpty();
-    if (!made) {
-        if (rowThere)
-            rows->removeEntry(row);
-        if (!m_engine->isCancelled())
-            Desktop::instance().notice(this, "Error Creating Folder!");
-        co_return;
-    }
-    if (rowThere)
-        rows->setName(row, name, socket >= 0 ? ServerText::encode(name) : QByteArray());
-    if (QStandardItem *parent = m_folders->findNode(socket, folder)) {
-        const TNodeInfo parentInfo = *FtpFolderTree::info(parent->index());
-        m_folders->addNode(parent, name, TNodeInfo{parentInfo.childPath(), name, parentInfo.IP, socket});
-        m_folders->sortChildren(parent);
-        m_ui.Tree->expand(parent->index());
-    }
-}
-
-QCoro::Task<> TFTPfrm::DeleteSBClick()
-{
-    if (m_ui.List->isEditing() || refuseWhileBusy())
-        co_return;
-    m_engine->clearCancel();
-    Command command(this);
-    if (m_ui.Tree->hasFocus()) {
-        if (m_ui.Tree->currentIndex().isValid())
-            co_await deleteTreeNode(m_ui.Tree->currentIndex());
-        co_return;
-    }
-    co_await deleteListRows();
-}
-
-// The selected rows, last to first: local files and empty folders, a server's files (DELE) and
-// empty folders (RMD) by the bytes it listed. A row goes when its entry has gone; the node of a
-// folder that went goes with it.
-QCoro::Task<> TFTPfrm::deleteListRows()
-{
-    const QList<int> selected = m_ui.List->selectedRows();
-    if (selected.isEmpty())
-        co_return;
-    if (!Desktop::instance().question(this, QUESTION_TITLE, "Do you confirm that you want to delete this/these element/s?"))
-        co_return;
-    FileListModel *rows = m_ui.List->model();
-    const quint64 generation = rows->generation();
-    const QString folder = FCurrentFolder;
-    const int socket = FSocket;
-    for (auto row = selected.crbegin(); row != selected.crend(); ++row) {
-        const FileEntry entry = rows->entry(*row);
-        const QString name = socket >= 0 ? ServerText::decode(entry.bytes()) : entry.name;
-        bool deleted = false;
-        if (socket < 0) {
-            deleted = deleteLocalEntry(folder, entry);
-        } else {
-            const QByteArray path = ServerText::encode(folder) + entry.bytes();
-            if (entry.isFolder())
-                deleted = co_await m_engine->fesRMD(socket, path);
-            else
-                deleted = co_await m_engine->fesDELETEFILE(socket, path);
-            if (isClosing())
-                co_return;
-            // The list was refilled or the connection went meanwhile: what is left is not ours.
-            if (rows->generation() != generation || !m_folders->serverRoot(socket))
-                co_return;
-        }
-        if (deleted) {
-            rows->removeEntry(*row);
-            if (QStandardItem *node = m_folders->findNode(socket, folder + name + '/'))
-                m_pane->removeQuietly(node);
-        }
-        if (m_engine->isCancelled())
-            co_return; // Abort: the rows not yet reached stay
-    }
-}
-
 // ListDblClick and Execute: a folder row is opened, in the list and in the tree; a local file is
 // handed to the desktop, a server file is downloaded into TEMP/ first.
 QCoro::Task<> TFTPfrm::ListDblClick()
@@ -985,61 +874,6 @@ bool TFTPfrm::ListKeyUp(const QKeyEvent &key)
     return false;
 }
 
-// A local file, link or empty folder; a read-only file only when the user confirms.
-bool TFTPfrm::deleteLocalEntry(const QString &folder, const FileEntry &entry)
-{
-    if (!isValidLocalName(entry.name))
-        return false;
-    const QString path = folder + entry.name;
-    const QFileInfo file(path);
-    if (file.isDir() && !file.isSymLink())
-        return QDir().rmdir(path);
-    if (!file.exists() && !file.isSymLink()) {
-        beeps(); // gone already: the row stays until the next listing
-        return false;
-    }
-    if ((entry.attributes & FileEntry::ReadOnly)
-        && !Desktop::instance().question(this, QUESTION_TITLE,
-                                         "The file '" + entry.name + "' is ReadOnly. Do you really want to delete it?"))
-        return false;
-    return QFile::remove(path);
-}
-
-// A folder the user named (volumes, server roots and login-path nodes are never deleted). Local
-// folders go only when empty; a server folder is removed with RMD.
-QCoro::Task<> TFTPfrm::deleteTreeNode(QPersistentModelIndex node)
-{
-    const std::optional<TNodeInfo> info = FtpFolderTree::info(node);
-    if (!info || info->Name.isEmpty()) {
-        beeps();
-        co_return;
-    }
-    if (!Desktop::instance().question(this, QUESTION_TITLE,
-                                      "Do you confirm that you want to delete '" + info->Name + "'?"))
-        co_return;
-    const QString path = TNodeInfo::ExtreuDirNet(info->folderText());
-    bool removed = false;
-    if (info->isRemote())
-        removed = co_await m_engine->fesRMD(info->Socket, ServerText::encode(path));
-    else
-        removed = QDir().rmdir(path); // Path is "" under the root volume: never a relative path
-    if (isClosing())
-        co_return;
-    if (!removed || !node.isValid()) {
-        if (!removed && !m_engine->isCancelled())
-            beeps();
-        co_return;
-    }
-    const QModelIndex parent = node.parent();
-    const bool shown = FCurrentFolder.startsWith(info->folderText()) && FSocket == info->Socket;
-    m_pane->removeQuietly(m_folders->model()->itemFromIndex(node));
-    if (shown) {
-        selectQuietly(parent);
-        if (const std::optional<TNodeInfo> above = FtpFolderTree::info(parent))
-            co_await showNode(*above);
-    }
-}
-
 void TFTPfrm::SelectAllSBClick()
 {
     if (refuseWhileBusy())
@@ -1106,6 +940,11 @@ void TFTPfrm::prepareTransfer(FtpTransfer &transfer)
     transfer.setPacketLength(m_settings.packetLength);
     transfer.setSmartResumeRequest([this](QString path) { return askSmartResume(path); });
     transfer.setReplaceRequest([this](QString path) { return askReplace(path); });
+    showTransferProgress(transfer);
+}
+
+void TFTPfrm::showTransferProgress(FtpTransfer &transfer)
+{
     connect(&transfer, &FtpTransfer::fileStarted, this, [this](qint64 size, qint64 offset) {
         m_ui.ActivarFileGauge(size);
         m_ui.setFileGaugeProgress(offset);

@@ -21,8 +21,11 @@
 #include "TNodeInfo.h"
 #include "ToolWindow.h"
 
+class FtpCopier;
 class FtpEngine;
 class FtpFolderTree;
+class FtpRemover;
+struct FtpPlace;
 struct FileEntry;
 class QKeyEvent;
 class QStandardItem;
@@ -111,6 +114,10 @@ public slots:
     void NovaCarpetaSBClick();
     QCoro::Task<> RefreshSBClick();
     QCoro::Task<> DeleteSBClick();
+    void CopySBClick();
+    void CutSBClick();
+    QCoro::Task<> PAsteSBClick();
+    void RenameSBClick();
     QCoro::Task<> Upload1Click();
     QCoro::Task<> Download1Click();
     void LocalFolderSBClick();
@@ -169,9 +176,18 @@ private:
     QCoro::Task<> ListDblClick();
     bool ListKeyDown(const QKeyEvent &key);
     bool ListKeyUp(const QKeyEvent &key);
+
+    // Copy, Cut, Paste, Delete, Rename and New Folder (FTPFileCommands.cpp)
+    void prepareFileCommands();
+    std::optional<FtpPlace> placeOfRow(int row) const;
+    void recordSelection(bool cut);
+    QCoro::Task<> showCurrentFolder();
     QCoro::Task<> ListEdited(int row, QString name);
+    QCoro::Task<> ListRenamed(int row, QString name);
+    void TreeEditing(const QModelIndex &index);
+    void TreeEdited(QStandardItem *node);
+    void addFolderNode(int socket, const QString &folder, const QString &name);
     QCoro::Task<> deleteListRows();
-    bool deleteLocalEntry(const QString &folder, const FileEntry &entry);
 
     // Opening files, properties and system information (FTPOpening.cpp)
     QCoro::Task<> openRemoteFile(int socket, FileEntry entry);
@@ -188,6 +204,7 @@ private:
     QList<QByteArray> selectedRemoteFiles() const;
     FtpTransfer::Mode transferMode() const;
     void prepareTransfer(FtpTransfer &transfer);
+    void showTransferProgress(FtpTransfer &transfer); // gauges and the log's live line
     QCoro::Task<FtpTransfer::Outcome> transferFile(FtpTransfer &transfer, bool upload, int socket, QString local,
                                                    QByteArray remote);
     QCoro::Task<FtpTransfer::ResumeChoice> askSmartResume(QString path);
@@ -224,6 +241,9 @@ private:
     BusyState m_busy;
     Alert m_alert;
     std::unique_ptr<FtpEngine> m_engine;
+    std::unique_ptr<FtpRemover> m_remover;
+    std::unique_ptr<FtpCopier> m_copier;
+    QPersistentModelIndex m_treeRenaming; // the tree node whose name is being edited
     SaveFileChooser m_saveFileChooser;
     OpenFilesChooser m_openFilesChooser;
     DialogRunner m_runDialog;

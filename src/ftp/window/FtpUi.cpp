@@ -405,6 +405,12 @@ void FtpUi::IncrementarTotalGauge()
     setHint(TotalGauge, TotalGauge->value(), TotalGauge->maximum());
 }
 
+void FtpUi::growTotalGauge(int files)
+{
+    TotalGauge->setMaximum(TotalGauge->maximum() + qMax(0, files));
+    setHint(TotalGauge, TotalGauge->value(), TotalGauge->maximum());
+}
+
 void FtpUi::DesactivarGauges()
 {
     TotalGauge->hide();

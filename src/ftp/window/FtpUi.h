@@ -41,6 +41,7 @@ struct FtpUi {
     void ActivarFileGauge(qint64 size);
     void setFileGaugeProgress(qint64 bytes); // IncrementarFileGauge, by the new total
     void IncrementarTotalGauge();
+    void growTotalGauge(int files); // a folder being copied brought more entries to count
     void DesactivarGauges();
 
     std::array<QAction *, FTP_COMMAND_COUNT> actions {};

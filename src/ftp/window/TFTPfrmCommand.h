@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "BusyState.h"
 #include "FTP.h"
+#include "ToolWindow.h"
 
 // A command that may wait on a server: the window is busy for its whole life and is not destroyed
 // under it; when it ends, the commands are enabled again.

@@ -1,6 +1,6 @@
 // Browsing in the FTP window as its user does it: folder rows opened by double-click and Enter,
-// rows deleted and new folders named in place, local (a temporary folder) and on a real server
-// (pyftpdlib), and the server's nodes filled as they are expanded.
+// rows deleted, renamed, copied, cut and pasted and new folders named in place, local (a temporary
+// folder) and on a real server (pyftpdlib), and the server's nodes filled as they are expanded.
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -13,6 +13,7 @@
 
 #include "FTP.h"
 #include "FileListModel.h"
+#include "FtpClipboard.h"
 #include "FileListView.h"
 #include "FtpFolderTree.h"
 #include "FtpLogBox.h"
@@ -59,13 +60,31 @@ QModelIndex childNamed(const QModelIndex &parent, const QString &caption)
     return {};
 }
 
+// Runs a hook while a question is up, as a list refilled meanwhile would.
+class HookedDesktop : public ScriptedDesktop {
+public:
+    bool question(QWidget *parent, const QString &title, const QString &text) override
+    {
+        if (onQuestion)
+            onQuestion(text);
+        return ScriptedDesktop::question(parent, title, text);
+    }
+    std::function<void(const QString &text)> onQuestion;
+};
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
 } // namespace
 
 class FTPBrowseTest : public QObject {
     Q_OBJECT
 
 private:
-    ScriptedDesktop *desktop = nullptr;
+    HookedDesktop *desktop = nullptr;
     QPointer<TFTPfrm> window;
     FileListView *list = nullptr;
     QTableView *report = nullptr;
@@ -91,6 +110,17 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(!window->isBusy() && !list->model()->isFilling()
                                      && !window->findChild<QTimer *>("mousetimer")->isActive(),
                                  20000);
+    }
+
+    // Selects rows by name; the first one becomes current.
+    void selectAll(const QStringList &rows)
+    {
+        QVERIFY(select(rows.first()));
+        for (const QString &name : rows.mid(1)) {
+            const int row = rowNamed(list, name);
+            list->selectionModel()->select(list->model()->index(row, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
     }
 
     bool select(const QString &name)
@@ -135,7 +165,7 @@ private:
 private slots:
     void init()
     {
-        desktop = new ScriptedDesktop;
+        desktop = new HookedDesktop;
         FtpSettings settings;
         settings.cxTOut = settings.txTOut = settings.rxTOut = 10;
         settings.showWelcome = false;
@@ -180,8 +210,8 @@ private slots:
         settle();
         QCOMPARE(window->currentFolder(), path + '/');
 
-        // Delete on the selected rows: a file, an empty folder, a folder with a file in it, and a
-        // read-only file whose question is answered No.
+        // Delete on the selected rows: a file, an empty folder, a folder with a file in it (it goes
+        // whole), and a read-only file whose question is answered No.
         QVERIFY(select("a.txt"));
         QItemSelection more;
         for (const char *name : {"empty", "full", "ro.txt"})
@@ -195,19 +225,20 @@ private slots:
         QCOMPARE(desktop->boxes.last().text, QString("The file 'ro.txt' is ReadOnly. Do you really want to delete it?"));
         QVERIFY(!QFile::exists(path + "/a.txt"));
         QVERIFY(!QDir(path + "/empty").exists());
-        QVERIFY(QDir(path + "/full").exists() && QFile::exists(path + "/ro.txt"));
-        QCOMPARE(names(list), QStringList({"full", "sub", "ro.txt"}));
+        QVERIFY(!QDir(path + "/full").exists()); // a folder goes with everything in it
+        QVERIFY(QFile::exists(path + "/ro.txt"));
+        QCOMPARE(names(list), QStringList({"sub", "ro.txt"}));
         QVERIFY(!childNamed(tree->currentIndex(), "empty").isValid());
-        QVERIFY(childNamed(tree->currentIndex(), "full").isValid());
+        QVERIFY(!childNamed(tree->currentIndex(), "full").isValid());
 
         // New Folder: the unnamed row named in place; an existing name takes the row away again.
         QVERIFY(nameNewFolder(window, "made"));
         QVERIFY(QDir(path + "/made").exists());
-        QCOMPARE(names(list), QStringList({"full", "sub", "ro.txt", "made"}));
+        QCOMPARE(names(list), QStringList({"sub", "ro.txt", "made"}));
         QVERIFY(childNamed(tree->currentIndex(), "made").isValid());
         QVERIFY(nameNewFolder(window, "sub"));
         QCOMPARE(desktop->messages().last(), QString("Error Creating Folder!"));
-        QCOMPARE(list->itemCount(), 4);
+        QCOMPARE(list->itemCount(), 3);
 
         // An edit cancelled leaves the unnamed row; Escape then takes it away.
         window->action(C::NewFolder)->trigger();
@@ -215,9 +246,159 @@ private slots:
         QTest::keyPress(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!list->isEditing());
         QTest::keyRelease(report, Qt::Key_Escape); // the release reaches the list: the edit is over
-        QCOMPARE(list->itemCount(), 5);
-        QTest::keyClick(report, Qt::Key_Escape);
         QCOMPARE(list->itemCount(), 4);
+        QTest::keyClick(report, Qt::Key_Escape);
+        QCOMPARE(list->itemCount(), 3);
+    }
+
+    // Copy and Cut record copy.dat; Paste carries the entries into the folder shown; a Cut's sources
+    // go, and its rows were dimmed meanwhile.
+    void localCopyCutPasteAndRename()
+    {
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).canonicalPath();
+        QVERIFY(QDir(path).mkpath("tree/sub"));
+        QVERIFY(QDir(path).mkdir("dst"));
+        QVERIFY(writeFile(path + "/tree/sub/f", "f"));
+        QVERIFY(writeFile(path + "/a.txt", "a"));
+        QVERIFY(writeFile(path + "/b.txt", "b"));
+        open();
+        openLocally(path);
+
+        selectAll({"a.txt", "tree"});
+        QVERIFY(window->action(C::Copy)->isEnabled());
+        window->action(C::Copy)->trigger();
+        QCOMPARE(contents(FtpClipboard::defaultPath()),
+                 QByteArray("COPY\r\n-1\r\n\r\n" + (path + "/tree/").toUtf8() + "\r\n-1\r\n\r\n"
+                            + (path + "/a.txt").toUtf8() + "\r\n"));
+        window->action(C::Cut)->trigger();
+        QVERIFY(list->model()->isCut(rowNamed(list, "a.txt")));
+        QVERIFY(!list->model()->isCut(rowNamed(list, "b.txt")));
+        QVERIFY(list->model()->data(list->model()->index(rowNamed(list, "tree"), 0), Qt::ForegroundRole).isValid());
+
+        doubleClick("dst");
+        QVERIFY(window->action(C::Paste)->isEnabled());
+        QVERIFY(runToEnd(window, C::Paste));
+        settle();
+        QCOMPARE(names(list), QStringList({"tree", "a.txt"}));
+        QCOMPARE(contents(path + "/dst/tree/sub/f"), QByteArray("f"));
+        QVERIFY(!QFile::exists(path + "/a.txt") && !QDir(path + "/tree").exists());
+        // A second Paste finds the sources gone: the copies stay as they are.
+        QVERIFY(runToEnd(window, C::Paste));
+        QCOMPARE(contents(path + "/dst/a.txt"), QByteArray("a"));
+
+        // Rename in place; a name that is taken is refused and the row keeps its name.
+        QVERIFY(select("a.txt"));
+        window->action(C::Rename)->trigger();
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QString("a.txt"));
+        editor->setText("c.txt");
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+        QTRY_VERIFY(QFile::exists(path + "/dst/c.txt"));
+        QCOMPARE(names(list), QStringList({"tree", "c.txt"}));
+        QVERIFY(writeFile(path + "/dst/d.txt", "d"));
+        QVERIFY(select("c.txt"));
+        window->action(C::Rename)->trigger();
+        editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->setText("d.txt");
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+        QTRY_VERIFY2(!desktop->messages().isEmpty(), qPrintable(window->logBox()->lines().join('\n')));
+        QCOMPARE(desktop->messages().last(), QString("Error renaming file!"));
+        QCOMPARE(contents(path + "/dst/d.txt"), QByteArray("d"));
+        QCOMPARE(names(list), QStringList({"tree", "c.txt"}));
+    }
+
+    // A local tree folder renamed in place; its node takes the new name.
+    void treeFolderRenamedInPlace()
+    {
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).canonicalPath();
+        QVERIFY(QDir(path).mkpath("old/inner"));
+        open();
+        openLocally(path + "/old");
+        tree->setFocus();
+        list->selectionModel()->clearSelection();
+        QVERIFY(window->action(C::Rename)->isEnabled());
+        window->action(C::Rename)->trigger();
+        const QPointer<QLineEdit> editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->setText("new");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!editor); // the edit ends a turn later
+        settle();
+        QVERIFY(QDir(path + "/new/inner").exists());
+        QCOMPARE(FtpFolderTree::info(tree->currentIndex())->folderText(), path + "/new/");
+        QTRY_COMPARE(window->currentFolder(), path + "/new/"); // the folder shown, under its new name
+    }
+
+    // A delete whose read-only question is up while the list is refilled removes no row of the new
+    // list (and deletes nothing more).
+    void deleteStopsWhenTheListWasRefilled()
+    {
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).canonicalPath();
+        QVERIFY(writeFile(path + "/a.txt", "a"));
+        QVERIFY(writeFile(path + "/ro.txt", "r"));
+        QVERIFY(QFile::setPermissions(path + "/ro.txt", QFile::ReadOwner));
+        open();
+        openLocally(path);
+        selectAll({"a.txt", "ro.txt"});
+        desktop->answers = {true, true};
+        desktop->onQuestion = [this](const QString &text) {
+            if (!text.contains("ReadOnly"))
+                return;
+            std::vector<FileEntry> others(3);
+            for (std::size_t i = 0; i < others.size(); ++i)
+                others[i].name = QString("other%1").arg(i);
+            list->model()->fill(window->currentFolder(), false, others);
+        };
+        QTest::keyClick(report, Qt::Key_Delete);
+        settle();
+        QCOMPARE(names(list), QStringList({"other0", "other1", "other2"}));
+        QVERIFY(QFile::exists(path + "/a.txt")); // after the refill nothing more is deleted
+    }
+
+    // Copy from the local disk, Paste into a server folder; Cut a server folder, Paste on the local
+    // disk: the server's copy goes once it is here whole.
+    void pasteBetweenLocalAndServer()
+    {
+        QTemporaryDir dir, served;
+        const QString path = QDir(dir.path()).canonicalPath();
+        QVERIFY(writeFile(path + "/a.txt", "a"));
+        QVERIFY(QDir(served.path()).mkpath("sub/inner"));
+        QVERIFY(writeFile(served.filePath("sub/inner/f.txt"), "hello"));
+        PeerProcess server;
+        quint16 port = 0;
+        const QString failure = FtpPeers::startPyftpdlib(server, served.path(), &port);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        open();
+        openLocally(path);
+        const QPersistentModelIndex localNode = tree->currentIndex();
+        QVERIFY(select("a.txt"));
+        window->action(C::Copy)->trigger();
+
+        TFTPfrm::ConnectRequest request {"127.0.0.1", "anonymous", "guest@example.com", QString::number(port)};
+        QVERIFY(QCoro::waitFor(window->connectar(request)));
+        settle();
+        QVERIFY(runToEnd(window, C::Paste));
+        settle();
+        QCOMPARE(contents(served.filePath("a.txt")), QByteArray("a"));
+        QCOMPARE(names(list), QStringList({"sub", "a.txt"}));
+
+        QVERIFY(select("sub"));
+        window->action(C::Cut)->trigger();
+        tree->setCurrentIndex(localNode);
+        settle();
+        QCOMPARE(window->currentFolder(), path + '/');
+        QVERIFY(runToEnd(window, C::Paste));
+        settle();
+        QCOMPARE(contents(path + "/sub/inner/f.txt"), QByteArray("hello"));
+        QVERIFY(!QDir(served.filePath("sub")).exists());
+        QCOMPARE(names(list), QStringList({"sub", "a.txt"}));
     }
 
     void serverFoldersOpenExpandAndDelete()
