@@ -12,6 +12,9 @@
 //     reput LOCAL REMOTE         resume an upload (after SIZE)
 //     mkdir F | rmdir F | rm F   single commands
 //
+//   corvane_ftp [-t SECONDS] multiput FILE... -- URL/...
+//     the same files to every URL's folder at once, one upload worker per URL (ftp_multiput.h)
+//
 // The window's log lines go to standard error; the exit status is 0 on success, 1 on failure.
 // Ctrl+C is the window's Abort: a transfer under way ends and keeps its resume record.
 #include <csignal>
@@ -31,6 +34,7 @@
 #include "FtpSettings.h"
 #include "FtpTransfer.h"
 #include "SocketAddress.h"
+#include "ftp_multiput.h"
 #include "ip_misc.h"
 
 namespace {
@@ -48,7 +52,8 @@ struct Options {
 int usage()
 {
     std::fprintf(stderr, "usage: corvane_ftp [-t SECONDS] [-a] ftp://USER:PASSWORD@ADDRESS:PORT/ "
-                         "ls F | get R L | put L R | reget R L | reput L R | mkdir F | rmdir F | rm F\n");
+                         "ls F | get R L | put L R | reget R L | reput L R | mkdir F | rmdir F | rm F\n"
+                         "       corvane_ftp [-t SECONDS] multiput FILE... -- ftp://USER:PASSWORD@ADDRESS:PORT/folder/...\n");
     return 2;
 }
 
@@ -74,6 +79,11 @@ std::optional<Options> parse(QStringList args)
         } else {
             return std::nullopt;
         }
+    }
+    if (args.value(0) == "multiput") {
+        options.command = args.takeFirst();
+        options.arguments = args;
+        return options;
     }
     if (args.size() < 2)
         return std::nullopt;
@@ -209,6 +219,10 @@ int main(int argc, char **argv)
         return usage();
     std::signal(SIGINT, [](int) { g_abort = 1; });
     std::signal(SIGTERM, [](int) { g_abort = 1; });
+    if (options->command == "multiput") {
+        const int result = MultiPut::run(options->timeout, options->arguments, g_abort);
+        return result < 0 ? usage() : result;
+    }
     QTimer::singleShot(0, [&options] { session(*options); });
     return app.exec();
 }
