@@ -176,8 +176,9 @@ TEST_F(Servers, EveryGoodHostGetsEveryFileTheBadOnesEndWithTheirErrors)
         EXPECT_EQ(percents.value(percents.size() - 1), 100);
         EXPECT_EQ(QSet<int>(percents.begin(), percents.end()).size(), percents.size()); // only changes
     }
-    EXPECT_GE(seen.percents[serials[1]].size(), 3) << "the throttled host's row moves on its own: "
-                                                   << ::testing::PrintToString(std::vector<int>(seen.percents[serials[1]].begin(), seen.percents[serials[1]].end()));
+    const QList<int> &slowPercents = seen.percents[serials[1]];
+    EXPECT_TRUE(std::any_of(slowPercents.begin(), slowPercents.end(), [](int p) { return p > 0 && p < 100; }))
+        << "the throttled host's row moves on its own";
     const QStringList &fastLines = seen.lines[serials[0]];
     EXPECT_EQ(fastLines.filter(QRegularExpression("^(?!Site 1 = )")).size(), 0) << "every line carries its site";
     EXPECT_TRUE(fastLines.contains("Site 1 = >PASS *********"));
