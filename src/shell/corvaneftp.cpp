@@ -7,8 +7,10 @@
 #include "IcmpTool.h"
 #include "QtDesktop.h"
 #include "QueryTool.h"
+#include "MultipleUploadTool.h"
 #include "ip_misc.h"
 #include "main.h"
+#include "multipleupload.h"
 #include "TftpClientTool.h"
 #include "TftpServerTool.h"
 #include "TelnetTool.h"
@@ -31,10 +33,13 @@ int main(int argc, char **argv)
     registerTftpClientTool();
     registerTftpServerTool();
     registerTelnetTool();
+    Tmultipleuploadfrm multipleuploadfrm; // hidden until a caller shows it
+    MultipleUploadTool::install(&multipleuploadfrm);
 
     TMainfrm mainWindow(addresses);
     mainWindow.show();
     const int result = app.exec();
+    multipleuploadfrm.shutDown(); // every upload still running is cancelled; a bounded wait
     IpMisc::StopWinsock();
     return result;
 }
