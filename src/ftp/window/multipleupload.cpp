@@ -25,10 +25,12 @@ namespace {
 
 const QString QUESTION_TITLE = "Corvane FTP Suite";
 
+// The colour of a control that is enabled; a disabled one keeps the style's grey.
 void setColor(QWidget *widget, QPalette::ColorRole role, const QColor &color)
 {
     QPalette palette = widget->palette();
-    palette.setColor(role, color);
+    palette.setColor(QPalette::Active, role, color);
+    palette.setColor(QPalette::Inactive, role, color);
     widget->setPalette(palette);
 }
 
@@ -69,7 +71,7 @@ Tmultipleuploadfrm::Tmultipleuploadfrm(UploadWorkers::Factory factory, QWidget *
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(buildHeading());
     layout->addWidget(splitter, 1);
-    resize(720, 520);
+    resize(860, 560);
 
     m_busy.setScreenCursor(false); // on while shown (showEvent)
     connect(&m_busy, &BusyState::busyChanged, this, [this] { PopupMenu1Popup(); PopupMenu2Popup(); });
@@ -121,9 +123,13 @@ QWidget *Tmultipleuploadfrm::buildHostTable()
     taula->setEditTriggers(QAbstractItemView::NoEditTriggers);
     taula->setHeaderLabels({"Host Name", "User", "Destination Folder", "%", "Finished"});
     taula->headerItem()->setTextAlignment(HostRow::Percent, Qt::AlignCenter);
-    const int widths[] = {166, 75, 115, 30, 35};
-    for (int column = 0; column < 5; ++column)
-        taula->setColumnWidth(column, widths[column] + (column >= HostRow::Percent ? 20 : 0)); // room for the captions
+    const int widths[] = {166, 75, 115, 40, 60}; // "%" and "Finished" a little wider than 30 and 35: their captions fit
+    int total = 0;
+    for (int column = 0; column < 5; ++column) {
+        taula->setColumnWidth(column, widths[column]);
+        total += widths[column];
+    }
+    taula->setMinimumWidth(total + 2 * taula->frameWidth() + 4);
     taula->setContextMenuPolicy(Qt::CustomContextMenu);
     taula->installEventFilter(this);
     PopupMenu1 = new QMenu(taula);
