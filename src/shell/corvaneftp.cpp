@@ -34,7 +34,8 @@ int main(int argc, char **argv)
     registerTftpServerTool();
     registerTelnetTool();
     Tmultipleuploadfrm multipleuploadfrm; // hidden until a caller shows it
-    MultipleUploadTool::install(&multipleuploadfrm);
+    MultipleUploadTool::install(
+        [&multipleuploadfrm](const QStringList &files) { multipleuploadfrm.mostrarform(files); });
 
     TMainfrm mainWindow(addresses);
     mainWindow.show();

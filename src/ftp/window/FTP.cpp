@@ -60,7 +60,6 @@ bool awaited(FtpCommand command)
     case FtpCommand::Search:
     case FtpCommand::Execute:
     case FtpCommand::FileProperties:
-    case FtpCommand::UploadToMultipleHosts:
     case FtpCommand::Rename:
     case FtpCommand::NewCustomCommand:
     case FtpCommand::QuickCommand:
@@ -171,6 +170,7 @@ void TFTPfrm::connectHandlers()
         {C::Logout, &TFTPfrm::Logout1Click},
         {C::Clear, &TFTPfrm::Clear1Click},
         {C::SaveLog, &TFTPfrm::SaveLogtofile1Click},
+        {C::UploadToMultipleHosts, &TFTPfrm::UploadtoMultipleHosts1Click},
     };
     for (const auto &[command, handler] : handlers)
         connect(action(command), &QAction::triggered, this, handler);

@@ -121,6 +121,7 @@ public slots:
     void Clear1Click();
     void SaveLogtofile1Click();
     void Options2Click();
+    void UploadtoMultipleHosts1Click(); // FtpMultipleUpload.cpp
 
 protected:
     void cancelWaits() override;

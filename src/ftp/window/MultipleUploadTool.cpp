@@ -1,45 +1,37 @@
 #include "MultipleUploadTool.h"
 
-#include <QPointer>
-
 #include "ToolRegistry.h"
-#include "multipleupload.h"
 
 namespace MultipleUploadTool {
 
 namespace {
 
-QPointer<Tmultipleuploadfrm> &instance()
+Opener &opener()
 {
-    static QPointer<Tmultipleuploadfrm> dialog;
-    return dialog;
+    static Opener installed;
+    return installed;
 }
 
 } // namespace
 
-void install(Tmultipleuploadfrm *dialog)
+void install(Opener open)
 {
-    instance() = dialog;
+    opener() = std::move(open);
     ToolRegistry::registerTool(Tool::MultipleUpload, [](QWidget *) -> QWidget * {
-        open(QStringList());
+        MultipleUploadTool::open(QStringList());
         return nullptr; // a modal dialog, shown and done
     });
 }
 
 void uninstall()
 {
-    instance() = nullptr;
-}
-
-bool isInstalled()
-{
-    return !instance().isNull();
+    opener() = nullptr;
 }
 
 void open(const QStringList &files)
 {
-    if (Tmultipleuploadfrm *dialog = instance())
-        dialog->mostrarform(files);
+    if (opener())
+        opener()(files);
 }
 
 } // namespace MultipleUploadTool
