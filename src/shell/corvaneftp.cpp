@@ -33,14 +33,16 @@ int main(int argc, char **argv)
     registerTftpClientTool();
     registerTftpServerTool();
     registerTelnetTool();
-    Tmultipleuploadfrm multipleuploadfrm; // hidden until a caller shows it
-    MultipleUploadTool::install(
-        [&multipleuploadfrm](const QStringList &files) { multipleuploadfrm.mostrarform(files); });
+    // Installed before the main window is made, which enables its button and menu item by it.
+    Tmultipleuploadfrm *multipleuploadfrm = nullptr;
+    MultipleUploadTool::install([&multipleuploadfrm](const QStringList &files) { multipleuploadfrm->mostrarform(files); });
 
     TMainfrm mainWindow(addresses);
+    // Hidden until a caller shows it; a child of the main window, so it stays above it.
+    multipleuploadfrm = new Tmultipleuploadfrm({}, &mainWindow);
     mainWindow.show();
     const int result = app.exec();
-    multipleuploadfrm.shutDown(); // every upload still running is cancelled; a bounded wait
+    multipleuploadfrm->shutDown(); // every upload still running is cancelled; a bounded wait
     IpMisc::StopWinsock();
     return result;
 }

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "FtpPeers.h"
+#include "ScriptedFtpPeer.h"
 #include "SocketAddress.h"
 #include "TcpSocket.h"
 #include "UploadFiles.h"
@@ -264,6 +265,37 @@ TEST_F(Servers, TheRootFolderIsChangedToAndAnEmptyOneIsNot)
         EXPECT_EQ(seen.lines[serial].contains(host.Name + " = >CWD /"), !folder.isEmpty());
         expectStored(folder.isEmpty() ? 1 : 0, ".");
     }
+}
+
+// A server that drops the data connection in the middle and still answers 226 (pyftpdlib and vsftpd
+// do): the file is not stored, whatever the reply says.
+TEST(UploadWorkerFaults, ASendErrorFailsTheFileWhateverTheReply)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath("big.bin"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(randomBytes(16 << 20, 3));
+    file.close();
+    ScriptedFtpPeer peer;
+    peer.send("220 hello\r\n").expect().send("331 password\r\n").expect().send("230 in\r\n");
+    peer.expect().send("257 \"/\"\r\n").expect().send("200 A\r\n").expect().send("200 I\r\n");
+    peer.expect().send("200 PORT ok\r\n").expect().send("150 go\r\n");
+    peer.openData("127.0.0.1", 4096).receiveData(100000).closeData().send("226 Transfer complete\r\n");
+    hoststruct host;
+    host.Name = "Dropping";
+    host.Address = "127.0.0.1";
+    host.Port = peer.start();
+    host.Login = "ana";
+    host.Password = "pw";
+    UploadWorkers workers;
+    Recorder seen(workers);
+    const int serial = workers.start(host, {file.fileName()}, file.size());
+    ASSERT_TRUE(seen.waitEnded(serial)) << seen.log(serial);
+    EXPECT_FALSE(seen.ended[serial]);
+    EXPECT_TRUE(seen.lines[serial].contains("Dropping = --->226 Transfer complete")) << seen.log(serial);
+    EXPECT_EQ(seen.lines[serial].filter(QRegularExpression("^Dropping = >Error \\d+ sending$")).size(), 1) << seen.log(serial);
+    EXPECT_EQ(seen.lines[serial].filter("transmitted OK").size(), 0) << seen.log(serial);
+    EXPECT_EQ(peer.received().value(6), "STOR big.bin");
 }
 
 // Closing the registry (the program's exit) cancels and waits for every worker, running or not.
