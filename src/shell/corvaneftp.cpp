@@ -35,7 +35,8 @@ int main(int argc, char **argv)
     registerTelnetTool();
     // Installed before the main window is made, which enables its button and menu item by it.
     Tmultipleuploadfrm *multipleuploadfrm = nullptr;
-    MultipleUploadTool::install([&multipleuploadfrm](const QStringList &files) { multipleuploadfrm->mostrarform(files); });
+    MultipleUploadTool::install(
+        [&multipleuploadfrm](const QStringList &files) { multipleuploadfrm->mostrarform(files); });
 
     TMainfrm mainWindow(addresses);
     // Hidden until a caller shows it; a child of the main window, so it stays above it.

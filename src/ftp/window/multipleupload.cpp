@@ -208,7 +208,8 @@ QWidget *Tmultipleuploadfrm::buildLog()
     notes->setContextMenuPolicy(Qt::CustomContextMenu);
     auto *PopupMenu3 = new QMenu(notes);
     PopupMenu3->setObjectName("PopupMenu3");
-    menuItem(PopupMenu3, notes, "Clear1", "C&lear", QKeySequence(Qt::CTRL | Qt::Key_L), &Tmultipleuploadfrm::Clear1Click);
+    menuItem(PopupMenu3, notes, "Clear1", "C&lear", QKeySequence(Qt::CTRL | Qt::Key_L),
+             &Tmultipleuploadfrm::Clear1Click);
     connect(notes, &QWidget::customContextMenuRequested, this,
             [this, PopupMenu3](const QPoint &at) { PopupMenu3->popup(notes->viewport()->mapToGlobal(at)); });
     return notes;
@@ -240,7 +241,8 @@ QAction *Tmultipleuploadfrm::menuItem(QMenu *menu, QWidget *owner, const char *n
 
 void Tmultipleuploadfrm::connectWorkers()
 {
-    connect(&m_workers, &UploadWorkers::logLine, notes, [this](int, const QString &line) { notes->appendPlainText(line); });
+    connect(&m_workers, &UploadWorkers::logLine, notes,
+            [this](int, const QString &line) { notes->appendPlainText(line); }); // a deleted row's lines too
     connect(&m_workers, &UploadWorkers::percentChanged, this, [this](int serial, int percent) {
         if (HostRow *row = rowOf(serial))
             row->setText(HostRow::Percent, QString::number(percent));
