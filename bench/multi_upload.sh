@@ -149,10 +149,11 @@ mb_s() { # seconds
 }
 echo "Multi-host upload on loopback, active mode: $FILES files of $SIZE_MIB MiB to 3 hosts (${KINDS[*]}), median of $RUNS runs"
 echo "$(uname -sr), $(nproc) processors"
-printf '%-22s %10s %10s %12s\n' "" "seconds" "MB/s" "vs curl"
-for row in "curl -T (3 at once):$curl_median" "corvane_ftp multiput:$(median "${OURS_T[@]}")" "dialog:$(median "${DIALOG_T[@]}")"; do
+printf '%-22s %10s %10s %12s   %s\n' "" "seconds" "MB/s" "vs curl" "each run"
+for row in "curl -T (3 at once):${CURL[*]}" "corvane_ftp multiput:${OURS_T[*]}" "dialog:${DIALOG_T[*]}"; do
     name=${row%%:*}
-    value=${row##*:}
-    printf '%-22s %10s %10s %12s\n' "$name" "$value" "$(mb_s "$value")" "$(ratio "$value")"
+    read -ra runs <<<"${row#*:}"
+    value=$(median "${runs[@]}")
+    printf '%-22s %10s %10s %12s   %s\n' "$name" "$value" "$(mb_s "$value")" "$(ratio "$value")" "${runs[*]}"
 done
 echo "dialog's longest event-loop block: $(sort -g "$WORK/blocks" | tail -1) ms (each run: $(tr '\n' ' ' <"$WORK/blocks"))"
