@@ -62,6 +62,9 @@ public:
     // Without a record, resume from what is already there: the local file of a download, the
     // server's copy (SIZE) of an upload.
     void setResumeFromPartial(bool on) { m_resumeFromPartial = on; }
+    // Off: no REST probe, no record looked up, taken or written; every file goes from its start (the
+    // multi-host upload, whose records would stand for the FTP window's transfers).
+    void setResumeRecords(bool on) { m_resumeRecords = on; }
 
     // SeleccionaTYPE: TYPE A or TYPE I by the mode (Auto: A for .txt, .htm and .html).
     static char typeFor(Mode mode, const QString &fileName);
@@ -114,7 +117,7 @@ private:
         bool dataPhase = false;
     };
 
-    bool resumable() const { return m_type == 'I'; }
+    bool resumable() const { return m_type == 'I' && m_resumeRecords; }
     int batchLength() const;
     void log(const QString &line);
     QCoro::Task<ResumeChoice> askResume(QString path);
@@ -144,6 +147,7 @@ private:
     int m_packetLength = DEFAULT_PACKET_LENGTH;
     char m_type = 'A'; // the session's type after login
     bool m_resumeFromPartial = false;
+    bool m_resumeRecords = true;
     SmartResumeRequest m_askResume;
     ReplaceRequest m_askReplace;
     std::optional<RestFile::Record> m_taken; // the record this attempt resumes from

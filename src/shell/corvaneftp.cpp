@@ -7,8 +7,10 @@
 #include "IcmpTool.h"
 #include "QtDesktop.h"
 #include "QueryTool.h"
+#include "MultipleUploadTool.h"
 #include "ip_misc.h"
 #include "main.h"
+#include "multipleupload.h"
 #include "TftpClientTool.h"
 #include "TftpServerTool.h"
 #include "TelnetTool.h"
@@ -31,10 +33,17 @@ int main(int argc, char **argv)
     registerTftpClientTool();
     registerTftpServerTool();
     registerTelnetTool();
+    // Installed before the main window is made, which enables its button and menu item by it.
+    Tmultipleuploadfrm *multipleuploadfrm = nullptr;
+    MultipleUploadTool::install(
+        [&multipleuploadfrm](const QStringList &files) { multipleuploadfrm->mostrarform(files); });
 
     TMainfrm mainWindow(addresses);
+    // Hidden until a caller shows it; a child of the main window, so it stays above it.
+    multipleuploadfrm = new Tmultipleuploadfrm({}, &mainWindow);
     mainWindow.show();
     const int result = app.exec();
+    multipleuploadfrm->shutDown(); // every upload still running is cancelled; a bounded wait
     IpMisc::StopWinsock();
     return result;
 }

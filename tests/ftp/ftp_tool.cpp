@@ -25,6 +25,8 @@
 //     folder. cp is Copy then Paste, mv Cut then Paste (a source goes only when its copy completed),
 //     rmtree the recursive delete, rename within the entry's folder. -y answers Yes to the replace
 //     and continue questions (else No).
+//   corvane_ftp [-t SECONDS] multiput FILE... -- URL/...
+//     the same files to every URL's folder at once, one upload worker per URL (ftp_multiput.h)
 //
 // The window's log lines go to standard error; the exit status is 0 on success, 1 on failure.
 // Ctrl+C is the window's Abort: a transfer under way ends and keeps its resume record.
@@ -49,6 +51,7 @@
 #include "RemoteSearch.h"
 #include "SocketAddress.h"
 #include "ftp_tool_places.h"
+#include "ftp_multiput.h"
 #include "ip_misc.h"
 
 namespace {
@@ -70,7 +73,8 @@ int usage()
                          "ls F | get R L | put L R | reget R L | reput L R | mkdir F | rmdir F | rm F\n"
                          "       corvane_ftp [-t SECONDS] find FOLDER/ NAME\n"
                          "       corvane_ftp [-t SECONDS] [-a] [-y] cp|mv SOURCE... DESTINATION/ | rmtree FOLDER/ | "
-                         "rename PATH NEWNAME\n");
+                         "rename PATH NEWNAME\n"
+                         "       corvane_ftp [-t SECONDS] multiput FILE... -- ftp://USER:PASSWORD@ADDRESS:PORT/folder/...\n");
     return 2;
 }
 
@@ -98,6 +102,11 @@ std::optional<Options> parse(QStringList args)
         } else {
             return std::nullopt;
         }
+    }
+    if (args.value(0) == "multiput") {
+        options.command = args.takeFirst();
+        options.arguments = args;
+        return options;
     }
     if (args.size() == 3 && args.first() == "find") {
         options.command = args.takeFirst();
@@ -314,6 +323,10 @@ int main(int argc, char **argv)
         return usage();
     std::signal(SIGINT, [](int) { g_abort = 1; });
     std::signal(SIGTERM, [](int) { g_abort = 1; });
+    if (options->command == "multiput") {
+        const int result = MultiPut::run(options->timeout, options->arguments, g_abort);
+        return result < 0 ? usage() : result;
+    }
     QTimer::singleShot(0, [&options] {
         const bool local = options->command == "find" && options->url.scheme() != "ftp";
         if (local)

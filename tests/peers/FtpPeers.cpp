@@ -19,6 +19,37 @@ QString FtpPeers::startPyftpdlib(PeerProcess &process, const QString &folder, qu
     return process.startOnFreePort(PYTHON, arguments, "127.0.0.1", port);
 }
 
+QString FtpPeers::startPyftpdlibAt(PeerProcess &process, const QString &address, const QString &folder,
+                                   quint16 *port, const QString &user, const QString &password, int bytesPerSecond)
+{
+    if (!PeerProcess::available(PYTHON))
+        return QString("%1 is missing").arg(PYTHON);
+    static const char *const SERVER = R"(
+import socket, sys
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.servers import FTPServer
+address, port, folder, user, password, rate = sys.argv[1:7]
+authorizer = DummyAuthorizer()
+authorizer.add_user(user, password, folder, perm="elradfmwMT")
+handler = FTPHandler
+handler.authorizer = authorizer
+class Throttled(ThrottledDTPHandler):
+    read_limit = write_limit = int(rate)
+    def __init__(self, sock, cmd_channel):
+        # A small window, so what the client sends waits in its own buffers, not in this one's.
+        sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 65536)
+        super().__init__(sock, cmd_channel)
+if int(rate) > 0:
+    handler.dtp_handler = Throttled
+FTPServer((address, int(port)), handler).serve_forever()
+)";
+    *port = PeerProcess::freePort();
+    const QStringList arguments {"-c", SERVER, address, QString::number(*port), folder, user, password,
+                                 QString::number(bytesPerSecond)};
+    return process.start(PYTHON, arguments, address, *port);
+}
+
 QString FtpPeers::startVsftpd(PeerProcess &process, const QString &address, const QString &folder,
                               const QString &configFolder, quint16 *port, QString *skipReason, bool writable)
 {

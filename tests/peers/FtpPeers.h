@@ -13,6 +13,12 @@ public:
     static QString startPyftpdlib(PeerProcess &process, const QString &folder, quint16 *port,
                                   const QString &user = QString(), const QString &password = QString());
 
+    // pyftpdlib on any loopback `address`, with that user and password; `bytesPerSecond` above 0
+    // throttles its data connections (both directions) to that rate.
+    static QString startPyftpdlibAt(PeerProcess &process, const QString &address, const QString &folder,
+                                    quint16 *port, const QString &user, const QString &password,
+                                    int bytesPerSecond = 0);
+
     // vsftpd in the foreground on `address` (e.g. 127.0.0.3), anonymous, active mode only, serving
     // `folder` (owned by root and not writable by others, as vsftpd insists) with `configFolder` for
     // its generated configuration. Needs root: `skipReason` says so when it cannot run here.

@@ -52,17 +52,6 @@ namespace {
 
 constexpr const char *QUESTION_TITLE = "Corvane FTP Suite";
 
-// Commands whose work is not in this window yet; they stay disabled until it is.
-bool awaited(FtpCommand command)
-{
-    switch (command) {
-    case FtpCommand::UploadToMultipleHosts:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isValidLocalName(const QString &name)
 {
     return FtpLocalName::isPlainName(QFile::encodeName(name));
@@ -152,6 +141,7 @@ void TFTPfrm::connectHandlers()
         {C::Clear, &TFTPfrm::Clear1Click},
         {C::SaveLog, &TFTPfrm::SaveLogtofile1Click},
         {C::FileProperties, &TFTPfrm::FileProperties1Click},
+        {C::UploadToMultipleHosts, &TFTPfrm::UploadtoMultipleHosts1Click},
     };
     for (const auto &[command, handler] : handlers)
         connect(action(command), &QAction::triggered, this, handler);
@@ -256,7 +246,7 @@ FtpEnabling::Snapshot TFTPfrm::snapshot() const
 void TFTPfrm::applyStates(const FtpEnabling::States &states)
 {
     for (std::size_t i = 0; i < FTP_COMMAND_COUNT; ++i)
-        m_ui.actions[i]->setEnabled(states[i] && !awaited(FtpCommand(i)));
+        m_ui.actions[i]->setEnabled(states[i]);
 }
 
 void TFTPfrm::HabilitarBotons()

@@ -138,6 +138,7 @@ public slots:
     QCoro::Task<> CustomComand(QString text);
     QCoro::Task<> Quickcommand1Click();
     void NewCommands1Click();
+    void UploadtoMultipleHosts1Click(); // FtpMultipleUpload.cpp
 
 protected:
     void cancelWaits() override;
