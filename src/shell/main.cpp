@@ -376,11 +376,6 @@ void TMainfrm::openTool(Tool tool)
         showToolWindow(window);
 }
 
-void TMainfrm::MFTPSBClick()
-{
-    openTool(Tool::MultipleUpload);
-}
-
 bool TMainfrm::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)

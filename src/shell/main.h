@@ -43,7 +43,6 @@ public slots:
     QCoro::Task<> FormActivate();
     void FormResize();
     void openTool(Tool tool);
-    void MFTPSBClick();
     void TileWindows1Click();
     void Cascade1Click();
     void Cascade2Click();
