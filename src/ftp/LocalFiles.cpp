@@ -10,6 +10,8 @@
 
 #include <QFile>
 
+#include "FileDescriptor.h"
+
 namespace {
 
 QByteArray bytes(const QString &path)
@@ -21,22 +23,6 @@ QString withoutSlash(const QString &path)
 {
     return path.size() > 1 && path.endsWith('/') ? path.chopped(1) : path;
 }
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 bool copyBytes(int from, int to, const std::function<bool()> &cancelled)
 {
@@ -97,7 +83,7 @@ QString copyLink(const QString &source, const QString &target, bool replace)
 std::optional<QList<LocalFiles::Entry>> LocalFiles::list(const QString &folder, bool followLink)
 {
     const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
-    const Descriptor handle(::open(bytes(withoutSlash(folder)).constData(), flags));
+    const FileDescriptor handle(::open(bytes(withoutSlash(folder)).constData(), flags));
     if (handle.fd() < 0)
         return std::nullopt;
     DIR *dir = ::fdopendir(::dup(handle.fd()));
@@ -181,7 +167,7 @@ QString LocalFiles::copy(const QString &source, const QString &target, bool repl
     if (S_ISLNK(own.st_mode))
         return copyLink(source, target, replace);
     // O_NONBLOCK: a FIFO put in the file's place does not hold the copy; it is refused below.
-    const Descriptor from(::open(bytes(source).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const FileDescriptor from(::open(bytes(source).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
     if (from.fd() < 0 || ::fstat(from.fd(), &info) != 0)
         return "it cannot be read";
@@ -193,7 +179,7 @@ QString LocalFiles::copy(const QString &source, const QString &target, bool repl
         return "cannot create a temporary file beside the target";
     bool copied = false;
     {
-        const Descriptor to(::open(bytes(temporary).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+        const FileDescriptor to(::open(bytes(temporary).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC));
         copied = to.fd() >= 0 && copyBytes(from.fd(), to.fd(), cancelled);
         ::fchmod(to.fd(), info.st_mode & 07777);
     }

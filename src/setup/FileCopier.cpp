@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "FileDescriptor.h"
+
 namespace Setup::FileCopier {
 
 namespace {
@@ -19,24 +21,6 @@ QString systemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
-
-// Plain descriptors throughout, so that a failure (a full disk above all) is told with the system's
-// own reason, read from errno at once.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 bool writeAll(int fd, const char *data, ssize_t size)
 {
@@ -75,14 +59,14 @@ QString copyBytes(int in, int out, const QString &source, const QString &destina
 
 QString copy(const QString &source, const QString &destination, bool makeWritable)
 {
-    const Descriptor in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
+    const FileDescriptor in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
     struct stat status {};
     if (in.fd() < 0 || ::fstat(in.fd(), &status) != 0)
         return QString("\"%1\" cannot be read: %2").arg(source, systemError(errno));
 
     const QFileInfo target(destination);
     QByteArray temporary = QFile::encodeName(target.absolutePath() + "/." + target.fileName()) + ".XXXXXX";
-    const Descriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
+    const FileDescriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
     if (out.fd() < 0)
         return QString("\"%1\" cannot be written: %2").arg(destination, systemError(errno));
 
