@@ -19,6 +19,9 @@ public:
     QString start(const QString &program, const QStringList &arguments, const QString &address, quint16 port,
                   Protocol protocol = Protocol::Tcp, int timeoutMs = 10000);
     void stop();
+    // Ends the server as a crash would: SIGKILL to it and every process it started (vsftpd's
+    // sessions too), so each connection it held breaks at once.
+    void kill();
 
     qint64 processId() const;
     QString output() const; // what the peer printed so far
