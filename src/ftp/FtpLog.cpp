@@ -4,7 +4,7 @@
 
 QString FtpLog::printable(const QByteArray &bytes)
 {
-    QString text = TextFile::decode(bytes);
+    QString text = TextFile::decode(bytes, TextFile::Bom::Keep);
     for (QChar &c : text) {
         const ushort u = c.unicode();
         if ((u < 0x20 && u != '\t') || u == 0x7F || (u >= 0x80 && u < 0xA0))
@@ -16,7 +16,7 @@ QString FtpLog::printable(const QByteArray &bytes)
 QString FtpLog::command(const QByteArray &commandLine)
 {
     if (commandLine.left(5).toUpper() == "PASS ") {
-        const QString password = TextFile::decode(commandLine.mid(5));
+        const QString password = TextFile::decode(commandLine.mid(5), TextFile::Bom::Keep);
         return commandLine.left(5) + RetornaAsteriscs(password);
     }
     return printable(commandLine);
