@@ -15,6 +15,11 @@ namespace {
 
 constexpr qint64 CHUNK = 64 * 1024; // a 100,000-entry listing in a few hundred waits
 
+QString sizeText(qint64 bytes)
+{
+    return bytes >= 1024 * 1024 ? QString("%1 MiB").arg(bytes / (1024 * 1024)) : QString("%1 KiB").arg(bytes / 1024);
+}
+
 } // namespace
 
 QCoro::Task<FtpListing::Result> FtpListing::list(int socket, QByteArray folder)
@@ -111,6 +116,11 @@ QCoro::Task<FtpListing::Status> FtpListing::receive(int data, QByteArray &listin
         if (count < 0) {
             emit m_engine.alert();
             emit m_engine.logLine("Error receiving LIST");
+            co_return Status::Failed;
+        }
+        if (listing.size() + count > m_maxBytes) {
+            emit m_engine.alert();
+            emit m_engine.logLine("--The listing is larger than " + sizeText(m_maxBytes) + ": it was refused");
             co_return Status::Failed;
         }
         listing.append(buffer.constData(), int(count));

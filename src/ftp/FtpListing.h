@@ -33,6 +33,11 @@ public:
 
     explicit FtpListing(FtpEngine &engine) : m_engine(engine) {}
 
+    // A listing larger than this is refused (a server that never stops sending must not exhaust
+    // memory): room for several million entries.
+    static constexpr qint64 MAX_BYTES = 512LL * 1024 * 1024;
+    void setMaxBytes(qint64 bytes) { m_maxBytes = bytes; }
+
     QCoro::Task<Result> list(int socket, QByteArray folder);
     // The listing of a folder for the recursive copy and delete: the same exchange, with no drain and
     // no TYPE first. Its entries (kind and name bytes) take the place of the "kind name;" text, which
@@ -45,4 +50,5 @@ private:
     Status ended(Status status, const QByteArray &folder);
 
     FtpEngine &m_engine;
+    qint64 m_maxBytes = MAX_BYTES;
 };

@@ -1,11 +1,17 @@
 #include "ListingParts.h"
 
+#include <memory>
+
+#include <QThread>
+
+ListingParts::ListingParts()
+{
+    m_threads.setMaxThreadCount(qBound(1, QThread::idealThreadCount(), MAX_THREADS));
+}
+
 ListingParts::~ListingParts()
 {
-    for (std::future<ListingParser::Result> &part : m_parts) {
-        if (part.valid())
-            part.wait();
-    }
+    m_threads.waitForDone();
 }
 
 void ListingParts::received(const QByteArray &listing)
@@ -35,5 +41,7 @@ void ListingParts::startPart(const QByteArray &listing, qsizetype end)
 {
     const QByteArray part = listing.mid(m_parsedUpTo, end - m_parsedUpTo);
     m_parsedUpTo = end;
-    m_parts.push_back(std::async(std::launch::async, [part] { return ListingParser::parse(part); }));
+    auto parsed = std::make_shared<std::promise<ListingParser::Result>>();
+    m_parts.push_back(parsed->get_future());
+    m_threads.start([part, parsed] { parsed->set_value(ListingParser::parse(part)); });
 }

@@ -33,6 +33,11 @@ ScriptedFtpPeer &upToList(ScriptedFtpPeer &peer, const QByteArray &preliminary)
     return peer.send(GREETING).expect().send("200 PORT ok\r\n").expect().send("200 Type A\r\n").expect().send(preliminary);
 }
 
+ScriptedFtpPeer &answerNoop(ScriptedFtpPeer &peer)
+{
+    return peer.expect().send("200 NOOP ok\r\n");
+}
+
 } // namespace
 
 TEST(FtpListing, ExactExchangeWithDataConnection)
@@ -116,6 +121,32 @@ TEST(FtpListing, UnfinishedListingsGiveNoEntries)
         if (!c.connects)
             EXPECT_TRUE(log.lines.contains(">ERROR: Timeout"));
     }
+}
+
+// A listing past the cap is refused with a message; the connection stays in step.
+TEST(FtpListing, ListingPastTheCapIsRefused)
+{
+    QByteArray endless;
+    while (endless.size() < 300 * 1024)
+        endless += "-rw-r--r-- 1 ftp ftp 12 Feb 02 2020 file" + QByteArray::number(endless.size()) + "\r\n";
+    ScriptedFtpPeer peer;
+    upToList(peer, "150 ok\r\n").connectData("127.0.0.1", endless).send("226 done\r\n");
+    answerNoop(peer);
+    FtpEngine engine;
+    EngineLog log(engine);
+    const int control = connectAndGreet(engine, peer);
+    ASSERT_GE(control, 0);
+    FtpListing listing(engine);
+    listing.setMaxBytes(100 * 1024);
+    const FtpListing::Result result = QCoro::waitFor(listing.list(control, "/big/"));
+    EXPECT_EQ(result.status, FtpListing::Status::Failed);
+    EXPECT_TRUE(result.entries.isEmpty());
+    EXPECT_LE(result.raw.size(), 100 * 1024);
+    EXPECT_TRUE(log.lines.contains("--The listing is larger than 100 KiB: it was refused")) << log.lines.join('\n').toStdString();
+    EXPECT_EQ(log.alerts, 1);
+    FtpReply reply;
+    ASSERT_TRUE(QCoro::waitFor(engine.exchange(control, "NOOP", reply)));
+    EXPECT_EQ(reply.firstLine(), "200 NOOP ok");
 }
 
 // The recursive copy's listing: no TYPE before it, and a name holding ";" comes back whole.
