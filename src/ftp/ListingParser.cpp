@@ -47,6 +47,12 @@ const char *const ASCII_MONTHS[] = {
     "janv", "fevr", "mars", "avr", "juin", "juil", "aout",                // fr
     "ene", "abr", "ago", "dic", "gen", "mag", "giu", "lug", "set", "ott", // es, it
     "fev", "out",                                                         // pt
+    "januar", "februar", "maerz", "juni", "juli", "oktober", "dezember",  // de, full
+    "januari", "februari", "maart", "augustus",                           // nl, full
+    "janvier", "avril", "juillet", "septembre", "octobre", "novembre",    // fr, full
+    "enero", "febrero", "marzo", "abril", "mayo", "junio", "julio", "agosto", "septiembre",
+    "octubre", "noviembre", "diciembre",                                  // es, full
+    "febr", "szept",                                                      // hu (the others are UTF-8 or shared)
 };
 
 bool isBlank(char c)
@@ -162,7 +168,7 @@ std::optional<qint64> dosSize(View t)
     return decimal(digits);
 }
 
-// "13:55", "9:05", "13:55:07", "13:55:07.250000000" (ls --full-time), "01:55PM".
+// "13:55", "9:05", "13:55:07", "13:55:07.250000000" (ls --full-time), "01:55PM", "24:00".
 bool isTime(View t)
 {
     bool twelveHour = false;
@@ -176,12 +182,13 @@ bool isTime(View t)
     if (parts.size() < 2 || parts.size() > 3)
         return false;
     const int hour = smallNumber(parts[0], 2);
-    const bool hourOk = twelveHour ? inRange(hour, 1, 12) : inRange(hour, 0, 23);
+    const bool hourOk = twelveHour ? inRange(hour, 1, 12) : inRange(hour, 0, 24);
     if (parts.size() == 3 && parts[2].size() > 3 && parts[2].at(2) == '.' && allDigits(parts[2].sliced(3)))
         parts[2].truncate(2);
     for (qsizetype i = 1; i < parts.size(); ++i) {
-        if (parts[i].size() != 2 || !inRange(smallNumber(parts[i], 2), 0, 59))
-            return false;
+        const int value = smallNumber(parts[i], 2);
+        if (parts[i].size() != 2 || !inRange(value, 0, 59) || (hour == 24 && !twelveHour && value != 0))
+            return false; // 24:00 ends a day; 24:01 is no time
     }
     return hourOk;
 }
@@ -202,10 +209,12 @@ bool isYear(View t)
     return t.size() == 4 && allDigits(t);
 }
 
-// "Mar", "mar.", "März", "févr.", "окт", "3月", "3월". A UTF-8 word counts as a month by its shape:
+// "Mar", "mar.", "Juli,", "März", "févr.", "окт", "3月", "3월". A UTF-8 word counts as a month by its shape:
 // letters only, no digits; where it stands (after a size, before a day) tells the rest.
 bool isMonth(View t)
 {
+    if (t.endsWith(','))
+        t.chop(1); // "26. Juli, 2002"
     if (t.endsWith('.'))
         t.chop(1);
     for (const View suffix : {View("\xe6\x9c\x88"), View("\xec\x9b\x94")}) {
@@ -266,6 +275,22 @@ bool isNumericDate(View t)
     return (inRange(a, 1, 12) && inRange(b, 1, 31)) || (inRange(a, 1, 31) && inRange(b, 1, 12));
 }
 
+// "2011년" and "2011年": a year with the Korean or the Chinese and Japanese mark.
+bool isMarkedYear(View t)
+{
+    for (const View mark : {View("\xeb\x85\x84"), View("\xe5\xb9\xb4")}) {
+        if (t.endsWith(mark))
+            return isYear(t.chopped(mark.size()));
+    }
+    return false;
+}
+
+// "YYYY.MM.DD": servers that write it pad the column after it with blanks.
+bool isDottedYearFirst(View t)
+{
+    return t.size() == 10 && t.at(4) == '.' && isNumericDate(t);
+}
+
 // "09-26" in "09-26 2000".
 bool isMonthAndDay(View t)
 {
@@ -284,6 +309,8 @@ int dateLength(const QList<Field> &f, qsizetype i)
         return !isTime(second) ? 1 : isZone(third) ? 3 : 2;
     if (isMonthAndDay(first))
         return isYear(second) || isTime(second) ? 2 : 0;
+    if (isMarkedYear(first)) // "2011년  8월 25일"
+        return isMonth(second) && readDay(third).ok ? 3 : 0;
     const bool timeOrYear = isTime(third) || isYear(third);
     if (isMonth(first)) {
         const Day day = readDay(second);
@@ -330,7 +357,9 @@ std::optional<Layout> datedAt(View line, const QList<Field> &f, qsizetype i)
     if (length == 0)
         return std::nullopt;
     const std::optional<Size> size = sizeBefore(f, i);
-    const qsizetype nameAt = f[i + length - 1].end + 1; // one blank, then the name
+    const qsizetype dateEnd = f[i + length - 1].end;
+    // One blank, then the name; after a dotted date, the padding too.
+    const qsizetype nameAt = isDottedYearFirst(f[i].text) ? skipBlanks(line, dateEnd) : dateEnd + 1;
     if (!size || nameAt >= line.size())
         return std::nullopt;
     return Layout{i, length, *size, nameAt};
@@ -341,8 +370,11 @@ std::optional<Layout> datedAt(View line, const QList<Field> &f, qsizetype i)
 // date never becomes part of a name.
 std::optional<Layout> undated(View line, const QList<Field> &f, bool countGlued)
 {
-    const qsizetype sizeAt = countGlued ? 2 : 3;
-    if (f.size() <= sizeAt + 1 || (!countGlued && !decimal(f[0].text)))
+    if (f.isEmpty())
+        return std::nullopt;
+    // Link count (glued to the attributes or not), owner, group, size; or owner, group, size.
+    const qsizetype sizeAt = countGlued || !decimal(f[0].text) ? 2 : 3;
+    if (f.size() <= sizeAt + 1)
         return std::nullopt;
     const std::optional<qint64> value = decimal(f[sizeAt].text);
     if (!value)
