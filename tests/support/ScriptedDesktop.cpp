@@ -39,7 +39,7 @@ std::optional<QString> ScriptedDesktop::input(QWidget *, const QString &title, c
 bool ScriptedDesktop::openUrl(const QString &url)
 {
     openedUrls << url;
-    return true;
+    return urlsOpen;
 }
 
 QStringList ScriptedDesktop::messages() const

@@ -11,4 +11,5 @@ public:
                                  const QString &initial) override;
     void beep() override;
     bool openUrl(const QString &url) override;
+    void openUrlChecked(const QString &url, std::function<void(bool opened)> done) override;
 };
