@@ -19,6 +19,7 @@
 #include "FileListModel.h"
 #include "FileListView.h"
 #include "FtpSettings.h"
+#include "ProcessMemory.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ int main(int argc, char **argv)
         QTextStream(stderr) << "usage: bench_remote_listing ADDRESS PORT\n";
         return 2;
     }
+    ProcessMemory::returnBigBlocks(); // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -79,7 +79,10 @@ QVariant FileListModel::displayText(const FileEntry &entry, int column) const
     case FileListColumn::Size:
         if (entry.kind != FileEntry::Kind::File)
             return QString();
-        return entry.remote ? QString::fromUtf8(entry.sizeText) : QString::number(entry.size);
+        // A remote size keeps its text only where it is no plain number.
+        return entry.remote && !entry.sizeText.isEmpty() ? QString::fromUtf8(entry.sizeText)
+             : entry.size >= 0                          ? QString::number(entry.size)
+                                                        : QString();
     case FileListColumn::Type:
         return entry.type().toString();
     case FileListColumn::Modified:
@@ -181,9 +184,11 @@ bool FileListModel::setData(const QModelIndex &index, const QVariant &value, int
     return false; // the name is the window's to give, once the folder is made
 }
 
+// Each chunk three times the rows shown so far (CHUNK_ROWS at first): a view's cost per chunk is
+// mostly fixed, so a folder of n rows is in after log4(n / CHUNK_ROWS) turns of the event loop.
 void FileListModel::showNextChunk()
 {
-    showRows(qMin(CHUNK_ROWS, int(m_entries.size()) - m_shown));
+    showRows(qMin(qMax(CHUNK_ROWS, 3 * m_shown), int(m_entries.size()) - m_shown));
     if (isFilling())
         m_chunkTimer.start();
     else

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <QElapsedTimer>
+
 #include "Background.h"
 #include "FtpEngine.h"
 #include "FtpLog.h"
@@ -13,7 +15,8 @@
 
 namespace {
 
-constexpr qint64 CHUNK = 64 * 1024; // a 100,000-entry listing in a few hundred waits
+constexpr qint64 CHUNK = 256 * 1024; // as much as loopback holds between two reads
+constexpr int BREATH_MS = 20; // a listing that never has to wait still lets the event loop run
 
 QString sizeText(qint64 bytes)
 {
@@ -25,17 +28,25 @@ QString sizeText(qint64 bytes)
 QCoro::Task<FtpListing::Result> FtpListing::list(int socket, QByteArray folder)
 {
     m_engine.drain(socket);
-    const Result result = co_await exchange(socket, folder, true);
+    const Result result = co_await exchange(socket, folder, true, {});
+    co_return result;
+}
+
+QCoro::Task<FtpListing::Result> FtpListing::listInto(int socket, QByteArray folder, Received received)
+{
+    m_engine.drain(socket);
+    const Result result = co_await exchange(socket, folder, true, std::move(received));
     co_return result;
 }
 
 QCoro::Task<FtpListing::Result> FtpListing::FindLIST(int socket, QByteArray path)
 {
-    const Result result = co_await exchange(socket, path, false);
+    const Result result = co_await exchange(socket, path, false, {});
     co_return result;
 }
 
-QCoro::Task<FtpListing::Result> FtpListing::exchange(int socket, QByteArray folder, bool selectType)
+// Without `received`, the listing is parsed into entries here, in parts while the rest still comes.
+QCoro::Task<FtpListing::Result> FtpListing::exchange(int socket, QByteArray folder, bool selectType, Received received)
 {
     Result result;
     const int listening = co_await m_engine.getListenSocket(socket);
@@ -71,8 +82,10 @@ QCoro::Task<FtpListing::Result> FtpListing::exchange(int socket, QByteArray fold
         result.status = ended(m_engine.isCancelled() ? Status::Cancelled : Status::Failed, folder);
         co_return result;
     }
-    const auto parts = std::make_shared<ListingParts>(); // parsing starts while the rest still comes
-    Status status = co_await receive(data, result.raw, *parts);
+    const auto parts = received ? nullptr : std::make_shared<ListingParts>();
+    if (parts)
+        received = [parts](const QByteArray &listing) { parts->received(listing); };
+    Status status = co_await receive(data, result.raw, received);
     m_engine.closeSocket(data);
     if (status == Status::Cancelled) {
         result.status = ended(status, folder);
@@ -89,6 +102,10 @@ QCoro::Task<FtpListing::Result> FtpListing::exchange(int socket, QByteArray fold
         result.status = ended(status, folder);
         co_return result;
     }
+    if (!parts) {
+        result.status = Status::Listed;
+        co_return result;
+    }
     // A listing of 100,000 entries takes a quarter of a second to parse: off the user-interface thread.
     Background<ListingParser::Result> parsing([parts, raw = result.raw] { return parts->finish(raw); });
     const ListingParser::Result parsed = co_await parsing;
@@ -101,14 +118,21 @@ QCoro::Task<FtpListing::Result> FtpListing::exchange(int socket, QByteArray fold
 
 // Everything the server sends until it closes the data connection, in whole chunks: a NUL byte in a
 // chunk is data like any other.
-QCoro::Task<FtpListing::Status> FtpListing::receive(int data, QByteArray &listing, ListingParts &parts)
+QCoro::Task<FtpListing::Status> FtpListing::receive(int data, QByteArray &listing, Received received)
 {
     QByteArray buffer(CHUNK, Qt::Uninitialized);
+    QElapsedTimer sinceWait;
+    bool mustWait = true;
     for (;;) {
-        const int ready = co_await m_engine.EsperaWSAList(data, SocketEvent::Read);
-        if (ready < 1)
-            co_return Status::Cancelled;
+        // What is there is read without a wait; the event loop still runs every BREATH_MS.
+        if (mustWait || sinceWait.elapsed() >= BREATH_MS) {
+            const int ready = co_await m_engine.EsperaWSAList(data, SocketEvent::Read);
+            if (ready < 1)
+                co_return Status::Cancelled;
+            sinceWait.start();
+        }
         const qint64 count = TcpSocket::receive(data, buffer.data(), CHUNK);
+        mustWait = count < 0;
         if (count == 0)
             co_return Status::Listed;
         if (count < 0 && WsaError::last() == WsaError::WSAEWOULDBLOCK)
@@ -124,7 +148,7 @@ QCoro::Task<FtpListing::Status> FtpListing::receive(int data, QByteArray &listin
             co_return Status::Failed;
         }
         listing.append(buffer.constData(), int(count));
-        parts.received(listing);
+        received(listing);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
 #include <QList>
 
@@ -8,7 +10,6 @@
 #include "ListingEntry.h"
 
 class FtpEngine;
-class ListingParts;
 
 // The LIST exchange of one remote folder over an active-mode data connection: PORT, TYPE A,
 // "LIST " + folder, the server's data connection (only the server may connect), everything it sends
@@ -39,14 +40,18 @@ public:
     void setMaxBytes(qint64 bytes) { m_maxBytes = bytes; }
 
     QCoro::Task<Result> list(int socket, QByteArray folder);
+    // As list(), for a caller that parses the listing into a store of its own: `received` is given
+    // the listing so far each time more has come (on this thread), and the result holds no entries.
+    using Received = std::function<void(const QByteArray &listing)>;
+    QCoro::Task<Result> listInto(int socket, QByteArray folder, Received received);
     // The listing of a folder for the recursive copy and delete: the same exchange, with no drain and
     // no TYPE first. Its entries (kind and name bytes) take the place of the "kind name;" text, which
     // would cut a name holding ";" in two.
     QCoro::Task<Result> FindLIST(int socket, QByteArray path);
 
 private:
-    QCoro::Task<Result> exchange(int socket, QByteArray folder, bool selectType);
-    QCoro::Task<Status> receive(int data, QByteArray &listing, ListingParts &parts);
+    QCoro::Task<Result> exchange(int socket, QByteArray folder, bool selectType, Received received);
+    QCoro::Task<Status> receive(int data, QByteArray &listing, Received received);
     Status ended(Status status, const QByteArray &folder);
 
     FtpEngine &m_engine;

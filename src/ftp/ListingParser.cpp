@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 #include <QByteArrayView>
 #include <QVarLengthArray>
@@ -19,6 +21,9 @@ struct Field {
     qsizetype end = 0;
     View text;
 };
+
+// The fields of a line: on the stack for every line a server writes.
+using Fields = QVarLengthArray<Field, 24>;
 
 // The size in front of the date: its text as received and its value (-1: none, or too big).
 struct Size {
@@ -55,6 +60,22 @@ const char *const ASCII_MONTHS[] = {
     "febr", "szept",                                                      // hu (the others are UTF-8 or shared)
 };
 
+// One look-up in a sorted table (every field of every line is tried as a month).
+bool isAsciiMonth(View t)
+{
+    static const std::vector<std::string_view> months = [] {
+        std::vector<std::string_view> sorted(std::begin(ASCII_MONTHS), std::end(ASCII_MONTHS));
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
+    }();
+    char lower[16];
+    if (t.size() > qsizetype(sizeof lower))
+        return false;
+    for (qsizetype i = 0; i < t.size(); ++i)
+        lower[i] = char(t.at(i) | 0x20); // letters only, checked by the caller
+    return std::binary_search(months.begin(), months.end(), std::string_view(lower, std::size_t(t.size())));
+}
+
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
@@ -87,10 +108,9 @@ qsizetype skipBlanks(View line, qsizetype pos)
     return pos;
 }
 
-QList<Field> fields(View line, qsizetype pos)
+Fields fields(View line, qsizetype pos)
 {
-    QList<Field> result;
-    result.reserve(16);
+    Fields result;
     for (pos = skipBlanks(line, pos); pos < line.size(); pos = skipBlanks(line, pos)) {
         Field f{pos, pos, {}};
         while (f.end < line.size() && !isBlank(line.at(f.end)))
@@ -232,8 +252,7 @@ bool isMonth(View t)
     }
     if (!ascii)
         return t.isValidUtf8();
-    return std::any_of(std::begin(ASCII_MONTHS), std::end(ASCII_MONTHS),
-                       [&](const char *month) { return qstrnicmp(t.data(), t.size(), month) == 0; });
+    return isAsciiMonth(t);
 }
 
 struct Day {
@@ -299,7 +318,7 @@ bool isMonthAndDay(View t)
 }
 
 // How many fields from `i` make a date; 0 when they make none.
-int dateLength(const QList<Field> &f, qsizetype i)
+int dateLength(const Fields &f, qsizetype i)
 {
     auto at = [&](qsizetype k) { return k < f.size() ? f[k].text : View(); };
     const View first = at(i);
@@ -331,7 +350,7 @@ bool isDeviceMajor(View t)
 
 // The size in front of the date at field `i`: a number; a device's "major, minor", which is no
 // size; or digits glued to a group that fills its column ("-rw-r--r-- 1 ftp ftpusers123456789").
-std::optional<Size> sizeBefore(const QList<Field> &f, qsizetype i)
+std::optional<Size> sizeBefore(const Fields &f, qsizetype i)
 {
     const View t = f[i - 1].text;
     if (const std::optional<qint64> value = decimal(t)) {
@@ -351,7 +370,7 @@ std::optional<Size> sizeBefore(const QList<Field> &f, qsizetype i)
     return Size{glued.toByteArray(), *decimal(glued)};
 }
 
-std::optional<Layout> datedAt(View line, const QList<Field> &f, qsizetype i)
+std::optional<Layout> datedAt(View line, const Fields &f, qsizetype i)
 {
     const int length = dateLength(f, i);
     if (length == 0)
@@ -368,7 +387,7 @@ std::optional<Layout> datedAt(View line, const QList<Field> &f, qsizetype i)
 // Some servers write no date: "-rw-r--r-- 1 owner group 1234 name". Taken only in that plain
 // shape, and only when the name does not begin like a date of a shape not known here, so such a
 // date never becomes part of a name.
-std::optional<Layout> undated(View line, const QList<Field> &f, bool countGlued)
+std::optional<Layout> undated(View line, const Fields &f, bool countGlued)
 {
     if (f.isEmpty())
         return std::nullopt;
@@ -390,7 +409,7 @@ std::optional<Layout> undated(View line, const QList<Field> &f, bool countGlued)
 // are told apart by the size and the date that end them. The first date found is the one, except
 // that a date with nothing but a size before it yields to a later one: in
 // "-rw-r--r-- 1 jan 12 2019 Mar 3 10:00 a" the owner is "jan", the group 12, the size 2019.
-std::optional<Layout> findLayout(View line, const QList<Field> &f, bool countGlued)
+std::optional<Layout> findLayout(View line, const Fields &f, bool countGlued)
 {
     std::optional<Layout> afterSizeOnly;
     for (qsizetype i = 1; i < f.size(); ++i) {
@@ -449,7 +468,7 @@ bool readUnix(const QByteArray &line, qsizetype start, ListingEntry &entry)
     const std::optional<Attributes> attributes = readAttributes(line, start);
     if (!attributes)
         return false;
-    const QList<Field> f = fields(line, attributes->end);
+    const Fields f = fields(line, attributes->end);
     const std::optional<Layout> layout = findLayout(line, f, attributes->countGlued);
     if (!layout)
         return false;
@@ -476,7 +495,7 @@ bool readUnix(const QByteArray &line, qsizetype start, ListingEntry &entry)
 //      "12-21-26  01:55PM             1234567 setup.exe"
 bool readDos(const QByteArray &line, qsizetype start, ListingEntry &entry)
 {
-    const QList<Field> f = fields(line, start);
+    const Fields f = fields(line, start);
     if (f.size() < 3 || !isNumericDate(f[0].text) || !isTime(f[1].text))
         return false;
     const Field &third = f[2];
@@ -504,7 +523,7 @@ bool readDos(const QByteArray &line, qsizetype start, ListingEntry &entry)
 // "total 24" heads the listing of ls -l and of most UNIX servers ("total 1.5M" with -h).
 bool isTotal(View line)
 {
-    const QList<Field> f = fields(line, 0);
+    const Fields f = fields(line, 0);
     if (f.size() != 2 || f[0].text.toByteArray().toLower() != "total")
         return false;
     View amount = f[1].text;
@@ -514,37 +533,51 @@ bool isTotal(View line)
         && std::all_of(amount.begin(), amount.end(), [](char c) { return isDigit(c) || c == '.' || c == ','; });
 }
 
+// Each line of a listing as (begin, length): a line ends at LF, with the CR before it dropped.
+template <typename Take>
+void eachLine(const QByteArray &listing, Take take)
+{
+    for (qsizetype start = 0; start < listing.size();) {
+        qsizetype lf = listing.indexOf('\n', start);
+        if (lf < 0)
+            lf = listing.size();
+        const bool crLf = lf < listing.size() && lf > start && listing.at(lf - 1) == '\r';
+        take(listing.constData() + start, (crLf ? lf - 1 : lf) - start);
+        start = lf + 1;
+    }
+}
+
 } // namespace
 
 QList<QByteArray> ListingParser::lines(const QByteArray &listing)
 {
     QList<QByteArray> result;
-    qsizetype start = 0;
-    while (start < listing.size()) {
-        qsizetype lf = listing.indexOf('\n', start);
-        if (lf < 0)
-            lf = listing.size();
-        const bool crLf = lf < listing.size() && lf > start && listing.at(lf - 1) == '\r';
-        const qsizetype end = crLf ? lf - 1 : lf;
-        result.append(listing.mid(start, end - start));
-        start = lf + 1;
-    }
+    eachLine(listing, [&result](const char *begin, qsizetype length) { result.append(QByteArray(begin, length)); });
     return result;
 }
 
 ListingParser::Result ListingParser::parse(const QByteArray &listing)
 {
     Result result;
-    for (const QByteArray &line : lines(listing)) {
+    parse(listing, [&result](ListingEntry &entry) { result.entries.append(std::move(entry)); }, result.rejected);
+    return result;
+}
+
+void ListingParser::parse(const QByteArray &listing, const std::function<void(ListingEntry &)> &take,
+                          QList<Rejection> &rejected)
+{
+    eachLine(listing, [&](const char *begin, qsizetype length) {
+        // A view of the line, no copy: the parts an entry keeps are proper parts of it, which mid()
+        // and toByteArray() copy out.
+        const QByteArray line = QByteArray::fromRawData(begin, length);
         ListingEntry entry;
         QString reason;
         switch (read(line, entry, reason)) {
-        case Outcome::Entry: result.entries.append(entry); break;
-        case Outcome::Rejected: result.rejected.append({line, reason}); break;
+        case Outcome::Entry: take(entry); break;
+        case Outcome::Rejected: rejected.append({QByteArray(begin, length), reason}); break;
         case Outcome::Skipped: break;
         }
-    }
-    return result;
+    });
 }
 
 std::optional<ListingEntry> ListingParser::parseLine(const QByteArray &line)

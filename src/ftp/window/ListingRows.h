@@ -5,7 +5,10 @@
 #include <QList>
 
 #include "FileEntry.h"
+#include "FileListSort.h"
+#include "LineParts.h"
 #include "ListingEntry.h"
+#include "ListingParser.h"
 
 // The rows of the file list for the entries of a server folder: names shown as text, every listed
 // text kept as the server's bytes.
@@ -13,5 +16,26 @@ namespace ListingRows {
 
 FileEntry fromListing(const ListingEntry &entry);
 std::vector<FileEntry> fromListing(const QList<ListingEntry> &entries);
+
+// A listing read straight into the rows the list shows, while it still arrives: one store, no list
+// of entries beside it. Each text is kept once and only where the row cannot make it again (a name
+// that is plain UTF-8 keeps no bytes, a size that is plain digits no text), and equal attribute and
+// date texts share one copy. Parts are parsed on a few threads (LineParts); finish() waits for them
+// and sorts: call it off the user-interface thread.
+struct Listing {
+    std::vector<FileEntry> rows;
+    QList<ListingEntry> folders; // the folders and links, for the tree
+    QList<ListingParser::Rejection> rejected;
+};
+class Builder {
+public:
+    Builder();
+    void received(const QByteArray &listing) { m_parts.received(listing); } // the listing so far
+    // The listing is let go before the rows are joined and sorted: hand it over (std::move).
+    Listing finish(QByteArray listing, FileListSort::Order order);
+
+private:
+    LineParts<Listing> m_parts;
+};
 
 } // namespace ListingRows
