@@ -1,5 +1,7 @@
 #include "FileListModel.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QLocale>
 
@@ -184,11 +186,12 @@ bool FileListModel::setData(const QModelIndex &index, const QVariant &value, int
     return false; // the name is the window's to give, once the folder is made
 }
 
-// Each chunk three times the rows shown so far (CHUNK_ROWS at first): a view's cost per chunk is
-// mostly fixed, so a folder of n rows is in after log4(n / CHUNK_ROWS) turns of the event loop.
+// Each chunk three times the rows shown so far (CHUNK_ROWS at first, MAX_CHUNK_ROWS at most): a
+// view pays a fixed cost per chunk and a little per row, so a folder of 100,000 rows is in after
+// four turns of the event loop, and no turn holds it long.
 void FileListModel::showNextChunk()
 {
-    showRows(qMin(qMax(CHUNK_ROWS, 3 * m_shown), int(m_entries.size()) - m_shown));
+    showRows(std::min({std::max(CHUNK_ROWS, 3 * m_shown), MAX_CHUNK_ROWS, int(m_entries.size()) - m_shown}));
     if (isFilling())
         m_chunkTimer.start();
     else

@@ -330,17 +330,17 @@ int dateLength(const Fields &f, qsizetype i)
         return isYear(second) || isTime(second) ? 2 : 0;
     if (isMarkedYear(first)) // "2011년  8월 25일"
         return isMonth(second) && readDay(third).ok ? 3 : 0;
-    const bool timeOrYear = isTime(third) || isYear(third);
+    const auto timeOrYear = [&] { return isTime(third) || isYear(third); };
     if (isMonth(first)) {
         const Day day = readDay(second);
         if (day.ok && day.comma)
             return !isYear(third) ? 0 : isTime(at(i + 3)) ? 4 : 3;
         if (day.ok && hasSeconds(third) && isYear(at(i + 3)))
             return 4; // "Mar  3 10:00:07 2019" of ls -T
-        return day.ok && timeOrYear ? 3 : 0;
+        return day.ok && timeOrYear() ? 3 : 0;
     }
     const Day day = readDay(first); // "3 Mar 2019", "3. Mär 10:00"
-    return day.ok && !day.comma && isMonth(second) && timeOrYear ? 3 : 0;
+    return day.ok && !day.comma && isMonth(second) && timeOrYear() ? 3 : 0;
 }
 
 bool isDeviceMajor(View t)
