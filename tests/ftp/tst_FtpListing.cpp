@@ -123,6 +123,25 @@ TEST(FtpListing, UnfinishedListingsGiveNoEntries)
     }
 }
 
+// A caller with a store of its own is handed the listing as it comes, and no entries are made.
+TEST(FtpListing, ListIntoHandsOverTheListingAsItComes)
+{
+    ScriptedFtpPeer peer;
+    upToList(peer, "150 Here it comes\r\n").connectData("127.0.0.1", LISTING).send("226 Bye\r\n");
+    FtpEngine engine;
+    EngineLog log(engine);
+    const int control = connectAndGreet(engine, peer);
+    ASSERT_GE(control, 0);
+    QByteArray seen;
+    const FtpListing::Result result = QCoro::waitFor(
+        FtpListing(engine).listInto(control, "/pub/", [&seen](const QByteArray &listing) { seen = listing; }));
+    EXPECT_EQ(result.status, FtpListing::Status::Listed);
+    EXPECT_EQ(seen, LISTING);
+    EXPECT_EQ(result.raw, LISTING);
+    EXPECT_TRUE(result.entries.isEmpty());
+    EXPECT_TRUE(log.lines.filter("-Skipped listing line").isEmpty()); // the caller parses, and says so
+}
+
 // A listing past the cap is refused with a message; the connection stays in step.
 TEST(FtpListing, ListingPastTheCapIsRefused)
 {
