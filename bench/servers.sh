@@ -35,7 +35,7 @@ wait_listening() { # tcp|udp ADDRESS PORT
     [ "$1" = udp ] && { table=/proc/net/udp; state=" 07 "; }
     hex_port=$(printf '%04X' "$3")
     hex_address=$(/usr/bin/python3 -c "import socket,struct; print('%08X' % struct.unpack('<I', socket.inet_aton('$2'))[0])")
-    for _ in $(seq 1 200); do
+    for _ in $(seq 1 400); do
         grep -E "(${hex_address}|00000000):${hex_port} 00000000:0000${state}" "$table" >/dev/null && return 0
         sleep 0.05
     done
@@ -51,7 +51,7 @@ start_pyftpdlib() {
     port_of=$(free_port)
     /usr/bin/python3 -m pyftpdlib -i 127.0.0.1 -p "$port_of" -d "$folder" "$@" >"$WORK/pyftpdlib.log" 2>&1 &
     BENCH_PIDS+=($!)
-    wait_listening tcp 127.0.0.1 "$port_of"
+    wait_listening tcp 127.0.0.1 "$port_of" || { tail -5 "$WORK/pyftpdlib.log" >&2; return 1; }
 }
 
 # start_vsftpd VAR ADDRESS FOLDER [writable]: anonymous, active mode only, as tests/peers starts it.
@@ -92,7 +92,7 @@ EOF
     fi
     /usr/sbin/vsftpd "$WORK/vsftpd/vsftpd.conf" >"$WORK/vsftpd.log" 2>&1 &
     BENCH_PIDS+=($!)
-    wait_listening tcp "$address" "$port_of"
+    wait_listening tcp "$address" "$port_of" || { tail -5 "$WORK/vsftpd.log" >&2; return 1; }
 }
 
 # start_tftpd_hpa VAR PROGRAM FOLDER: needs root (it changes its root folder).
