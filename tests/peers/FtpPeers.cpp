@@ -10,11 +10,18 @@ QString FtpPeers::startPyftpdlib(PeerProcess &process, const QString &folder, qu
 {
     if (!PeerProcess::available(PYTHON))
         return QString("%1 is missing").arg(PYTHON);
-    *port = PeerProcess::freePort();
-    QStringList arguments {"-m", "pyftpdlib", "-i", "127.0.0.1", "-p", QString::number(*port), "-d", folder, "-w"};
-    if (!user.isEmpty())
-        arguments << "-u" << user << "-P" << password;
-    return process.start(PYTHON, arguments, "127.0.0.1", *port);
+    // A port free a moment ago may be taken by a test running beside this one: then another.
+    QString error;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        *port = PeerProcess::freePort();
+        QStringList arguments {"-m", "pyftpdlib", "-i", "127.0.0.1", "-p", QString::number(*port), "-d", folder, "-w"};
+        if (!user.isEmpty())
+            arguments << "-u" << user << "-P" << password;
+        error = process.start(PYTHON, arguments, "127.0.0.1", *port);
+        if (error.isEmpty() || !error.contains("Address already in use"))
+            break;
+    }
+    return error;
 }
 
 QString FtpPeers::startVsftpd(PeerProcess &process, const QString &address, const QString &folder,
