@@ -83,9 +83,10 @@ QCoro::Task<FtpListing::Result> FtpListing::exchange(int socket, QByteArray fold
         co_return result;
     }
     const auto parts = received ? nullptr : std::make_shared<ListingParts>();
+    const bool keepRaw = parts != nullptr;
     if (parts)
-        received = [parts](const QByteArray &listing) { parts->received(listing); };
-    Status status = co_await receive(data, result.raw, received);
+        received = [parts, &raw = result.raw](const char *, qsizetype) { parts->received(raw); };
+    Status status = co_await receive(data, result.raw, keepRaw, received);
     m_engine.closeSocket(data);
     if (status == Status::Cancelled) {
         result.status = ended(status, folder);
@@ -118,11 +119,14 @@ QCoro::Task<FtpListing::Result> FtpListing::exchange(int socket, QByteArray fold
 
 // Everything the server sends until it closes the data connection, in whole chunks: a NUL byte in a
 // chunk is data like any other.
-QCoro::Task<FtpListing::Status> FtpListing::receive(int data, QByteArray &listing, Received received)
+// The listing is kept whole only for list() and FindLIST (the caller of listInto has had every byte);
+// its size is capped either way.
+QCoro::Task<FtpListing::Status> FtpListing::receive(int data, QByteArray &listing, bool keep, Received received)
 {
     QByteArray buffer(CHUNK, Qt::Uninitialized);
     QElapsedTimer sinceWait;
     bool mustWait = true;
+    qint64 total = 0;
     for (;;) {
         // What is there is read without a wait; the event loop still runs every BREATH_MS.
         if (mustWait || sinceWait.elapsed() >= BREATH_MS) {
@@ -142,13 +146,15 @@ QCoro::Task<FtpListing::Status> FtpListing::receive(int data, QByteArray &listin
             emit m_engine.logLine("Error receiving LIST");
             co_return Status::Failed;
         }
-        if (listing.size() + count > m_maxBytes) {
+        if (total + count > m_maxBytes) {
             emit m_engine.alert();
             emit m_engine.logLine("--The listing is larger than " + sizeText(m_maxBytes) + ": it was refused");
             co_return Status::Failed;
         }
-        listing.append(buffer.constData(), int(count));
-        received(listing);
+        total += count;
+        if (keep)
+            listing.append(buffer.constData(), int(count));
+        received(buffer.constData(), count);
     }
 }
 

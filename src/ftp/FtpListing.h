@@ -29,7 +29,7 @@ public:
     struct Result {
         Status status = Status::Failed;
         QList<ListingEntry> entries;
-        QByteArray raw; // the listing as received, even when it was cut off
+        QByteArray raw; // the listing as received, even when it was cut off (not by listInto)
     };
 
     explicit FtpListing(FtpEngine &engine) : m_engine(engine) {}
@@ -41,8 +41,9 @@ public:
 
     QCoro::Task<Result> list(int socket, QByteArray folder);
     // As list(), for a caller that parses the listing into a store of its own: `received` is given
-    // the listing so far each time more has come (on this thread), and the result holds no entries.
-    using Received = std::function<void(const QByteArray &listing)>;
+    // each piece as it comes (on this thread, to be copied), and the result holds neither entries
+    // nor the raw listing, so a big listing is never held twice.
+    using Received = std::function<void(const char *bytes, qsizetype count)>;
     QCoro::Task<Result> listInto(int socket, QByteArray folder, Received received);
     // The listing of a folder for the recursive copy and delete: the same exchange, with no drain and
     // no TYPE first. Its entries (kind and name bytes) take the place of the "kind name;" text, which
@@ -51,7 +52,7 @@ public:
 
 private:
     QCoro::Task<Result> exchange(int socket, QByteArray folder, bool selectType, Received received);
-    QCoro::Task<Status> receive(int data, QByteArray &listing, Received received);
+    QCoro::Task<Status> receive(int data, QByteArray &listing, bool keep, Received received);
     Status ended(Status status, const QByteArray &folder);
 
     FtpEngine &m_engine;

@@ -9,10 +9,12 @@
 #include <QThread>
 #include <QThreadPool>
 
-// Parses text while it is still arriving: each time a part of whole lines (LF-ended) of `partBytes`
-// (PART unless given) or more has come, it is parsed on one of a few threads (MAX_THREADS, whatever the text's size),
-// and finish() gives every part's result in order. Lines must parse alone for this to be the same
-// as parsing the whole. finish() waits for the parts: call it off the user-interface thread.
+// Parses text while it is still arriving: the pieces are appended as they come, and each time whole
+// lines (LF-ended) of `partBytes` (PART unless given) or more are waiting, they are parsed as one
+// part on one of a few threads (MAX_THREADS, whatever the text's size). finish() gives every
+// part's result in order. Lines must parse alone for this to be the same as parsing the whole.
+// Only the lines not yet handed to a part are kept here. finish() waits for the parts: call it off
+// the user-interface thread.
 template <typename Part>
 class LineParts {
 public:
@@ -28,22 +30,23 @@ public:
     LineParts(const LineParts &) = delete;
     LineParts &operator=(const LineParts &) = delete;
 
-    // The text received so far; the whole lines past the last part start a new one once they are
-    // partBytes or more.
-    void received(const QByteArray &text)
+    void append(const char *bytes, qsizetype count)
     {
-        if (text.size() - m_parsedUpTo < m_partBytes)
+        m_pending.append(bytes, count);
+        if (m_pending.size() < m_partBytes)
             return;
-        const qsizetype lastLineEnd = text.lastIndexOf('\n');
-        if (lastLineEnd >= m_parsedUpTo)
-            startPart(text, lastLineEnd + 1);
+        const qsizetype lastLineEnd = m_pending.lastIndexOf('\n');
+        if (lastLineEnd < 0)
+            return;
+        startPart(m_pending.left(lastLineEnd + 1));
+        m_pending.remove(0, lastLineEnd + 1);
     }
 
     // The rest parsed; every part's result, in order.
-    std::vector<Part> finish(const QByteArray &text)
+    std::vector<Part> finish()
     {
-        if (m_parsedUpTo < text.size())
-            startPart(text, text.size());
+        if (!m_pending.isEmpty())
+            startPart(std::exchange(m_pending, QByteArray()));
         std::vector<Part> parts;
         parts.reserve(m_parts.size());
         for (std::future<Part> &part : m_parts)
@@ -53,11 +56,8 @@ public:
     }
 
 private:
-    void startPart(const QByteArray &text, qsizetype end)
+    void startPart(QByteArray part)
     {
-        // A copy: the text grows (and moves) while the part is parsed.
-        QByteArray part = text.mid(m_parsedUpTo, end - m_parsedUpTo);
-        m_parsedUpTo = end;
         auto parsed = std::make_shared<std::promise<Part>>();
         m_parts.push_back(parsed->get_future());
         m_threads.start([part = std::move(part), parsed, parse = m_parse] { parsed->set_value(parse(part)); });
@@ -65,7 +65,7 @@ private:
 
     Parse m_parse;
     qsizetype m_partBytes = PART;
-    qsizetype m_parsedUpTo = 0;
+    QByteArray m_pending; // the lines not yet in a part
     std::vector<std::future<Part>> m_parts;
     QThreadPool m_threads;
 };

@@ -2,9 +2,16 @@
 
 ListingParts::ListingParts() : m_parts([](const QByteArray &part) { return ListingParser::parse(part); }) {}
 
+void ListingParts::received(const QByteArray &listing)
+{
+    m_parts.append(listing.constData() + m_seen, listing.size() - m_seen);
+    m_seen = listing.size();
+}
+
 ListingParser::Result ListingParts::finish(const QByteArray &listing)
 {
-    std::vector<ListingParser::Result> parsed = m_parts.finish(listing);
+    received(listing);
+    std::vector<ListingParser::Result> parsed = m_parts.finish();
     qsizetype entries = 0;
     for (const ListingParser::Result &part : parsed)
         entries += part.entries.size();

@@ -15,10 +15,11 @@ public:
     ListingParts();
 
     // The listing received so far.
-    void received(const QByteArray &listing) { m_parts.received(listing); }
+    void received(const QByteArray &listing);
     // The rest parsed, every part joined in order.
     ListingParser::Result finish(const QByteArray &listing);
 
 private:
     LineParts<ListingParser::Result> m_parts;
+    qsizetype m_seen = 0; // of the listing, handed to m_parts
 };

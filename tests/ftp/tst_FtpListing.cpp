@@ -123,7 +123,7 @@ TEST(FtpListing, UnfinishedListingsGiveNoEntries)
     }
 }
 
-// A caller with a store of its own is handed the listing as it comes, and no entries are made.
+// A caller with a store of its own is handed the listing as it comes; no entries are made.
 TEST(FtpListing, ListIntoHandsOverTheListingAsItComes)
 {
     ScriptedFtpPeer peer;
@@ -133,11 +133,11 @@ TEST(FtpListing, ListIntoHandsOverTheListingAsItComes)
     const int control = connectAndGreet(engine, peer);
     ASSERT_GE(control, 0);
     QByteArray seen;
-    const FtpListing::Result result = QCoro::waitFor(
-        FtpListing(engine).listInto(control, "/pub/", [&seen](const QByteArray &listing) { seen = listing; }));
+    const FtpListing::Result result = QCoro::waitFor(FtpListing(engine).listInto(
+        control, "/pub/", [&seen](const char *bytes, qsizetype count) { seen.append(bytes, count); }));
     EXPECT_EQ(result.status, FtpListing::Status::Listed);
     EXPECT_EQ(seen, LISTING);
-    EXPECT_EQ(result.raw, LISTING);
+    EXPECT_TRUE(result.raw.isEmpty()); // the caller has had every byte: not held twice
     EXPECT_TRUE(result.entries.isEmpty());
     EXPECT_TRUE(log.lines.filter("-Skipped listing line").isEmpty()); // the caller parses, and says so
 }

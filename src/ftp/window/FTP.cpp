@@ -433,7 +433,8 @@ QCoro::Task<bool> TFTPfrm::fesLIST(int socket, QString folder, QPersistentModelI
     const auto builder = fillList ? std::make_shared<ListingRows::Builder>() : nullptr;
     FtpListing::Result result;
     if (builder)
-        result = co_await listing.listInto(socket, encoded, [builder](const QByteArray &part) { builder->received(part); });
+        result = co_await listing.listInto(socket, encoded,
+                                           [builder](const char *bytes, qsizetype count) { builder->received(bytes, count); });
     else
         result = co_await listing.list(socket, encoded);
     FListing = false;
@@ -444,8 +445,7 @@ QCoro::Task<bool> TFTPfrm::fesLIST(int socket, QString folder, QPersistentModelI
     ListingRows::Listing rows;
     const FileListSort::Order order = m_ui.List->model()->order();
     if (builder) {
-        Background<ListingRows::Listing> parsing(
-            [builder, raw = std::exchange(result.raw, {}), order]() mutable { return builder->finish(std::move(raw), order); });
+        Background<ListingRows::Listing> parsing([builder, order] { return builder->finish(order); });
         rows = co_await parsing;
         if (command.closing())
             co_return false;

@@ -126,10 +126,9 @@ std::vector<FileEntry> ListingRows::fromListing(const QList<ListingEntry> &entri
 // Small parts: what is left to parse once the listing has ended is one part at most.
 ListingRows::Builder::Builder() : m_parts(parsePart, 256 * 1024) {}
 
-ListingRows::Listing ListingRows::Builder::finish(QByteArray listing, FileListSort::Order order)
+ListingRows::Listing ListingRows::Builder::finish(FileListSort::Order order)
 {
-    std::vector<Listing> parts = m_parts.finish(listing);
-    listing = QByteArray(); // the rows hold what they need of it
+    std::vector<Listing> parts = m_parts.finish();
     std::size_t rows = 0;
     for (const Listing &part : parts)
         rows += part.rows.size();

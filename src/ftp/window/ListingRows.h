@@ -18,7 +18,7 @@ FileEntry fromListing(const ListingEntry &entry);
 std::vector<FileEntry> fromListing(const QList<ListingEntry> &entries);
 
 // A listing read straight into the rows the list shows, while it still arrives: one store, no list
-// of entries beside it. Each text is kept once and only where the row cannot make it again (a name
+// of entries and no copy of the listing beside it. Each text is kept once and only where the row cannot make it again (a name
 // that is plain UTF-8 keeps no bytes, a size that is plain digits no text), and equal attribute and
 // date texts share one copy. Parts are parsed on a few threads (LineParts); finish() waits for them
 // and sorts: call it off the user-interface thread.
@@ -30,9 +30,8 @@ struct Listing {
 class Builder {
 public:
     Builder();
-    void received(const QByteArray &listing) { m_parts.received(listing); } // the listing so far
-    // The listing is let go before the rows are joined and sorted: hand it over (std::move).
-    Listing finish(QByteArray listing, FileListSort::Order order);
+    void received(const char *bytes, qsizetype count) { m_parts.append(bytes, count); } // the next piece
+    Listing finish(FileListSort::Order order);
 
 private:
     LineParts<Listing> m_parts;

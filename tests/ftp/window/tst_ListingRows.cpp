@@ -21,12 +21,9 @@ QByteArray bigListing()
 ListingRows::Listing built(const QByteArray &listing, qsizetype piece)
 {
     ListingRows::Builder builder;
-    QByteArray received;
-    for (qsizetype at = 0; at < listing.size(); at += piece) { // pieces that end inside lines
-        received += listing.mid(at, piece);
-        builder.received(received);
-    }
-    return builder.finish(received, FileListSort::Order::Name);
+    for (qsizetype at = 0; at < listing.size(); at += piece) // pieces that end inside lines
+        builder.received(listing.constData() + at, qMin(piece, listing.size() - at));
+    return builder.finish(FileListSort::Order::Name);
 }
 
 } // namespace
@@ -71,8 +68,7 @@ TEST(ListingRows, RowsKeepOnlyWhatTheyCannotMakeAgain)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ListingRows::Builder builder;
-        const ListingRows::Listing listing = builder.finish(c.line + "\r\n", FileListSort::Order::Name);
+        const ListingRows::Listing listing = built(c.line + "\r\n", 1000);
         ASSERT_EQ(listing.rows.size(), 1u);
         const FileEntry &row = listing.rows[0];
         EXPECT_EQ(row.bytes(), c.bytes);
@@ -84,10 +80,9 @@ TEST(ListingRows, RowsKeepOnlyWhatTheyCannotMakeAgain)
 
 TEST(ListingRows, EqualTextsShareOneCopy)
 {
-    ListingRows::Builder builder;
-    const ListingRows::Listing listing = builder.finish("-rw-r--r-- 1 ftp ftp 1 Jan 01 00:00 a\r\n"
-                                                        "-rw-r--r-- 1 ftp ftp 2 Jan 01 00:00 b\r\n",
-                                                        FileListSort::Order::Name);
+    const ListingRows::Listing listing = built("-rw-r--r-- 1 ftp ftp 1 Jan 01 00:00 a\r\n"
+                                               "-rw-r--r-- 1 ftp ftp 2 Jan 01 00:00 b\r\n",
+                                               1000);
     ASSERT_EQ(listing.rows.size(), 2u);
     EXPECT_EQ(listing.rows[0].modifiedText.constData(), listing.rows[1].modifiedText.constData());
     EXPECT_EQ(listing.rows[0].attributesText.constData(), listing.rows[1].attributesText.constData());
