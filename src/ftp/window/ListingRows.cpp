@@ -1,7 +1,6 @@
 #include "ListingRows.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 
 #include <QSet>
