@@ -21,11 +21,11 @@ cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/de
 cmake --build "$BUILD_DIR" --target corvane_ftp >/dev/null
 OURS="$BUILD_DIR/bin/corvane_ftp"
 
-# shellcheck source=loopback.sh
-. "$ROOT/bench/loopback.sh"
+source "$ROOT/bench/servers.sh"
+bench_work
 
 # The served folder: root-owned and not writable by others (vsftpd insists), uploads go to up/.
-mkdir -p "$WORK/served/up" "$WORK/local" "$WORK/home" "$WORK/vsftpd/empty"
+mkdir -p "$WORK/served/up" "$WORK/local" "$WORK/home"
 chmod 0755 "$WORK/served"
 chmod 0777 "$WORK/served/up"
 head -c "$BYTES" /dev/urandom >"$WORK/served/big.bin"
@@ -34,25 +34,16 @@ cp "$WORK/served/big.bin" "$WORK/source.bin"
 export CORVANE_HOME="$WORK/home" # corvane_ftp's settings: the defaults
 
 declare -A PORT ADDRESS USER PASSWORD
-PORT[pyftpdlib]=$(free_port)
+start_pyftpdlib "PORT[pyftpdlib]" "$WORK/served" -w -u bench -P bench
 ADDRESS[pyftpdlib]=127.0.0.1
 USER[pyftpdlib]=bench
 PASSWORD[pyftpdlib]=bench
-/usr/bin/python3 -m pyftpdlib -i 127.0.0.1 -p "${PORT[pyftpdlib]}" -d "$WORK/served" -w -u bench -P bench \
-    >"$WORK/pyftpdlib.log" 2>&1 &
-PIDS+=($!)
-wait_listening 127.0.0.1 "${PORT[pyftpdlib]}"
-
-if [ "$(id -u)" -eq 0 ] && [ -x /usr/sbin/vsftpd ]; then
-    PORT[vsftpd]=$(free_port)
+if start_vsftpd "PORT[vsftpd]" "$VSFTPD_ADDRESS" "$WORK/served" writable; then
     ADDRESS[vsftpd]=$VSFTPD_ADDRESS
     USER[vsftpd]=anonymous
     PASSWORD[vsftpd]=bench
-    vsftpd_conf "$VSFTPD_ADDRESS" "${PORT[vsftpd]}" "$WORK/served" "$WORK/vsftpd/empty" "Corvane bench server" \
-        >"$WORK/vsftpd/vsftpd.conf"
-    /usr/sbin/vsftpd "$WORK/vsftpd/vsftpd.conf" >"$WORK/vsftpd.log" 2>&1 &
-    PIDS+=($!)
-    wait_listening "$VSFTPD_ADDRESS" "${PORT[vsftpd]}"
+else
+    unset 'PORT[vsftpd]'
 fi
 
 SERVERS=(pyftpdlib vsftpd)
@@ -98,6 +89,17 @@ median_rate() { # seconds...
 echo "FTP throughput on loopback, active mode, $SIZE_MIB MiB, median of $RUNS runs, MB/s (10^6 bytes a second)"
 echo "$(uname -sr), $(nproc) processors; corvane_ftp at the default PacketLength (4096)"
 for direction in get put; do
+    # Round by round, every pairing once per round: a machine whose load changes meanwhile shifts
+    # every cell alike, so the cells of one table compare.
+    declare -A TIMES=()
+    for run in $(seq 1 "$RUNS"); do
+        for client in "${CLIENTS[@]}"; do
+            for server in "${SERVERS[@]}"; do
+                [ -z "${PORT[$server]:-}" ] && continue
+                TIMES[$client/$server]+=" $(transfer "$client" "$direction" "$server" "$run")"
+            done
+        done
+    done
     echo
     echo "$direction      (rows: client, columns: server)"
     printf '%-12s' ""
@@ -107,12 +109,10 @@ for direction in get put; do
         printf '%-12s' "$client"
         for server in "${SERVERS[@]}"; do
             if [ -z "${PORT[$server]:-}" ]; then printf '%12s' "-"; continue; fi
-            times=()
-            for run in $(seq 1 "$RUNS"); do
-                times+=("$(transfer "$client" "$direction" "$server" "$run")")
-            done
-            printf '%12s' "$(median_rate "${times[@]}")"
+            # shellcheck disable=SC2086 # the times are words
+            printf '%12s' "$(median_rate ${TIMES[$client/$server]})"
         done
         echo
     done
+    unset TIMES
 done

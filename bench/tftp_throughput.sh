@@ -37,29 +37,8 @@ for candidate in "$(command -v atftpd || true)" /usr/sbin/atftpd /opt/corvane-pe
     fi
 done
 
-WORK="$(mktemp -d)"
-PIDS=()
-cleanup() {
-    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-free_port() {
-    /usr/bin/python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
-
-wait_listening() { # port
-    local hex
-    hex=$(printf '%04X' "$1")
-    for _ in $(seq 1 100); do
-        grep -q ":$hex " /proc/net/udp && return 0
-        sleep 0.05
-    done
-    echo "nothing listens on UDP port $1" >&2
-    return 1
-}
+source "$ROOT/bench/servers.sh"
+bench_work
 
 mkdir -p "$WORK/served" "$WORK/local"
 head -c $((SIZE_MIB * 1024 * 1024)) /dev/urandom >"$WORK/served/big.bin"
@@ -67,23 +46,9 @@ cp "$WORK/served/big.bin" "$WORK/source.bin"
 BYTES=$((SIZE_MIB * 1024 * 1024))
 
 declare -A PORT
-if [ -n "$TFTPD_HPA" ]; then
-    PORT[tftpd-hpa]=$(free_port)
-    "$TFTPD_HPA" -L -a "127.0.0.1:${PORT[tftpd-hpa]}" -c -p -u "$(id -un)" -s "$WORK/served" &
-    PIDS+=($!)
-    wait_listening "${PORT[tftpd-hpa]}"
-fi
-if [ -n "$ATFTPD" ]; then
-    PORT[atftpd]=$(free_port)
-    "$ATFTPD" --daemon --no-fork --port "${PORT[atftpd]}" --bind-address 127.0.0.1 \
-        --user "$(id -un)" --group "$(id -gn)" --logfile /dev/null "$WORK/served" &
-    PIDS+=($!)
-    wait_listening "${PORT[atftpd]}"
-fi
-PORT[ours]=$(free_port)
-"$OURS" serve "${PORT[ours]}" "$WORK/served" &
-PIDS+=($!)
-wait_listening "${PORT[ours]}"
+[ -n "$TFTPD_HPA" ] && start_tftpd_hpa "PORT[tftpd-hpa]" "$TFTPD_HPA" "$WORK/served"
+[ -n "$ATFTPD" ] && start_atftpd "PORT[atftpd]" "$ATFTPD" "$WORK/served"
+start_corvane_tftp "PORT[ours]" "$OURS" "$WORK/served"
 
 SERVERS=(tftpd-hpa atftpd ours)
 CLIENTS=(tftp-hpa atftp ours)

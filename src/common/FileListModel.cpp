@@ -1,5 +1,7 @@
 #include "FileListModel.h"
 
+#include <algorithm>
+
 #include <QColor>
 #include <QDateTime>
 #include <QLocale>
@@ -84,7 +86,10 @@ QVariant FileListModel::displayText(const FileEntry &entry, int column) const
     case FileListColumn::Size:
         if (entry.kind != FileEntry::Kind::File)
             return QString();
-        return entry.remote ? QString::fromUtf8(entry.sizeText) : QString::number(entry.size);
+        // A remote size keeps its text only where it is no plain number.
+        return entry.remote && !entry.sizeText.isEmpty() ? QString::fromUtf8(entry.sizeText)
+             : entry.size >= 0                          ? QString::number(entry.size)
+                                                        : QString();
     case FileListColumn::Type:
         return entry.type().toString();
     case FileListColumn::Modified:
@@ -219,9 +224,12 @@ bool FileListModel::setData(const QModelIndex &index, const QVariant &value, int
     return false; // the name is the window's to give, once the folder is made or renamed
 }
 
+// Each chunk three times the rows shown so far (CHUNK_ROWS at first, MAX_CHUNK_ROWS at most): a
+// view pays a fixed cost per chunk and a little per row, so a folder of 100,000 rows is in after
+// four turns of the event loop, and no turn holds it long.
 void FileListModel::showNextChunk()
 {
-    showRows(qMin(CHUNK_ROWS, int(m_entries.size()) - m_shown));
+    showRows(std::min({std::max(CHUNK_ROWS, 3 * m_shown), MAX_CHUNK_ROWS, int(m_entries.size()) - m_shown}));
     if (isFilling())
         m_chunkTimer.start();
     else

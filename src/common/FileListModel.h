@@ -19,6 +19,7 @@ class FileListModel : public QAbstractTableModel {
 
 public:
     static constexpr int CHUNK_ROWS = 4096;
+    static constexpr int MAX_CHUNK_ROWS = 65536;
     static constexpr int IMAGE_ROLE = Qt::UserRole + 1; // the row's image number (FileEntry::image)
     static constexpr int IMAGES = 8;
 

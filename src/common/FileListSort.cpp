@@ -234,6 +234,12 @@ void placeRows(std::vector<FileEntry> &entries, const std::vector<int> &oldRows)
 
 std::vector<int> FileListSort::sort(std::vector<FileEntry> &entries, Order order)
 {
+    std::vector<int> rows(entries.size());
+    std::iota(rows.begin(), rows.end(), 0);
+    // Servers mostly list a folder sorted by name already: a look over it is all that takes.
+    if (std::is_sorted(entries.begin(), entries.end(),
+                       [order](const FileEntry &a, const FileEntry &b) { return ListCompare(order, a, b) < 0; }))
+        return rows;
     const std::vector<quint64> types = order == Order::Type ? typeRanks(entries) : std::vector<quint64>();
     std::vector<Key> keys;
     keys.reserve(entries.size());
@@ -244,7 +250,9 @@ std::vector<int> FileListSort::sort(std::vector<FileEntry> &entries, Order order
         key.head = packed(key.text, shared);
         key.next = packed(key.text, shared + 4);
     }
-    std::stable_sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
+    // Stable by the old row as the last key: std::sort needs no buffer beside the keys, as
+    // std::stable_sort does (a big listing's rows are sorted with little memory to spare).
+    std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
         if (a.group != b.group)
             return a.group < b.group;
         if (a.number != b.number)
@@ -253,12 +261,11 @@ std::vector<int> FileListSort::sort(std::vector<FileEntry> &entries, Order order
             return a.head < b.head;
         if (a.next != b.next)
             return a.next < b.next;
-        return CompareText(a.text, b.text) < 0;
+        const int text = CompareText(a.text, b.text);
+        return text != 0 ? text < 0 : a.row < b.row;
     });
-    std::vector<int> rows;
-    rows.reserve(keys.size());
-    for (const Key &key : keys)
-        rows.push_back(key.row);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        rows[i] = keys[i].row;
     keys = {};
     placeRows(entries, rows);
     return rows;

@@ -7,13 +7,27 @@ bool isOctal(char c)
     return c >= '0' && c <= '7';
 }
 
+// The kernel separates fields by blanks and escapes those inside them, but writes CR, VT and FF
+// as they are: those belong to the field.
+QList<QByteArray> blankSeparated(const QByteArray &line)
+{
+    QList<QByteArray> fields;
+    for (const QByteArray &field : line.split(' ')) {
+        for (const QByteArray &part : field.split('\t')) {
+            if (!part.isEmpty())
+                fields.append(part);
+        }
+    }
+    return fields;
+}
+
 } // namespace
 
 QList<MountTable::Entry> MountTable::parse(const QByteArray &text)
 {
     QList<Entry> entries;
     for (const QByteArray &line : text.split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
+        const QList<QByteArray> fields = blankSeparated(line);
         if (fields.size() < 3)
             continue;
         entries.append({unescape(fields[0]), unescape(fields[1]), unescape(fields[2])});

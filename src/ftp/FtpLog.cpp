@@ -4,7 +4,7 @@
 
 QString FtpLog::printable(const QByteArray &bytes)
 {
-    return printableText(TextFile::decode(bytes));
+    return printableText(TextFile::decode(bytes, TextFile::Bom::Keep));
 }
 
 QString FtpLog::printableText(QString text)
@@ -21,7 +21,7 @@ QString FtpLog::command(const QByteArray &commandLine)
 {
     const QByteArray verb = commandLine.left(5).toUpper();
     if (verb == "PASS " || verb == "ACCT ") { // RFC 959 4.1.1: both carry a password
-        const QString password = TextFile::decode(commandLine.mid(5));
+        const QString password = TextFile::decode(commandLine.mid(5), TextFile::Bom::Keep);
         return commandLine.left(5) + RetornaAsteriscs(password);
     }
     return printable(commandLine);

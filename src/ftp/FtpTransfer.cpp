@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include "FtpAscii.h"
 #include "FtpEngine.h"
@@ -46,18 +47,17 @@ std::pair<QString, QString> rate(qint64 bytes, qint64 ms)
     return {number(std::nearbyint(perSecond) / 1000), "KBytes/sec"};
 }
 
-// The count of a '1' reply: the digits after its first "(" ("150 ... (1234 bytes)"), 0 without one.
+// The count of a '1' reply: the digits of its last "(N bytes)" group ("150 ... a (1).bin (1234
+// bytes)" names 1234), 0 without one. A name may hold brackets of its own; the count comes last.
 qint64 announcedSize(const QByteArray &line)
 {
-    const int open = line.indexOf('(');
-    if (open < 0)
-        return 0;
-    int end = open + 1;
-    while (end < line.size() && line[end] >= '0' && line[end] <= '9')
-        ++end;
-    bool ok = false;
-    const qint64 size = line.mid(open + 1, end - open - 1).toLongLong(&ok);
-    return ok ? size : 0;
+    static const QRegularExpression count(QStringLiteral("\\(([0-9]{1,18}) bytes\\)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    qint64 size = 0;
+    QRegularExpressionMatchIterator matches = count.globalMatch(QString::fromLatin1(line));
+    while (matches.hasNext())
+        size = matches.next().captured(1).toLongLong();
+    return size;
 }
 
 // A regular local file only, and opening never blocks: a FIFO or a device in the file's place is
@@ -158,9 +158,19 @@ QCoro::Task<FtpTransfer::ResumePoint> FtpTransfer::EstaEnRESTFile(int socket, QS
 
 bool FtpTransfer::EscriuRESTfile(int socket, const QString &source, const QString &destination, qint64 marker)
 {
+    return saveRecord(peerOf(socket), source, destination, marker);
+}
+
+QString FtpTransfer::peerOf(int socket)
+{
     const std::optional<SocketAddress> server = TcpSocket::recordedPeer(socket);
+    return server ? server->toString() : QString();
+}
+
+bool FtpTransfer::saveRecord(const QString &ip, const QString &source, const QString &destination, qint64 marker)
+{
     RestFile::Record record;
-    record.ip = server ? server->toString() : QString();
+    record.ip = ip;
     record.source = source;
     record.destination = destination;
     record.marker = marker;
@@ -171,10 +181,12 @@ bool FtpTransfer::EscriuRESTfile(int socket, const QString &source, const QStrin
     return false;
 }
 
+// Keyed by the server's address as it was when the transfer began: a connection that broke has
+// already left the socket table by the time the record is written.
 void FtpTransfer::writeRecord(const Attempt &attempt)
 {
     if (resumable() && attempt.dataPhase && m_done > 0)
-        EscriuRESTfile(attempt.control, attempt.source, attempt.destination, m_done);
+        saveRecord(m_peer, attempt.source, attempt.destination, m_done);
 }
 
 QCoro::Task<FtpTransfer::ResumeChoice> FtpTransfer::askResume(QString path)
@@ -193,21 +205,39 @@ QCoro::Task<bool> FtpTransfer::askReplace(QString path)
     co_return replace;
 }
 
+// SIZE in TYPE I: the server's copy, or nothing when it does not tell.
+QCoro::Task<std::optional<qint64>> FtpTransfer::serverSize(int socket, QByteArray remote)
+{
+    FtpReply reply;
+    const bool answered = co_await m_engine.exchange(socket, "SIZE " + remote, reply);
+    bool ok = false;
+    const qint64 size = answered && reply.code() == 213 ? reply.firstLine().mid(4).trimmed().toLongLong(&ok) : -1;
+    co_return ok && size >= 0 ? std::optional<qint64>(size) : std::nullopt;
+}
+
 // Where a resumed upload starts: the server's copy as SIZE tells it (TYPE I), when that is above 0
 // and beyond neither what this side sent nor the local file; else the start. A marker counts bytes
 // handed to the system, not bytes the server stored.
 QCoro::Task<qint64> FtpTransfer::remoteResumePoint(int socket, QByteArray remote, qint64 marker, qint64 localSize)
 {
-    FtpReply reply;
-    const bool answered = co_await m_engine.exchange(socket, "SIZE " + remote, reply);
-    if (!answered)
-        co_return 0;
-    bool ok = false;
-    const qint64 size = reply.code() == 213 ? reply.firstLine().mid(4).trimmed().toLongLong(&ok) : -1;
-    if (ok && size > 0 && size <= qMin(marker, localSize))
-        co_return size;
-    log(ok ? QString("-The server's copy holds %1 bytes, which cannot be resumed; the file is sent from its start").arg(size)
-           : QString("-The server did not tell the size of its copy; the file is sent from its start"));
+    const std::optional<qint64> size = co_await serverSize(socket, remote);
+    if (size && *size > 0 && *size <= qMin(marker, localSize))
+        co_return *size;
+    log(size ? QString("-The server's copy holds %1 bytes, which cannot be resumed; the file is sent from its start").arg(*size)
+             : QString("-The server did not tell the size of its copy; the file is sent from its start"));
+    co_return 0;
+}
+
+// Where a resumed download starts: the local file's end, unless SIZE says the server's file is
+// shorter (the local file is another, or the server's has shrunk): then the whole file.
+QCoro::Task<qint64> FtpTransfer::localResumePoint(Attempt &attempt)
+{
+    const std::optional<qint64> size = co_await serverSize(attempt.control, attempt.remote);
+    attempt.serverSize = size.value_or(0);
+    if (!size || *size >= attempt.offset)
+        co_return attempt.offset;
+    log(QString("-The server's copy holds %1 bytes, fewer than the local file; the file is transferred from its start")
+            .arg(*size));
     co_return 0;
 }
 
@@ -221,6 +251,7 @@ QCoro::Task<std::optional<FtpTransfer::ResumePoint>> FtpTransfer::startTransfer(
     m_engine.drain(socket);
     m_clock.start();
     m_taken.reset();
+    m_peer = peerOf(socket);
     ResumePoint point;
     if (resumable())
         point = co_await EstaEnRESTFile(socket, serverAddress, source, destination);
@@ -325,6 +356,8 @@ QCoro::Task<FtpTransfer::Outcome> FtpTransfer::fesGET(int socket, QByteArray rem
     attempt.destination = localPath;
     // What the local file holds may be less than the record says (it was cut, or copied over).
     attempt.offset = qMin(marker, exists ? existing.size() : 0);
+    if (attempt.offset >= 1)
+        attempt.offset = co_await localResumePoint(attempt);
     if (m_engine.isCancelled())
         co_return ended(attempt);
     attempt.file = openRegular(localPath, true, &attempt.created);
@@ -559,8 +592,23 @@ QCoro::Task<FtpTransfer::Outcome> FtpTransfer::finish(Attempt &attempt, Phase ph
         writeRecord(attempt);
         co_return ended(attempt);
     }
+    if (cutShort(attempt)) {
+        writeRecord(attempt);
+        co_return ended(attempt);
+    }
     succeeded(attempt);
     co_return Outcome::Transferred;
+}
+
+// A binary download that ended before the size the server announced (its '1' reply's count, else
+// SIZE) broke off, whatever the final reply says. More than announced is fine: servers under-count.
+bool FtpTransfer::cutShort(const Attempt &attempt)
+{
+    const qint64 expected = attempt.announced > 0 ? attempt.announced : attempt.serverSize;
+    if (!attempt.download || !resumable() || expected <= 0 || m_done >= expected)
+        return false;
+    log(QString("--The server sent %1 of the %2 bytes it announced").arg(m_done).arg(expected));
+    return true;
 }
 
 // The reply of a transfer that broke off, so the connection stays in step. After a cancel it stays
@@ -597,7 +645,7 @@ FtpTransfer::Outcome FtpTransfer::ended(Attempt &attempt)
         emit liveLineDone(true);
     } else {
         if (m_taken)
-            EscriuRESTfile(attempt.control, m_taken->source, m_taken->destination, m_taken->marker);
+            saveRecord(m_peer, m_taken->source, m_taken->destination, m_taken->marker);
         if (attempt.created)
             QFile::remove(attempt.local);
     }

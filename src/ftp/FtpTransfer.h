@@ -26,7 +26,8 @@ class QFile;
 //
 // What it never trusts: a size the server announces (SIZE, the count in the 150 reply) ends no
 // download, which runs until the server closes the data connection and counts only when the final
-// reply begins with '2'; a resumed upload starts where SIZE says the server's copy ends, never where
+// reply begins with '2' and, in TYPE I, nothing announced is missing; a resumed download asks SIZE
+// and starts over when the local file is the longer; a resumed upload starts where SIZE says the server's copy ends, never where
 // this side stopped sending; a REST the server refuses sends the file from its start in the same
 // attempt. The local file of a download is truncated only once the server has accepted RETR. A data
 // connection that goes quiet ends after RxTOut (download) or TxTOut (upload) of silence.
@@ -110,6 +111,7 @@ private:
         qint64 offset = 0;
         qint64 size = 0;      // the whole file, resumed part included (a download's as announced)
         qint64 announced = 0; // the count of the '1' reply, 0 when it names none
+        qint64 serverSize = 0; // SIZE's answer before a resumed download, 0 when not asked or not told
         std::unique_ptr<QFile> file;
         bool created = false; // this call created the local file
         int listening = -1;
@@ -118,6 +120,8 @@ private:
     };
 
     bool resumable() const { return m_type == 'I' && m_resumeRecords; }
+    static QString peerOf(int socket);
+    bool saveRecord(const QString &ip, const QString &source, const QString &destination, qint64 marker);
     int batchLength() const;
     void log(const QString &line);
     QCoro::Task<ResumeChoice> askResume(QString path);
@@ -125,6 +129,9 @@ private:
                                                           QString destination);
     QCoro::Task<std::optional<qint64>> askAboutRecord(QString path, RestFile::Record record);
     QCoro::Task<bool> askReplace(QString path);
+    QCoro::Task<std::optional<qint64>> serverSize(int socket, QByteArray remote);
+    QCoro::Task<qint64> localResumePoint(Attempt &attempt);
+    bool cutShort(const Attempt &attempt);
     QCoro::Task<qint64> remoteResumePoint(int socket, QByteArray remote, qint64 marker, qint64 localSize);
     QCoro::Task<bool> openDataConnection(Attempt &attempt, QByteArray command, const char *errorLine);
     QCoro::Task<bool> sendBlock(int data, QByteArray block, qint64 *handed);
@@ -151,6 +158,7 @@ private:
     SmartResumeRequest m_askResume;
     ReplaceRequest m_askReplace;
     std::optional<RestFile::Record> m_taken; // the record this attempt resumes from
+    QString m_peer;                          // the server's address when the transfer began
     std::unique_ptr<FtpAscii> m_ascii;
     QElapsedTimer m_clock;     // since the call began, questions included
     QElapsedTimer m_sinceReport;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 #include <QByteArrayView>
 #include <QVarLengthArray>
@@ -19,6 +21,9 @@ struct Field {
     qsizetype end = 0;
     View text;
 };
+
+// The fields of a line: on the stack for every line a server writes.
+using Fields = QVarLengthArray<Field, 24>;
 
 // The size in front of the date: its text as received and its value (-1: none, or too big).
 struct Size {
@@ -47,7 +52,29 @@ const char *const ASCII_MONTHS[] = {
     "janv", "fevr", "mars", "avr", "juin", "juil", "aout",                // fr
     "ene", "abr", "ago", "dic", "gen", "mag", "giu", "lug", "set", "ott", // es, it
     "fev", "out",                                                         // pt
+    "januar", "februar", "maerz", "juni", "juli", "oktober", "dezember",  // de, full
+    "januari", "februari", "maart", "augustus",                           // nl, full
+    "janvier", "avril", "juillet", "septembre", "octobre", "novembre",    // fr, full
+    "enero", "febrero", "marzo", "abril", "mayo", "junio", "julio", "agosto", "septiembre",
+    "octubre", "noviembre", "diciembre",                                  // es, full
+    "febr", "szept",                                                      // hu (the others are UTF-8 or shared)
 };
+
+// One look-up in a sorted table (every field of every line is tried as a month).
+bool isAsciiMonth(View t)
+{
+    static const std::vector<std::string_view> months = [] {
+        std::vector<std::string_view> sorted(std::begin(ASCII_MONTHS), std::end(ASCII_MONTHS));
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
+    }();
+    char lower[16];
+    if (t.size() > qsizetype(sizeof lower))
+        return false;
+    for (qsizetype i = 0; i < t.size(); ++i)
+        lower[i] = char(t.at(i) | 0x20); // letters only, checked by the caller
+    return std::binary_search(months.begin(), months.end(), std::string_view(lower, std::size_t(t.size())));
+}
 
 bool isBlank(char c)
 {
@@ -81,10 +108,9 @@ qsizetype skipBlanks(View line, qsizetype pos)
     return pos;
 }
 
-QList<Field> fields(View line, qsizetype pos)
+Fields fields(View line, qsizetype pos)
 {
-    QList<Field> result;
-    result.reserve(16);
+    Fields result;
     for (pos = skipBlanks(line, pos); pos < line.size(); pos = skipBlanks(line, pos)) {
         Field f{pos, pos, {}};
         while (f.end < line.size() && !isBlank(line.at(f.end)))
@@ -162,7 +188,7 @@ std::optional<qint64> dosSize(View t)
     return decimal(digits);
 }
 
-// "13:55", "9:05", "13:55:07", "13:55:07.250000000" (ls --full-time), "01:55PM".
+// "13:55", "9:05", "13:55:07", "13:55:07.250000000" (ls --full-time), "01:55PM", "24:00".
 bool isTime(View t)
 {
     bool twelveHour = false;
@@ -176,12 +202,13 @@ bool isTime(View t)
     if (parts.size() < 2 || parts.size() > 3)
         return false;
     const int hour = smallNumber(parts[0], 2);
-    const bool hourOk = twelveHour ? inRange(hour, 1, 12) : inRange(hour, 0, 23);
+    const bool hourOk = twelveHour ? inRange(hour, 1, 12) : inRange(hour, 0, 24);
     if (parts.size() == 3 && parts[2].size() > 3 && parts[2].at(2) == '.' && allDigits(parts[2].sliced(3)))
         parts[2].truncate(2);
     for (qsizetype i = 1; i < parts.size(); ++i) {
-        if (parts[i].size() != 2 || !inRange(smallNumber(parts[i], 2), 0, 59))
-            return false;
+        const int value = smallNumber(parts[i], 2);
+        if (parts[i].size() != 2 || !inRange(value, 0, 59) || (hour == 24 && !twelveHour && value != 0))
+            return false; // 24:00 ends a day; 24:01 is no time
     }
     return hourOk;
 }
@@ -202,10 +229,12 @@ bool isYear(View t)
     return t.size() == 4 && allDigits(t);
 }
 
-// "Mar", "mar.", "März", "févr.", "окт", "3月", "3월". A UTF-8 word counts as a month by its shape:
+// "Mar", "mar.", "Juli,", "März", "févr.", "окт", "3月", "3월". A UTF-8 word counts as a month by its shape:
 // letters only, no digits; where it stands (after a size, before a day) tells the rest.
 bool isMonth(View t)
 {
+    if (t.endsWith(','))
+        t.chop(1); // "26. Juli, 2002"
     if (t.endsWith('.'))
         t.chop(1);
     for (const View suffix : {View("\xe6\x9c\x88"), View("\xec\x9b\x94")}) {
@@ -223,8 +252,7 @@ bool isMonth(View t)
     }
     if (!ascii)
         return t.isValidUtf8();
-    return std::any_of(std::begin(ASCII_MONTHS), std::end(ASCII_MONTHS),
-                       [&](const char *month) { return qstrnicmp(t.data(), t.size(), month) == 0; });
+    return isAsciiMonth(t);
 }
 
 struct Day {
@@ -266,6 +294,22 @@ bool isNumericDate(View t)
     return (inRange(a, 1, 12) && inRange(b, 1, 31)) || (inRange(a, 1, 31) && inRange(b, 1, 12));
 }
 
+// "2011년" and "2011年": a year with the Korean or the Chinese and Japanese mark.
+bool isMarkedYear(View t)
+{
+    for (const View mark : {View("\xeb\x85\x84"), View("\xe5\xb9\xb4")}) {
+        if (t.endsWith(mark))
+            return isYear(t.chopped(mark.size()));
+    }
+    return false;
+}
+
+// "YYYY.MM.DD": servers that write it pad the column after it with blanks.
+bool isDottedYearFirst(View t)
+{
+    return t.size() == 10 && t.at(4) == '.' && isNumericDate(t);
+}
+
 // "09-26" in "09-26 2000".
 bool isMonthAndDay(View t)
 {
@@ -274,7 +318,7 @@ bool isMonthAndDay(View t)
 }
 
 // How many fields from `i` make a date; 0 when they make none.
-int dateLength(const QList<Field> &f, qsizetype i)
+int dateLength(const Fields &f, qsizetype i)
 {
     auto at = [&](qsizetype k) { return k < f.size() ? f[k].text : View(); };
     const View first = at(i);
@@ -284,17 +328,19 @@ int dateLength(const QList<Field> &f, qsizetype i)
         return !isTime(second) ? 1 : isZone(third) ? 3 : 2;
     if (isMonthAndDay(first))
         return isYear(second) || isTime(second) ? 2 : 0;
-    const bool timeOrYear = isTime(third) || isYear(third);
+    if (isMarkedYear(first)) // "2011년  8월 25일"
+        return isMonth(second) && readDay(third).ok ? 3 : 0;
+    const auto timeOrYear = [&] { return isTime(third) || isYear(third); };
     if (isMonth(first)) {
         const Day day = readDay(second);
         if (day.ok && day.comma)
             return !isYear(third) ? 0 : isTime(at(i + 3)) ? 4 : 3;
         if (day.ok && hasSeconds(third) && isYear(at(i + 3)))
             return 4; // "Mar  3 10:00:07 2019" of ls -T
-        return day.ok && timeOrYear ? 3 : 0;
+        return day.ok && timeOrYear() ? 3 : 0;
     }
     const Day day = readDay(first); // "3 Mar 2019", "3. Mär 10:00"
-    return day.ok && !day.comma && isMonth(second) && timeOrYear ? 3 : 0;
+    return day.ok && !day.comma && isMonth(second) && timeOrYear() ? 3 : 0;
 }
 
 bool isDeviceMajor(View t)
@@ -304,7 +350,7 @@ bool isDeviceMajor(View t)
 
 // The size in front of the date at field `i`: a number; a device's "major, minor", which is no
 // size; or digits glued to a group that fills its column ("-rw-r--r-- 1 ftp ftpusers123456789").
-std::optional<Size> sizeBefore(const QList<Field> &f, qsizetype i)
+std::optional<Size> sizeBefore(const Fields &f, qsizetype i)
 {
     const View t = f[i - 1].text;
     if (const std::optional<qint64> value = decimal(t)) {
@@ -324,13 +370,15 @@ std::optional<Size> sizeBefore(const QList<Field> &f, qsizetype i)
     return Size{glued.toByteArray(), *decimal(glued)};
 }
 
-std::optional<Layout> datedAt(View line, const QList<Field> &f, qsizetype i)
+std::optional<Layout> datedAt(View line, const Fields &f, qsizetype i)
 {
     const int length = dateLength(f, i);
     if (length == 0)
         return std::nullopt;
     const std::optional<Size> size = sizeBefore(f, i);
-    const qsizetype nameAt = f[i + length - 1].end + 1; // one blank, then the name
+    const qsizetype dateEnd = f[i + length - 1].end;
+    // One blank, then the name; after a dotted date, the padding too.
+    const qsizetype nameAt = isDottedYearFirst(f[i].text) ? skipBlanks(line, dateEnd) : dateEnd + 1;
     if (!size || nameAt >= line.size())
         return std::nullopt;
     return Layout{i, length, *size, nameAt};
@@ -339,10 +387,13 @@ std::optional<Layout> datedAt(View line, const QList<Field> &f, qsizetype i)
 // Some servers write no date: "-rw-r--r-- 1 owner group 1234 name". Taken only in that plain
 // shape, and only when the name does not begin like a date of a shape not known here, so such a
 // date never becomes part of a name.
-std::optional<Layout> undated(View line, const QList<Field> &f, bool countGlued)
+std::optional<Layout> undated(View line, const Fields &f, bool countGlued)
 {
-    const qsizetype sizeAt = countGlued ? 2 : 3;
-    if (f.size() <= sizeAt + 1 || (!countGlued && !decimal(f[0].text)))
+    if (f.isEmpty())
+        return std::nullopt;
+    // Link count (glued to the attributes or not), owner, group, size; or owner, group, size.
+    const qsizetype sizeAt = countGlued || !decimal(f[0].text) ? 2 : 3;
+    if (f.size() <= sizeAt + 1)
         return std::nullopt;
     const std::optional<qint64> value = decimal(f[sizeAt].text);
     if (!value)
@@ -358,7 +409,7 @@ std::optional<Layout> undated(View line, const QList<Field> &f, bool countGlued)
 // are told apart by the size and the date that end them. The first date found is the one, except
 // that a date with nothing but a size before it yields to a later one: in
 // "-rw-r--r-- 1 jan 12 2019 Mar 3 10:00 a" the owner is "jan", the group 12, the size 2019.
-std::optional<Layout> findLayout(View line, const QList<Field> &f, bool countGlued)
+std::optional<Layout> findLayout(View line, const Fields &f, bool countGlued)
 {
     std::optional<Layout> afterSizeOnly;
     for (qsizetype i = 1; i < f.size(); ++i) {
@@ -417,7 +468,7 @@ bool readUnix(const QByteArray &line, qsizetype start, ListingEntry &entry)
     const std::optional<Attributes> attributes = readAttributes(line, start);
     if (!attributes)
         return false;
-    const QList<Field> f = fields(line, attributes->end);
+    const Fields f = fields(line, attributes->end);
     const std::optional<Layout> layout = findLayout(line, f, attributes->countGlued);
     if (!layout)
         return false;
@@ -444,7 +495,7 @@ bool readUnix(const QByteArray &line, qsizetype start, ListingEntry &entry)
 //      "12-21-26  01:55PM             1234567 setup.exe"
 bool readDos(const QByteArray &line, qsizetype start, ListingEntry &entry)
 {
-    const QList<Field> f = fields(line, start);
+    const Fields f = fields(line, start);
     if (f.size() < 3 || !isNumericDate(f[0].text) || !isTime(f[1].text))
         return false;
     const Field &third = f[2];
@@ -472,7 +523,7 @@ bool readDos(const QByteArray &line, qsizetype start, ListingEntry &entry)
 // "total 24" heads the listing of ls -l and of most UNIX servers ("total 1.5M" with -h).
 bool isTotal(View line)
 {
-    const QList<Field> f = fields(line, 0);
+    const Fields f = fields(line, 0);
     if (f.size() != 2 || f[0].text.toByteArray().toLower() != "total")
         return false;
     View amount = f[1].text;
@@ -482,37 +533,51 @@ bool isTotal(View line)
         && std::all_of(amount.begin(), amount.end(), [](char c) { return isDigit(c) || c == '.' || c == ','; });
 }
 
+// Each line of a listing as (begin, length): a line ends at LF, with the CR before it dropped.
+template <typename Take>
+void eachLine(const QByteArray &listing, Take take)
+{
+    for (qsizetype start = 0; start < listing.size();) {
+        qsizetype lf = listing.indexOf('\n', start);
+        if (lf < 0)
+            lf = listing.size();
+        const bool crLf = lf < listing.size() && lf > start && listing.at(lf - 1) == '\r';
+        take(listing.constData() + start, (crLf ? lf - 1 : lf) - start);
+        start = lf + 1;
+    }
+}
+
 } // namespace
 
 QList<QByteArray> ListingParser::lines(const QByteArray &listing)
 {
     QList<QByteArray> result;
-    qsizetype start = 0;
-    while (start < listing.size()) {
-        qsizetype lf = listing.indexOf('\n', start);
-        if (lf < 0)
-            lf = listing.size();
-        const bool crLf = lf < listing.size() && lf > start && listing.at(lf - 1) == '\r';
-        const qsizetype end = crLf ? lf - 1 : lf;
-        result.append(listing.mid(start, end - start));
-        start = lf + 1;
-    }
+    eachLine(listing, [&result](const char *begin, qsizetype length) { result.append(QByteArray(begin, length)); });
     return result;
 }
 
 ListingParser::Result ListingParser::parse(const QByteArray &listing)
 {
     Result result;
-    for (const QByteArray &line : lines(listing)) {
+    parse(listing, [&result](ListingEntry &entry) { result.entries.append(std::move(entry)); }, result.rejected);
+    return result;
+}
+
+void ListingParser::parse(const QByteArray &listing, const std::function<void(ListingEntry &)> &take,
+                          QList<Rejection> &rejected)
+{
+    eachLine(listing, [&](const char *begin, qsizetype length) {
+        // A view of the line, no copy: the parts an entry keeps are proper parts of it, which mid()
+        // and toByteArray() copy out.
+        const QByteArray line = QByteArray::fromRawData(begin, length);
         ListingEntry entry;
         QString reason;
         switch (read(line, entry, reason)) {
-        case Outcome::Entry: result.entries.append(entry); break;
-        case Outcome::Rejected: result.rejected.append({line, reason}); break;
+        case Outcome::Entry: take(entry); break;
+        case Outcome::Rejected: rejected.append({QByteArray(begin, length), reason}); break;
         case Outcome::Skipped: break;
         }
-    }
-    return result;
+    });
 }
 
 std::optional<ListingEntry> ListingParser::parseLine(const QByteArray &line)

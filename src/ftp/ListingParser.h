@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QByteArray>
@@ -37,6 +38,10 @@ public:
 
     // Every line of a listing, in order. An empty line in the middle ends nothing.
     static Result parse(const QByteArray &listing);
+    // The same, each entry handed to `take` as it is read (to be moved away), the rejected lines
+    // added to `rejected`: no list of entries is built.
+    static void parse(const QByteArray &listing, const std::function<void(ListingEntry &)> &take,
+                      QList<Rejection> &rejected);
 
     // One line without its line end; no entry for a skipped or rejected line.
     static std::optional<ListingEntry> parseLine(const QByteArray &line);

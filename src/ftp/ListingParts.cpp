@@ -1,39 +1,28 @@
 #include "ListingParts.h"
 
-ListingParts::~ListingParts()
-{
-    for (std::future<ListingParser::Result> &part : m_parts) {
-        if (part.valid())
-            part.wait();
-    }
-}
+ListingParts::ListingParts() : m_parts([](const QByteArray &part) { return ListingParser::parse(part); }) {}
 
 void ListingParts::received(const QByteArray &listing)
 {
-    if (listing.size() - m_parsedUpTo < PART)
-        return;
-    const qsizetype lastLineEnd = listing.lastIndexOf('\n');
-    if (lastLineEnd >= m_parsedUpTo)
-        startPart(listing, lastLineEnd + 1);
+    m_parts.append(listing.constData() + m_seen, listing.size() - m_seen);
+    m_seen = listing.size();
 }
 
 ListingParser::Result ListingParts::finish(const QByteArray &listing)
 {
-    if (m_parsedUpTo < listing.size())
-        startPart(listing, listing.size());
+    received(listing);
+    std::vector<ListingParser::Result> parsed = m_parts.finish();
+    qsizetype entries = 0;
+    for (const ListingParser::Result &part : parsed)
+        entries += part.entries.size();
+    // Moved, part by part, so the entries are never held twice.
     ListingParser::Result joined;
-    for (std::future<ListingParser::Result> &part : m_parts) {
-        const ListingParser::Result parsed = part.get();
-        joined.entries += parsed.entries;
-        joined.rejected += parsed.rejected;
+    joined.entries.reserve(entries);
+    for (ListingParser::Result &part : parsed) {
+        for (ListingEntry &entry : part.entries)
+            joined.entries.append(std::move(entry));
+        part.entries = QList<ListingEntry>();
+        joined.rejected += part.rejected;
     }
-    m_parts.clear();
     return joined;
-}
-
-void ListingParts::startPart(const QByteArray &listing, qsizetype end)
-{
-    const QByteArray part = listing.mid(m_parsedUpTo, end - m_parsedUpTo);
-    m_parsedUpTo = end;
-    m_parts.push_back(std::async(std::launch::async, [part] { return ListingParser::parse(part); }));
 }

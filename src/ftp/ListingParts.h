@@ -1,31 +1,25 @@
 #pragma once
 
-#include <future>
-#include <vector>
-
 #include <QByteArray>
 
+#include "LineParts.h"
 #include "ListingParser.h"
 
-// Parses a listing while it is still arriving: each time a part of whole lines has come, it is parsed
-// on a thread of its own, and the parts join in order at the end. Lines are read alone (ListingParser),
-// so a part parses the same as the whole would. finish() waits for the parts: call it off the
-// user-interface thread.
+// Parses a listing into entries while it is still arriving (LineParts), the parts joined in order
+// at the end. finish() waits for the parts: call it off the user-interface thread.
 class ListingParts {
 public:
-    static constexpr qsizetype PART = 1024 * 1024;
+    static constexpr qsizetype PART = LineParts<ListingParser::Result>::PART;
+    static constexpr int MAX_THREADS = LineParts<ListingParser::Result>::MAX_THREADS;
 
-    ~ListingParts();
+    ListingParts();
 
-    // The listing received so far; the whole lines past the last part start a new one once they are
-    // PART bytes or more.
+    // The listing received so far.
     void received(const QByteArray &listing);
     // The rest parsed, every part joined in order.
     ListingParser::Result finish(const QByteArray &listing);
 
 private:
-    void startPart(const QByteArray &listing, qsizetype end);
-
-    qsizetype m_parsedUpTo = 0;
-    std::vector<std::future<ListingParser::Result>> m_parts;
+    LineParts<ListingParser::Result> m_parts;
+    qsizetype m_seen = 0; // of the listing, handed to m_parts
 };

@@ -1,6 +1,9 @@
 #include "RestFile.h"
 
+#include <QSet>
 #include <QStringList>
+
+#include "FileLock.h"
 
 #include "ProgramFolder.h"
 
@@ -57,66 +60,87 @@ bool RestFile::isOld(const QString &date, QDate today)
     return now - *written > MAX_AGE_DAYS;
 }
 
-// TOTAL as stored, but never beyond the highest record number present: a damaged TOTAL must not
-// make a look-up walk millions of empty records.
-int RestFile::total() const
+// Every record present, in number order: the numbers from 1 to TOTAL that some field holds. Each
+// section is read once, so a look-up costs the file's size, whatever TOTAL claims.
+QMap<int, RestFile::Record> RestFile::stored() const
 {
-    const int stored = m_ini.readInteger(REST, TOTAL, 0);
-    int highest = 0;
-    for (const QString &section : {TIPUS, IP, ORIGEN, DESTI, MARKER, DATA}) {
-        for (const QString &key : m_ini.keys(section)) {
+    const int total = m_ini.readInteger(REST, TOTAL, 0);
+    QMap<int, Record> byNumber;
+    const auto fill = [&](const QString &section, auto assign) {
+        QSet<int> seen; // a key written twice: the first counts, as readString reads it
+        for (const auto &[key, value] : m_ini.entries(section)) {
             bool ok = false;
             const int number = key.toInt(&ok);
-            if (ok && number > highest)
-                highest = number;
+            if (!ok || number < 1 || number > total || seen.contains(number))
+                continue;
+            seen.insert(number);
+            auto at = byNumber.find(number);
+            if (at == byNumber.end())
+                at = byNumber.insert(number, Record {QString(), {}, {}, {}, 0, MISSING_DATE});
+            assign(*at, value);
         }
+    };
+    fill(TIPUS, [](Record &r, const QString &v) { r.type = v; });
+    fill(IP, [](Record &r, const QString &v) { r.ip = v; });
+    fill(ORIGEN, [](Record &r, const QString &v) { r.source = v; });
+    fill(DESTI, [](Record &r, const QString &v) { r.destination = v; });
+    fill(MARKER, [](Record &r, const QString &v) {
+        bool ok = false;
+        r.marker = v.toLongLong(&ok);
+        if (!ok || r.marker < 0)
+            r.marker = 0;
+    });
+    fill(DATA, [](Record &r, const QString &v) { r.date = v; });
+    return byNumber;
+}
+
+// The records as the numbers 1..n, in one rewrite of each field's section; the keys above n stay
+// as they were.
+void RestFile::writeAll(const QList<Record> &records)
+{
+    const QString sections[6] = {TIPUS, IP, ORIGEN, DESTI, MARKER, DATA};
+    IniFile::Entries fields[6];
+    for (int i = 0; i < records.size(); ++i) {
+        const QString key = QString::number(i + 1);
+        const Record &r = records[i];
+        const QString values[6] = {r.type, r.ip, r.source, r.destination, QString::number(r.marker), r.date};
+        for (int f = 0; f < 6; ++f)
+            fields[f].append({key, values[f]});
     }
-    return qBound(0, stored, highest);
+    for (int f = 0; f < 6; ++f) {
+        for (const auto &entry : m_ini.entries(sections[f])) {
+            bool ok = false;
+            const int number = entry.first.toInt(&ok);
+            if (!ok || number < 1 || number > records.size())
+                fields[f].append(entry);
+        }
+        m_ini.writeSection(sections[f], fields[f]);
+    }
+    m_ini.writeInteger(REST, TOTAL, int(records.size()));
 }
 
-RestFile::Record RestFile::record(int number) const
+QList<RestFile::Record> RestFile::records() const
 {
-    const QString key = QString::number(number);
-    Record r;
-    r.type = m_ini.readString(TIPUS, key, QString());
-    r.ip = m_ini.readString(IP, key, QString());
-    r.source = m_ini.readString(ORIGEN, key, QString());
-    r.destination = m_ini.readString(DESTI, key, QString());
-    bool ok = false;
-    r.marker = m_ini.readString(MARKER, key, "0").toLongLong(&ok);
-    if (!ok || r.marker < 0)
-        r.marker = 0;
-    r.date = m_ini.readString(DATA, key, MISSING_DATE);
-    return r;
+    return stored().values();
 }
 
-void RestFile::write(int number, const Record &record)
+// Both changes read, change and rewrite rest.ini under its lock, so two programs writing at once
+// keep each other's records.
+bool RestFile::EscriuRESTfile(Record record, QDate today)
 {
+    if (record.date.isEmpty())
+        record.date = today.toString("dd/MM/yyyy");
+    const FileLock lock(m_ini.path() + ".lock");
+    const QMap<int, Record> present = stored();
+    const int number = present.isEmpty() ? 1 : present.lastKey() + 1;
     const QString key = QString::number(number);
+    m_ini.beginBatch();
     m_ini.writeString(TIPUS, key, record.type);
     m_ini.writeString(IP, key, record.ip);
     m_ini.writeString(ORIGEN, key, record.source);
     m_ini.writeString(DESTI, key, record.destination);
     m_ini.writeString(MARKER, key, QString::number(record.marker));
     m_ini.writeString(DATA, key, record.date);
-}
-
-QList<RestFile::Record> RestFile::records() const
-{
-    QList<Record> all;
-    const int count = total();
-    for (int i = 1; i <= count; ++i)
-        all << record(i);
-    return all;
-}
-
-bool RestFile::EscriuRESTfile(Record record, QDate today)
-{
-    if (record.date.isEmpty())
-        record.date = today.toString("dd/MM/yyyy");
-    const int number = total() + 1;
-    m_ini.beginBatch();
-    write(number, record);
     m_ini.writeInteger(REST, TOTAL, number);
     return m_ini.commit();
 }
@@ -124,21 +148,19 @@ bool RestFile::EscriuRESTfile(Record record, QDate today)
 RestFile::Taken RestFile::take(const QString &ip, const QString &source, const QString &destination, QDate today)
 {
     Taken taken;
-    const QList<Record> stored = records();
+    const FileLock lock(m_ini.path() + ".lock");
+    const QList<Record> all = records();
     QList<Record> kept;
-    for (const Record &r : stored) {
+    for (const Record &r : all) {
         if (r.ip == ip && r.source == source && r.destination == destination)
             taken.marker = r.marker;
         else if (!isOld(r.date, today))
             kept << r;
     }
-    if (kept.size() == stored.size())
+    if (kept.size() == all.size())
         return taken;
-    // The records left move down to 1..n; the keys of the old highest numbers stay as they are.
     m_ini.beginBatch();
-    for (int i = 0; i < kept.size(); ++i)
-        write(i + 1, kept[i]);
-    m_ini.writeInteger(REST, TOTAL, int(kept.size()));
+    writeAll(kept);
     taken.saved = m_ini.commit();
     return taken;
 }

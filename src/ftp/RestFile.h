@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include "IniFile.h"
@@ -16,7 +17,8 @@
 // and the next record written takes their place.
 //
 // Every change is one rewrite through a temporary file and a rename, with mode 0600 (the records name
-// the user's servers and files).
+// the user's servers and files), made under a lock on "rest.ini.lock" so that programs writing at
+// once lose nothing.
 class RestFile {
 public:
     struct Record {
@@ -54,9 +56,8 @@ public:
     static constexpr int MAX_AGE_DAYS = 30;
 
 private:
-    int total() const;
-    Record record(int number) const;
-    void write(int number, const Record &record);
+    QMap<int, Record> stored() const;
+    void writeAll(const QList<Record> &records);
 
     IniFile m_ini;
 };

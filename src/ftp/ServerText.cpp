@@ -58,7 +58,13 @@ QString decode(const QByteArray &bytes)
             ++at;
             continue;
         }
-        text.append(QString::fromUcs4(&codePoint, 1));
+        // By hand: QString::fromUcs4 drops U+FEFF as a byte order mark, wherever it stands.
+        if (QChar::requiresSurrogates(codePoint)) {
+            text.append(QChar(QChar::highSurrogate(codePoint)));
+            text.append(QChar(QChar::lowSurrogate(codePoint)));
+        } else {
+            text.append(QChar(char16_t(codePoint)));
+        }
         at += length;
     }
     return text;

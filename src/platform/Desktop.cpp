@@ -1,6 +1,7 @@
 #include "Desktop.h"
 
 #include <cstdio>
+#include <memory>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -70,5 +71,18 @@ void Desktop::help(QWidget *parent, const QString &helpFile, const QString &topi
     QUrl url = QUrl::fromLocalFile(path);
     if (!topic.isEmpty())
         url.setFragment(topic);
-    openUrl(url.toString());
+    // An answer that comes later may find the window gone: its box then has no parent.
+    const auto answering = std::make_shared<bool>(true);
+    openUrlChecked(url.toString(), [this, parent, answering, path](bool opened) {
+        if (!opened)
+            notice(*answering ? parent : nullptr,
+                   QString("The help page could not be shown: no program on this desktop opened it.\n"
+                           "You can open it in a browser yourself: %1").arg(path));
+    });
+    *answering = false;
+}
+
+void Desktop::openUrlChecked(const QString &url, std::function<void(bool opened)> done)
+{
+    done(openUrl(url));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QString>
@@ -26,12 +27,15 @@ public:
     }
     virtual void beep() = 0;
     virtual bool openUrl(const QString &url) = 0; // web page, "mailto:" address, or a local file path
+    // As openUrl, and tells later whether the desktop showed it: a program that starts and then
+    // fails (no browser) counts as failed. By default openUrl's answer, at once.
+    virtual void openUrlChecked(const QString &url, std::function<void(bool opened)> done);
 
     // Convenience: a notice titled with the application's title ("CORVANE FTP").
     void notice(QWidget *parent, const QString &text);
 
     // Opens "<program folder>/<helpFile>" (else the one beside the executable) with .html in place of
-    // .hlp; says so when that file is missing.
+    // .hlp; says so when that file is missing, and when the desktop could not show it (with its path).
     void help(QWidget *parent, const QString &helpFile, const QString &topic = QString());
 
     static Desktop &instance();

@@ -134,22 +134,31 @@ bool IniFile::readBool(const QString &section, const QString &key, bool defaultV
     return readInteger(section, key, defaultValue ? 1 : 0) == 1;
 }
 
+IniFile::Line IniFile::entryLine(const QString &key, const QString &value)
+{
+    const QString cleanKey = sanitised(key).remove('=').trimmed();
+    const QString cleanValue = sanitised(value);
+    return Line{cleanKey, cleanValue.trimmed(), cleanKey + "=" + cleanValue};
+}
+
+IniFile::Section *IniFile::sectionToWrite(const QString &name)
+{
+    const QString clean = sanitised(name).remove('[').remove(']').trimmed();
+    if (Section *found = findSection(clean))
+        return found;
+    m_sections.append(Section{clean, {}});
+    return &m_sections.last();
+}
+
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
     refresh();
-    const QString cleanSection = sanitised(section).remove('[').remove(']').trimmed();
-    const QString cleanKey = sanitised(key).remove('=').trimmed();
-    const QString cleanValue = sanitised(value);
-    Section *target = findSection(cleanSection);
-    if (!target) {
-        m_sections.append(Section{cleanSection, {}});
-        target = &m_sections.last();
-    }
-    const QString raw = cleanKey + "=" + cleanValue;
-    if (Line *line = findLine(target, cleanKey))
-        *line = Line{line->key, cleanValue.trimmed(), line->key + "=" + cleanValue};
+    Section *target = sectionToWrite(section);
+    const Line written = entryLine(key, value);
+    if (Line *line = findLine(target, written.key))
+        *line = entryLine(line->key, value); // the key keeps its spelling
     else
-        target->lines.append(Line{cleanKey, cleanValue.trimmed(), raw});
+        target->lines.append(written);
     return save();
 }
 
@@ -222,6 +231,30 @@ QStringList IniFile::keys(const QString &section) const
         }
     }
     return names;
+}
+
+IniFile::Entries IniFile::entries(const QString &section) const
+{
+    refresh();
+    Entries pairs;
+    if (const Section *found = findSection(section)) {
+        for (const Line &line : found->lines) {
+            if (!line.key.isEmpty())
+                pairs.append({line.key, line.value});
+        }
+    }
+    return pairs;
+}
+
+bool IniFile::writeSection(const QString &section, const Entries &entries)
+{
+    refresh();
+    Section *target = sectionToWrite(section);
+    target->lines.clear();
+    target->lines.reserve(entries.size());
+    for (const auto &[key, value] : entries)
+        target->lines.append(entryLine(key, value));
+    return save();
 }
 
 void IniFile::beginBatch()

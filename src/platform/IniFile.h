@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -36,6 +39,13 @@ public:
     QStringList sections() const;
     QStringList keys(const QString &section) const;
 
+    // The key=value pairs of a section in file order, read in one pass (a key written twice comes
+    // twice; readString gives the first).
+    using Entries = QList<std::pair<QString, QString>>;
+    Entries entries(const QString &section) const;
+    // The section's whole content replaced by these pairs (created when missing), in one step.
+    bool writeSection(const QString &section, const Entries &entries);
+
     QString errorString() const { return m_error; }
 
     // Strict integer text: optional sign, decimal digits or "$"/"0x" hexadecimal, within 32 bits.
@@ -52,6 +62,8 @@ private:
         QVector<Line> lines;
     };
 
+    static Line entryLine(const QString &key, const QString &value);
+    Section *sectionToWrite(const QString &name);
     void refresh() const;
     bool save();
     Section *findSection(const QString &name) const;

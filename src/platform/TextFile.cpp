@@ -57,13 +57,14 @@ int existingOrDefaultMode(const QString &path)
 
 } // namespace
 
-QString decode(const QByteArray &bytes)
+QString decode(const QByteArray &bytes, Bom bom)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // ConvertInitialBom: the decoder itself would drop a leading U+FEFF.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
         return decodeWindows1252(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
+    if (bom == Bom::Skip && text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     return text;
 }

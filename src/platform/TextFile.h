@@ -13,7 +13,10 @@ namespace TextFile {
 
 enum class LineEnd { CrLf, Lf };
 
-QString decode(const QByteArray &bytes);
+// A whole file's bytes: one byte order mark at the start is dropped. A value's bytes (Bom::Keep):
+// every U+FEFF stays, a leading one too.
+enum class Bom { Skip, Keep };
+QString decode(const QByteArray &bytes, Bom bom = Bom::Skip);
 QStringList splitLines(const QString &text); // a final line end does not start an empty line
 
 Result<QString> read(const QString &path);

@@ -14,9 +14,11 @@
 #include "TftpClientTool.h"
 #include "TftpServerTool.h"
 #include "TelnetTool.h"
+#include "ProcessMemory.h"
 
 int main(int argc, char **argv)
 {
+    ProcessMemory::returnBigBlocks();
     IpMisc::StartWinsock();
     const QStringList addresses = CommandLine::argumentsFrom(argc, argv);
     // Every argument is an FTP address: Qt sees only the program name, so "-style" or "-platform"

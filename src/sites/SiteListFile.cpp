@@ -90,7 +90,8 @@ bool readRecord(LineCursor &in, SiteListFile::Layout layout, TSiteRec &site,
         qint32 length = 0;
         if (!in.integer(&length, result))
             return false;
-        site.Password = TextFile::decode(PasswordScrambler::desencriptar(bytesOfScrambledLine(in.text()), length));
+        site.Password = TextFile::decode(PasswordScrambler::desencriptar(bytesOfScrambledLine(in.text()), length),
+                                         TextFile::Bom::Keep);
     } else {
         site.Password = in.text();
     }

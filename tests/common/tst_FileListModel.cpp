@@ -123,7 +123,7 @@ TEST(FileListModel, ALargeFillShowsItsRowsChunkByChunk)
     FileListModel model;
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
     QSignalSpy filled(&model, &FileListModel::filled);
-    const int rows = 3 * FileListModel::CHUNK_ROWS + 7;
+    const int rows = 20 * FileListModel::CHUNK_ROWS + 7; // chunks of 1, 3, 12 and the last 4 CHUNK_ROWS
     model.fill("/big/", false, numbered(rows));
     EXPECT_EQ(model.rowCount(), FileListModel::CHUNK_ROWS) << "the first chunk at once";
     EXPECT_TRUE(model.isFilling());

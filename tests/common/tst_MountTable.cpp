@@ -25,6 +25,8 @@ TEST(MountTable, ParsesTheKernelsLinesWithTheirEscapes)
         {"a backslash at the end", "/dev/sdd1 /mnt/x\\04 ext4 rw 0 0", {"/dev/sdd1", "/mnt/x\\04", "ext4"}},
         {"a network share", "server:/export /srv/nfs nfs4 rw 0 0", {"server:/export", "/srv/nfs", "nfs4"}},
         {"no options", "tmpfs /tmp tmpfs", {"tmpfs", "/tmp", "tmpfs"}},
+        {"CR, VT and FF written as they are", "/dev/sde1 /mnt/a\rb\vc\fd ext4 rw 0 0",
+         {"/dev/sde1", "/mnt/a\rb\vc\fd", "ext4"}},
     };
     QByteArray all;
     for (const Case &c : cases) {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include <QCoro/QCoroTask>
 
 #include "FtpEngine.h"
+#include "SocketWaiter.h"
 #include "FtpPeers.h"
 #include "TcpSocket.h"
 
@@ -135,7 +137,7 @@ TEST_F(PyftpdlibServer, EngineInAWorkerThread)
     QStringList lines;
     bool loggedIn = false;
     bool waitCancelled = false;
-    std::atomic<FtpEngine *> running {nullptr};
+    std::atomic<FtpEngine *> waiting {nullptr}; // set once the worker is suspended in its last wait
     std::unique_ptr<QThread> worker(QThread::create([&] {
         FtpEngine engine;
         QObject::connect(&engine, &FtpEngine::logLine, [&](const QString &line) {
@@ -145,19 +147,22 @@ TEST_F(PyftpdlibServer, EngineInAWorkerThread)
         const int socket = logIn(engine, m_port, "127.0.0.1", "tester", "s3cret!");
         QByteArray folder;
         loggedIn = socket >= 0 && QCoro::waitFor(engine.fesPWD(socket, &folder)) && folder == "/";
-        running = &engine;
+        QObject::connect(&engine.waiter(), &SocketWaiter::waitStarted, [&] { waiting = &engine; });
         FtpReply reply;
         engine.setTimeouts(0, 0, 0);
         waitCancelled = !QCoro::waitFor(engine.LlegirResposta(socket, reply)) && engine.isCancelled();
-        running = nullptr;
+        waiting = nullptr;
     }));
     worker->start();
-    for (int i = 0; i < 1000 && !running; ++i)
-        QThread::msleep(10);
-    QThread::msleep(50); // the worker is now blocked in its wait
-    if (FtpEngine *engine = running.load())
-        engine->abort();
-    worker->wait();
+    // Aborted only once its wait is under way: an abort before the wait would pass the test too.
+    QElapsedTimer clock;
+    clock.start();
+    while (!waiting && !worker->isFinished() && clock.elapsed() < 10000)
+        QThread::msleep(1);
+    FtpEngine *engine = waiting.load();
+    ASSERT_TRUE(engine) << "the worker never waited: " << lines.join('\n').toStdString();
+    engine->abort();
+    ASSERT_TRUE(worker->wait(10000));
     EXPECT_TRUE(loggedIn) << lines.join('\n').toStdString();
     EXPECT_TRUE(waitCancelled);
 }

@@ -24,6 +24,11 @@ ScriptedFtpPeer &upToList(ScriptedFtpPeer &peer, const QByteArray &preliminary)
     return peer.send(GREETING).expect().send("200 PORT ok\r\n").expect().send("200 Type A\r\n").expect().send(preliminary);
 }
 
+ScriptedFtpPeer &answerNoop(ScriptedFtpPeer &peer)
+{
+    return peer.expect().send("200 NOOP ok\r\n");
+}
+
 } // namespace
 
 TEST(FtpListing, ExactExchangeWithDataConnection)
@@ -107,6 +112,51 @@ TEST(FtpListing, UnfinishedListingsGiveNoEntries)
         if (!c.connects)
             EXPECT_TRUE(log.lines.contains(">ERROR: Timeout"));
     }
+}
+
+// A caller with a store of its own is handed the listing as it comes; no entries are made.
+TEST(FtpListing, ListIntoHandsOverTheListingAsItComes)
+{
+    ScriptedFtpPeer peer;
+    upToList(peer, "150 Here it comes\r\n").connectData("127.0.0.1", LISTING).send("226 Bye\r\n");
+    FtpEngine engine;
+    EngineLog log(engine);
+    const int control = connectAndGreet(engine, peer);
+    ASSERT_GE(control, 0);
+    QByteArray seen;
+    const FtpListing::Result result = QCoro::waitFor(FtpListing(engine).listInto(
+        control, "/pub/", [&seen](const char *bytes, qsizetype count) { seen.append(bytes, count); }));
+    EXPECT_EQ(result.status, FtpListing::Status::Listed);
+    EXPECT_EQ(seen, LISTING);
+    EXPECT_TRUE(result.raw.isEmpty()); // the caller has had every byte: not held twice
+    EXPECT_TRUE(result.entries.isEmpty());
+    EXPECT_TRUE(log.lines.filter("-Skipped listing line").isEmpty()); // the caller parses, and says so
+}
+
+// A listing past the cap is refused with a message; the connection stays in step.
+TEST(FtpListing, ListingPastTheCapIsRefused)
+{
+    QByteArray endless;
+    while (endless.size() < 300 * 1024)
+        endless += "-rw-r--r-- 1 ftp ftp 12 Feb 02 2020 file" + QByteArray::number(endless.size()) + "\r\n";
+    ScriptedFtpPeer peer;
+    upToList(peer, "150 ok\r\n").connectData("127.0.0.1", endless).send("226 done\r\n");
+    answerNoop(peer);
+    FtpEngine engine;
+    EngineLog log(engine);
+    const int control = connectAndGreet(engine, peer);
+    ASSERT_GE(control, 0);
+    FtpListing listing(engine);
+    listing.setMaxBytes(100 * 1024);
+    const FtpListing::Result result = QCoro::waitFor(listing.list(control, "/big/"));
+    EXPECT_EQ(result.status, FtpListing::Status::Failed);
+    EXPECT_TRUE(result.entries.isEmpty());
+    EXPECT_LE(result.raw.size(), 100 * 1024);
+    EXPECT_TRUE(log.lines.contains("--The listing is larger than 100 KiB: it was refused")) << log.lines.join('\n').toStdString();
+    EXPECT_EQ(log.alerts, 1);
+    FtpReply reply;
+    ASSERT_TRUE(QCoro::waitFor(engine.exchange(control, "NOOP", reply)));
+    EXPECT_EQ(reply.firstLine(), "200 NOOP ok");
 }
 
 // The recursive copy's listing: no TYPE before it, and a name holding ";" comes back whole.

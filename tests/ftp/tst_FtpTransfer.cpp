@@ -156,8 +156,7 @@ TEST_F(Transfer, RefusedRestTransfersFromTheStart)
             seedRecord(file, "/f.bin", 3000);
         binary(s.peer);
         answer(s.peer, PROBE_OK);
-        if (!download)
-            answer(s.peer, "213 3000\r\n");
+        answer(s.peer, download ? "213 9000\r\n" : "213 3000\r\n");
         answer(s.peer, PORT_OK);
         answer(s.peer, "502 REST not implemented\r\n");
         answer(s.peer, "150 ok\r\n");
@@ -215,20 +214,26 @@ TEST_F(Transfer, ResumedUploadStartsAtTheServersSize)
     }
 }
 
-// The count in the 150 reply never ends a download: everything up to the close is kept, and the
-// final reply decides.
+// The count in the 150 reply never ends a download: everything up to the close is kept. A binary
+// download short of that count broke off, even when the server confirms it; one longer is fine.
 TEST_F(Transfer, AnnouncedSizeNeverEndsADownload)
 {
     struct Case {
         const char *name;
+        QByteArray opening;
         int sent;
         QByteArray closing;
         Outcome outcome;
     };
+    const QByteArray announced = "150 Opening data connection (4000 bytes)\r\n";
     const Case cases[] = {
-        {"more than announced", 8000, "226 done\r\n", Outcome::Transferred},
-        {"closed early, confirmed", 2000, "226 done\r\n", Outcome::Transferred},
-        {"closed early, refused", 2000, "426 Connection closed; transfer aborted\r\n", Outcome::Failed},
+        {"more than announced", announced, 8000, "226 done\r\n", Outcome::Transferred},
+        {"closed early, confirmed", announced, 2000, "226 done\r\n", Outcome::Failed},
+        {"closed early, refused", announced, 2000, "426 Connection closed; transfer aborted\r\n", Outcome::Failed},
+        {"a name with brackets", "150 Opening BINARY mode data connection for a (1).bin (8000 bytes)\r\n", 8000,
+         "226 done\r\n", Outcome::Transferred},
+        {"short of the last count", "150 Opening BINARY mode data connection for a (1).bin (8000 bytes)\r\n", 7999,
+         "226 done\r\n", Outcome::Failed},
     };
     const QByteArray payload = pattern(8000);
     for (const Case &c : cases) {
@@ -240,21 +245,65 @@ TEST_F(Transfer, AnnouncedSizeNeverEndsADownload)
         binary(s.peer);
         answer(s.peer, PROBE_OK);
         answer(s.peer, PORT_OK);
-        answer(s.peer, "150 Opening data connection (4000 bytes)\r\n")
-            .connectData("127.0.0.1", payload.left(c.sent))
-            .send(c.closing);
+        answer(s.peer, c.opening).connectData("127.0.0.1", payload.left(c.sent)).send(c.closing);
         ASSERT_TRUE(s.open());
         EXPECT_EQ(s.get("/f.bin", file), c.outcome);
         EXPECT_EQ(contents(file), payload.left(c.sent));
+        EXPECT_EQ(s.log.lines.filter("transmitted OK").size(), c.outcome == Outcome::Transferred ? 1 : 0);
         if (c.outcome == Outcome::Transferred) {
-            EXPECT_TRUE(s.log.lines.contains(
-                QString("-The server announced 4000 bytes; the file it sent holds %1").arg(c.sent)));
+            EXPECT_EQ(s.log.lines.contains(QString("-The server announced 4000 bytes; the file it sent holds %1").arg(c.sent)),
+                      c.opening == announced);
             EXPECT_TRUE(records().isEmpty());
         } else {
-            EXPECT_TRUE(s.log.lines.contains(">ERROR with RETR command."));
             ASSERT_EQ(records().size(), 1);
             EXPECT_EQ(records()[0].marker, c.sent);
+            EXPECT_EQ(records()[0].ip, "127.0.0.1");
         }
+    }
+}
+
+// A download over a longer local file leaves none of the old file's tail: replaced, resumed from a
+// file longer than the server's (SIZE), or sent whole after a refused REST.
+TEST_F(Transfer, DownloadOverALongerLocalFileKeepsNoTail)
+{
+    struct Case {
+        const char *name;
+        bool resumeFromPartial;
+        QByteArray size; // the SIZE reply, empty when SIZE is not asked
+        QByteArray rest; // the REST reply, empty when REST is not sent
+        const char *logged;
+    };
+    const Case cases[] = {
+        {"replaced", false, {}, {}, nullptr},
+        {"local file longer than the server's", true, "213 9000\r\n", {},
+         "-The server's copy holds 9000 bytes, fewer than the local file; the file is transferred from its start"},
+        {"refused REST", false, "213 99999\r\n", "502 REST not implemented\r\n",
+         "--The server refused REST; the file is transferred from its start"},
+    };
+    const QByteArray payload = pattern(9000);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        QFile::remove(RestFile::defaultPath());
+        const QString file = local("long.bin");
+        writeFile(file, payload.left(3000) + QByteArray(20000, 'x'));
+        s.transfer.setResumeFromPartial(c.resumeFromPartial);
+        if (!c.rest.isEmpty())
+            seedRecord("/f.bin", file, 3000);
+        binary(s.peer);
+        answer(s.peer, PROBE_OK);
+        if (!c.size.isEmpty())
+            answer(s.peer, c.size);
+        answer(s.peer, PORT_OK);
+        if (!c.rest.isEmpty())
+            answer(s.peer, c.rest);
+        answer(s.peer, "150 ok (9000 bytes)\r\n").connectData("127.0.0.1", payload).send("226 done\r\n");
+        ASSERT_TRUE(s.open());
+        EXPECT_EQ(s.get("/f.bin", file), Outcome::Transferred) << s.log.lines.join('\n').toStdString();
+        EXPECT_EQ(contents(file), payload);
+        if (c.logged)
+            EXPECT_TRUE(s.log.lines.contains(c.logged));
+        EXPECT_TRUE(s.commands().filter(QRegularExpression("^REST [1-9]")).isEmpty() || !c.rest.isEmpty());
     }
 }
 
@@ -405,6 +454,7 @@ TEST_F(Transfer, ConsumedRecordIsWrittenAgainWhenTheAttemptFailsEarly)
     seedRecord("/f.bin", file, 3000);
     binary(s.peer);
     answer(s.peer, PROBE_OK);
+    answer(s.peer, "213 9000\r\n");
     answer(s.peer, PORT_OK);
     answer(s.peer, "350 Restarting at 3000\r\n");
     answer(s.peer, "451 Local error in processing\r\n");

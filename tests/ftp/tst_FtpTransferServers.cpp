@@ -60,6 +60,13 @@ protected:
                                                  | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
         QDir(m_root.path()).mkdir("up");
         QFile::setPermissions(m_root.filePath("up"), QFileDevice::Permissions(0x7777));
+        m_engine.setTimeouts(10, 10, 10);
+        startAndLogIn();
+    }
+
+    // The server started (again) and a session logged in to it, in its login folder.
+    void startAndLogIn()
+    {
         quint16 port = 0;
         QString error;
         if (GetParam() == Server::Pyftpdlib) {
@@ -71,7 +78,6 @@ protected:
                 GTEST_SKIP() << skip.toStdString();
         }
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        m_engine.setTimeouts(10, 10, 10);
         FtpLogin login(m_engine, [this](const QString &line) { m_log.lines << line; });
         const bool anonymous = GetParam() == Server::Vsftpd;
         m_session = QCoro::waitFor(login.logIn(m_address, port, anonymous ? "anonymous" : "tester", "s3cret!"));
@@ -88,17 +94,27 @@ protected:
     {
         return QCoro::waitFor(m_transfer.fesPUT(m_session.socket, local, remote, m_session.serverAddress));
     }
-    // Aborts the transfer under way once `moved()` has passed BREAK_AFTER.
-    void breakWhen(std::function<qint64()> moved)
+    // Breaks the transfer under way once `moved()` has passed BREAK_AFTER: Abort, or by default the
+    // server killed.
+    void breakWhen(std::function<qint64()> moved, std::function<void()> breaking = {})
     {
         auto *watch = new QTimer(&m_transfer);
-        QObject::connect(watch, &QTimer::timeout, watch, [this, watch, moved] {
+        if (!breaking)
+            breaking = [this] { m_engine.abort(); };
+        QObject::connect(watch, &QTimer::timeout, watch, [watch, moved, breaking] {
             if (moved() > BREAK_AFTER) {
-                m_engine.abort();
+                breaking();
                 watch->deleteLater();
             }
         });
         watch->start(0);
+    }
+    void resumeWhenAsked(QStringList *asked)
+    {
+        m_transfer.setSmartResumeRequest([asked](QString path) -> QCoro::Task<FtpTransfer::ResumeChoice> {
+            *asked << path;
+            co_return FtpTransfer::ResumeChoice::Resume;
+        });
     }
 
     QString m_address = GetParam() == Server::Pyftpdlib ? "127.0.0.1" : "127.0.0.5";
@@ -146,15 +162,54 @@ TEST_P(TransferServer, BrokenDownloadResumesToTheSameBytes)
 
     m_engine.clearCancel();
     QStringList asked;
-    m_transfer.setSmartResumeRequest([&asked](QString path) -> QCoro::Task<FtpTransfer::ResumeChoice> {
-        asked << path;
-        co_return FtpTransfer::ResumeChoice::Resume;
-    });
+    resumeWhenAsked(&asked);
     EXPECT_EQ(get("/up/big.bin", local), Outcome::Transferred) << m_log.lines.join('\n').toStdString();
     EXPECT_EQ(asked, QStringList {local});
     EXPECT_TRUE(m_log.lines.contains(QString(">REST %1").arg(records[0].marker)));
     EXPECT_TRUE(contents(local) == payload);
     EXPECT_TRUE(RestFile().records().isEmpty());
+}
+
+// The server dies in the middle of a download: the record names the server (its connection is gone
+// by the time the record is written), so the next download from the restarted server offers Smart
+// Resume and ends with the same bytes.
+TEST_P(TransferServer, DownloadBrokenByTheServerResumesAfterARestart)
+{
+    const QByteArray payload = randomBytes(64 * 1024 * 1024);
+    writeFile(remoteFile("big.bin"), payload);
+    const QString local = m_local.filePath("big.bin");
+    QCoro::waitFor(m_transfer.SeleccionaTYPE(m_session.socket, FtpTransfer::Mode::Binary, local));
+
+    // As the window does: a connection the server closed is closed at once (DesConnecta).
+    QObject::connect(&m_engine, &FtpEngine::connectionClosed, &m_engine, &FtpEngine::closeSocket);
+    breakWhen([local] { return QFileInfo(local).size(); }, [this] { m_server.kill(); });
+    EXPECT_NE(get("/up/big.bin", local), Outcome::Transferred);
+    const QList<RestFile::Record> records = RestFile().records();
+    ASSERT_EQ(records.size(), 1) << m_log.lines.join('\n').toStdString();
+    EXPECT_EQ(records[0].ip, m_session.serverAddress);
+    EXPECT_GT(records[0].marker, BREAK_AFTER);
+
+    m_engine.clearCancel();
+    startAndLogIn();
+    QCoro::waitFor(m_transfer.SeleccionaTYPE(m_session.socket, FtpTransfer::Mode::Binary, local));
+    QStringList asked;
+    resumeWhenAsked(&asked);
+    EXPECT_EQ(get("/up/big.bin", local), Outcome::Transferred) << m_log.lines.join('\n').toStdString();
+    EXPECT_EQ(asked, QStringList {local});
+    EXPECT_TRUE(contents(local) == payload);
+}
+
+// reget over a local file longer than the server's: no resume past the end, the whole file instead.
+TEST_P(TransferServer, ResumeFromALongerLocalFileTransfersTheWholeFile)
+{
+    const QByteArray payload = randomBytes(100000);
+    writeFile(remoteFile("short.bin"), payload);
+    const QString local = m_local.filePath("short.bin");
+    writeFile(local, payload + randomBytes(5000));
+    QCoro::waitFor(m_transfer.SeleccionaTYPE(m_session.socket, FtpTransfer::Mode::Binary, local));
+    m_transfer.setResumeFromPartial(true);
+    EXPECT_EQ(get("/up/short.bin", local), Outcome::Transferred) << m_log.lines.join('\n').toStdString();
+    EXPECT_TRUE(contents(local) == payload);
 }
 
 TEST_P(TransferServer, BrokenUploadResumesToTheSameBytes)

@@ -99,6 +99,35 @@ const Case CASES[] = {
     {"Korean month and day", "-rw-r--r-- 1 ftp ftp 100 3\xec\x9b\x94 10\xec\x9d\xbc 10:00 k.txt",
      ENTRY, "k.txt", Kind::File, 100, "3\xec\x9b\x94 10\xec\x9d\xbc 10:00"},
     {"no date", "-rw-r--r-- 1 root root 1234 no date.txt", ENTRY, "no date.txt", Kind::File, 1234, ""},
+    {"German day first, full month with a comma", "-rw-r--r-- 1 ftp ftp 100 26. Juli, 2002 juli.txt",
+     ENTRY, "juli.txt", Kind::File, 100, "26. Juli, 2002"},
+    {"German day first, month with a comma, time", "-rw-r--r-- 1 ftp ftp 100 3. Dezember, 10:00 dez.txt",
+     ENTRY, "dez.txt", Kind::File, 100, "3. Dezember, 10:00"},
+    {"Hungarian month", "-rw-r--r-- 1 ftp ftp 100 szept 12  2019 h.txt", ENTRY, "h.txt", Kind::File, 100, "szept 12  2019"},
+    {"Hungarian month with a dot", "-rw-r--r-- 1 ftp ftp 100 febr.  3 10:00 h2.txt", ENTRY, "h2.txt", Kind::File, 100, "febr.  3 10:00"},
+    {"Hungarian UTF-8 month", "-rw-r--r-- 1 ftp ftp 100 m\xc3\xa1rc  3 10:00 h3.txt",
+     ENTRY, "h3.txt", Kind::File, 100, "m\xc3\xa1rc  3 10:00"},
+    {"Korean year, month and day", "-rw-r--r-- 1 ftp ftp 100 2011\xeb\x85\x84  8\xec\x9b\x94 25\xec\x9d\xbc k2.txt",
+     ENTRY, "k2.txt", Kind::File, 100, "2011\xeb\x85\x84  8\xec\x9b\x94 25\xec\x9d\xbc"},
+    {"Japanese year, month and day", "-rw-r--r-- 1 ftp ftp 100 2011\xe5\xb9\xb4  8\xe6\x9c\x88 25\xe6\x97\xa5 j2.txt",
+     ENTRY, "j2.txt", Kind::File, 100, "2011\xe5\xb9\xb4  8\xe6\x9c\x88 25\xe6\x97\xa5"},
+    {"time of 24:00", "-rw-r--r-- 1 ftp ftp 100 Dec 31 24:00 midnight", ENTRY, "midnight", Kind::File, 100, "Dec 31 24:00"},
+    {"no date, a folder", "drwxr-xr-x 2 root root 4096 folder", ENTRY, "folder", Kind::Folder, 4096, ""},
+    {"no date, a folder without link count", "drwxr-xr-x root root 4096 my folder", ENTRY, "my folder", Kind::Folder, 4096, ""},
+    {"size of 2^64-1", "-rw-r--r-- 1 ftp ftp 18446744073709551615 Dec 21 13:55 max", ENTRY, "max", Kind::File, -1,
+     "Dec 21 13:55", "", nullptr, "18446744073709551615"},
+    {"DOS size of 2^64-1", "12-21-26  01:55PM 18446744073709551615 dosmax", ENTRY, "dosmax", Kind::File, -1,
+     "12-21-26  01:55PM", "", nullptr, "18446744073709551615"},
+    {"no date, size of 2^64-1", "-rw-r--r-- 1 root root 18446744073709551615 undated max", ENTRY, "undated max", Kind::File, -1,
+     "", "", nullptr, "18446744073709551615"},
+    {"owner with a blank, numeric group", "-rw-r--r-- 1 John Smith 100 1234 Dec 21 13:55 js.txt",
+     ENTRY, "js.txt", Kind::File, 1234, "Dec 21 13:55"},
+    {"owner with a blank, numeric group, year", "-rw-r--r-- 1 Domain Admins 513 77 Jan  5  2020 da.txt",
+     ENTRY, "da.txt", Kind::File, 77, "Jan  5  2020"},
+    {"YYYY.MM.DD padded before the name", "-rw-r--r-- 1 ftp ftp 100 2002.10.08   padded.txt",
+     ENTRY, "padded.txt", Kind::File, 100, "2002.10.08"},
+    {"YYYY.MM.DD HH:MM padded before the name", "-rw-r--r-- 1 ftp ftp 100 2002.10.08 09:47   padded2.txt",
+     ENTRY, "padded2.txt", Kind::File, 100, "2002.10.08 09:47"},
     // No such day: the text is kept as received and the line still counts.
     {"date that cannot be converted", "-rw-r--r-- 1 ftp ftp 5 Feb 30 10:00 leap.txt", ENTRY, "leap.txt", Kind::File, 5, "Feb 30 10:00"},
     {"name that looks like a date", "-rw-r--r-- 1 ftp ftp 3 Dec 21 13:55 Jan 5 2020 notes",
@@ -231,7 +260,10 @@ TEST(ListingParser, EachLineAlone)
             EXPECT_FALSE(got.has_value()) << c.name << ": [" << c.line << "] gave " << show(*got);
             continue;
         }
-        ASSERT_TRUE(got.has_value()) << c.name << ": [" << c.line << "] gave no entry";
+        if (!got.has_value()) {
+            ADD_FAILURE() << c.name << ": [" << c.line << "] gave no entry";
+            continue;
+        }
         EXPECT_EQ(show(*got), show(expected(c, *got))) << c.name << ": [" << c.line << "]";
         if (c.display)
             EXPECT_EQ(got->displayName, QString::fromUtf8(c.display)) << c.name;

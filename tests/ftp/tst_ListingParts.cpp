@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "ListingParts.h"
 
 // A listing fed as it arrives, in pieces that cut lines anywhere, parses to what the whole gives,
@@ -30,4 +32,37 @@ TEST(ListingParts, PartsGiveWhatTheWholeGives)
     for (qsizetype i = 0; i < whole.rejected.size(); ++i)
         EXPECT_EQ(inParts.rejected[i].line, whole.rejected[i].line) << i;
     EXPECT_EQ(inParts.entries.last().name, "last, without a line end");
+}
+
+namespace {
+
+int threadCount()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("Threads:"))
+            return line.mid(8).trimmed().toInt();
+    }
+    return -1;
+}
+
+} // namespace
+
+// However long the listing, only a few threads parse it.
+TEST(ListingParts, AFewThreadsParseAnyListing)
+{
+    const QByteArray line = "-rw-r--r-- 1 ftp ftp 12 Jan 01 00:00 a file with a long name to fill the part quickly\r\n";
+    QByteArray received;
+    ListingParts parts;
+    const int before = threadCount();
+    int most = before;
+    for (int piece = 0; piece < 40; ++piece) {
+        received += line.repeated(int(ListingParts::PART / line.size()) + 1);
+        parts.received(received);
+        most = qMax(most, threadCount());
+    }
+    EXPECT_LE(most, before + ListingParts::MAX_THREADS);
+    EXPECT_EQ(parts.finish(received).entries.size(), 40 * (ListingParts::PART / line.size() + 1));
 }

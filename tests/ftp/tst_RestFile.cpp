@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -124,6 +126,49 @@ TEST_F(RestFileTest, KeysBeyondTotalAreNeverRead)
     IniFile(path()).writeString("REST", "TOTAL", "0");
     ASSERT_TRUE(rest.EscriuRESTfile(record("7.7.7.7", "/n", "/m", 3, QString()), TODAY));
     EXPECT_EQ(summary(rest.records()), QStringList {"7.7.7.7 /n /m 3 01/02/2001"});
+}
+
+// A TOTAL of two thousand million with one record of that number: the look-up reads what is there.
+TEST_F(RestFileTest, HugeRecordNumbersCostOnlyWhatTheFileHolds)
+{
+    IniFile ini(path());
+    ini.writeString("REST", "TOTAL", "2000000000");
+    ini.writeString("IP", "2000000000", "1.2.3.4");
+    ini.writeString("FITXERORIGEN", "2000000000", "/r/a");
+    ini.writeString("FITXERDESTI", "2000000000", "/l/a");
+    ini.writeString("MARKER", "2000000000", "77");
+    ini.writeString("DATA", "2000000000", "01/02/2001");
+    RestFile rest(path());
+    EXPECT_EQ(rest.take("1.2.3.4", "/r/a", "/l/a", TODAY).marker, 77);
+    EXPECT_TRUE(rest.records().isEmpty());
+}
+
+// Two programs appending at once keep every record.
+TEST_F(RestFileTest, ParallelWritersLoseNothing)
+{
+    constexpr int WRITERS = 4;
+    constexpr int EACH = 25;
+    QList<pid_t> children;
+    for (int w = 0; w < WRITERS; ++w) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            RestFile rest(path());
+            bool ok = true;
+            for (int i = 0; i < EACH; ++i)
+                ok = rest.EscriuRESTfile(record("1.2.3.4", QString("/r/%1").arg(w), QString("/l/%1").arg(i), i + 1, QString()), TODAY) && ok;
+            ::_exit(ok ? 0 : 1);
+        }
+        children << child;
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const QList<RestFile::Record> all = RestFile(path()).records();
+    EXPECT_EQ(all.size(), WRITERS * EACH);
+    EXPECT_EQ(IniFile(path()).readInteger("REST", "TOTAL", 0), WRITERS * EACH);
 }
 
 TEST_F(RestFileTest, AFailedWriteIsReported)

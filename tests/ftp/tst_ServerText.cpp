@@ -20,6 +20,8 @@ TEST(ServerText, NamesRoundTripByteForByte)
         {"encoded surrogate", "\xed\xa0\x80", QString()},
         {"cut-off sequence at the end", "ab\xe2\x82", QString()},
         {"bytes that look like an escape", "\xed\xb2\x80", QString()},
+        {"U+FEFF first", "\xef\xbb\xbf" "data", QString(QChar(0xFEFF)) + "data"},
+        {"U+FEFF inside and twice", "a\xef\xbb\xbf\xef\xbb\xbf" "b", "a" + QString(2, QChar(0xFEFF)) + "b"},
     };
     for (const Case &c : cases) {
         const QString text = ServerText::decode(c.bytes);
@@ -27,6 +29,25 @@ TEST(ServerText, NamesRoundTripByteForByte)
         if (!c.text.isNull())
             EXPECT_EQ(text, c.text) << c.name;
         EXPECT_FALSE(text.contains('/')) << c.name; // no byte turns into a path separator
+    }
+}
+
+// Bytes to text and back is the identity for every byte string: random ones, weighted towards the
+// bytes that start and continue UTF-8 sequences so that near-valid sequences are common.
+TEST(ServerText, RandomBytesRoundTrip)
+{
+    const char pieces[] = {'\x00', 'a', '/', '\x7f', '\x80', '\xbf', '\xc0', '\xc2', '\xdf', '\xe0', '\xed',
+                           '\xef', '\xbb', '\xf0', '\xf4', '\xf5', '\xff', '\xb2', '\xa0', '\x9f'};
+    quint32 state = 2027;
+    for (int round = 0; round < 20000; ++round) {
+        QByteArray bytes;
+        const int length = int(state % 12);
+        for (int i = 0; i < length; ++i) {
+            state = state * 1664525u + 1013904223u;
+            bytes.append((state >> 31) ? pieces[(state >> 16) % sizeof(pieces)] : char(state >> 8));
+        }
+        state = state * 1664525u + 1013904223u;
+        ASSERT_EQ(ServerText::encode(ServerText::decode(bytes)), bytes) << bytes.toHex().toStdString();
     }
 }
 

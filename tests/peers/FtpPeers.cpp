@@ -44,10 +44,11 @@ if int(rate) > 0:
     handler.dtp_handler = Throttled
 FTPServer((address, int(port)), handler).serve_forever()
 )";
-    *port = PeerProcess::freePort();
-    const QStringList arguments {"-c", SERVER, address, QString::number(*port), folder, user, password,
-                                 QString::number(bytesPerSecond)};
-    return process.start(PYTHON, arguments, address, *port);
+    const auto arguments = [&](quint16 port) {
+        return QStringList {"-c", SERVER, address, QString::number(port), folder, user, password,
+                            QString::number(bytesPerSecond)};
+    };
+    return process.startOnFreePort(PYTHON, arguments, address, port);
 }
 
 QString FtpPeers::startVsftpd(PeerProcess &process, const QString &address, const QString &folder,

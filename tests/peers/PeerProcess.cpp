@@ -75,6 +75,35 @@ QString PeerProcess::startOnFreePort(const QString &program, const std::function
     return failure;
 }
 
+namespace {
+
+// The process and its descendants, parents first, from /proc's children lists.
+QList<pid_t> processTree(pid_t root)
+{
+    QList<pid_t> tree {root};
+    for (qsizetype i = 0; i < tree.size(); ++i) {
+        QFile children(QString("/proc/%1/task/%1/children").arg(tree[i]));
+        if (!children.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &child : children.readAll().simplified().split(' ')) {
+            if (!child.isEmpty())
+                tree << pid_t(child.toInt());
+        }
+    }
+    return tree;
+}
+
+} // namespace
+
+void PeerProcess::kill()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    for (const pid_t pid : processTree(pid_t(m_process.processId())))
+        ::kill(pid, SIGKILL);
+    m_process.waitForFinished(3000);
+}
+
 void PeerProcess::stop()
 {
     if (m_process.state() == QProcess::NotRunning)

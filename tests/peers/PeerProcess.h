@@ -26,6 +26,9 @@ public:
     QString startOnFreePort(const QString &program, const std::function<QStringList(quint16)> &arguments,
                             const QString &address, quint16 *port);
     void stop();
+    // Ends the server as a crash would: SIGKILL to it and every process it started (vsftpd's
+    // sessions too), so each connection it held breaks at once.
+    void kill();
 
     qint64 processId() const;
     QString output() const; // what the peer printed so far

@@ -75,6 +75,19 @@ private slots:
         desktop.help(nullptr, name + ".hlp");
         QCOMPARE(desktop.messages().size(), 1); // missing everywhere: said so
     }
+
+    void aPageTheDesktopCannotShowIsNamedInAMessage()
+    {
+        const QString page = ProgramFolder::filePath("FTPHelp.html");
+        QVERIFY(QFile::copy(QDir(HELP_PAGES_DIR).filePath("FTPHelp.html"), page));
+        ScriptedDesktop desktop;
+        desktop.urlsOpen = false;
+        desktop.help(nullptr, "FTPHelp.hlp");
+        QFile::remove(page);
+        QCOMPARE(desktop.openedUrls.size(), 1);
+        QCOMPARE(desktop.messages().size(), 1);
+        QVERIFY2(desktop.messages().first().contains(page), qPrintable(desktop.messages().first()));
+    }
 };
 
 CORVANE_QTEST_MAIN(HelpTest)

@@ -168,6 +168,7 @@ TEST_F(SiteListFileTest, RoundTripsPasswordsAndTextsOfAnyKind)
         {1, site("Long", QString("x").repeated(37) + "!")},
         {2, site(QString::fromUtf8("Caf\xc3\xa9"), QString::fromUtf8("p\xc3\xa4ss\xe2\x82\xac"))},
         {0, site("Top", "#$%&'()*+,-./0123456789:;<=>?@[\\]^_`{|}~")},
+        {0, site("Marks", QString(QChar(0xFEFF)) + "pw" + QChar(0xFEFF))}, // U+FEFF is no byte order mark here
     };
     ASSERT_EQ(SiteListFile(path(), Layout::A).write(written), QString());
     const SiteListFile::ReadResult read = SiteListFile(path(), Layout::A).read();

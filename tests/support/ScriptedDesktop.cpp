@@ -50,7 +50,7 @@ std::optional<QString> ScriptedDesktop::nextInput()
 bool ScriptedDesktop::openUrl(const QString &url)
 {
     openedUrls << url;
-    return true;
+    return urlsOpen;
 }
 
 QStringList ScriptedDesktop::messages() const

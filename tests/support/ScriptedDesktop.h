@@ -34,6 +34,7 @@ public:
     std::deque<std::optional<QString>> inputs;   // for input(), in order
     QList<Box> boxes;
     QStringList openedUrls;
+    bool urlsOpen = true; // what openUrl answers: false is a desktop with no program to show them
     int beeps = 0;
 
     QStringList messages() const; // the texts of the message boxes shown so far

@@ -400,24 +400,41 @@ QCoro::Task<bool> TFTPfrm::fesLIST(int socket, QString folder, QPersistentModelI
         if (QStandardItem *found = m_folders->findNode(socket, folder))
             listed = found->index();
     }
-    const FtpListing::Result result = co_await FtpListing(*m_engine).list(socket, ServerText::encode(folder));
+    // For the list, the listing is read straight into its rows (one store) while it arrives.
+    FtpListing listing(*m_engine);
+    const QByteArray encoded = ServerText::encode(folder);
+    const auto builder = fillList ? std::make_shared<ListingRows::Builder>() : nullptr;
+    FtpListing::Result result;
+    if (builder)
+        result = co_await listing.listInto(socket, encoded,
+                                           [builder](const char *bytes, qsizetype count) { builder->received(bytes, count); });
+    else
+        result = co_await listing.list(socket, encoded);
     FListing = false;
     if (command.closing())
         co_return false;
     if (result.status != FtpListing::Status::Listed || !m_folders->serverRoot(socket))
         co_return false; // the server closed meanwhile: its branch has gone
+    ListingRows::Listing rows;
+    const FileListSort::Order order = m_ui.List->model()->order();
+    if (builder) {
+        Background<ListingRows::Listing> parsing([builder, order] { return builder->finish(order); });
+        rows = co_await parsing;
+        if (command.closing())
+            co_return false;
+        for (const ListingParser::Rejection &rejected : rows.rejected)
+            emit m_engine->logLine("-Skipped listing line: " + FtpLog::printable(rejected.line));
+    }
     // A listing for the list leaves a closed node's placeholder alone: its expansion lists again.
     QStandardItem *listedNode = m_folders->model()->itemFromIndex(listed);
     if (listedNode && (!fillList || m_ui.Tree->isExpanded(listed) || !FolderTree::hasPlaceholder(listedNode)))
-        m_folders->addListedNodes(listedNode, result.entries);
+        m_folders->addListedNodes(listedNode, fillList ? rows.folders : result.entries);
     if (!fillList)
         co_return true;
-    Background<std::vector<FileEntry>> making([entries = result.entries] { return ListingRows::fromListing(entries); });
-    std::vector<FileEntry> rows = co_await making;
     QStandardItem *root = m_folders->serverRoot(socket);
-    if (command.closing() || !root)
+    if (!root)
         co_return false;
-    m_ui.List->model()->fill(folder, true, std::move(rows));
+    m_ui.List->model()->fill(folder, true, std::move(rows.rows), order);
     setPlace(TNodeInfo{folder, QString(), FtpFolderTree::info(root->index())->IP, socket});
     if (!m_engine->isCancelled())
         co_await m_engine->fesCWD(socket, ServerText::encode(folder));

@@ -358,6 +358,7 @@ QWidget *FtpUi::buildLocalFolder(QWidget *window)
     browse->setObjectName("LocalFolderButton");
     LocalFolderSB = new QAction("...", panel);
     LocalFolderSB->setObjectName("LocalFolderSB");
+    LocalFolderSB->setIconText("..."); // set as such: an icon text derived from "..." is stripped to nothing
     LocalFolderSB->setToolTip("Choose the local folder");
     browse->setDefaultAction(LocalFolderSB);
     browse->setToolButtonStyle(Qt::ToolButtonTextOnly);

@@ -1,5 +1,10 @@
 #include "ListingRows.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include <QSet>
+
 namespace {
 
 // The size of a row is its size text up to its first "B" ("1234 Bytes" is 1234); -1 when that is
@@ -27,27 +32,98 @@ FileEntry::Kind kindOf(ListingEntry::Kind kind)
     return FileEntry::Kind::File;
 }
 
-} // namespace
+// Whether the name as text gives the listed bytes back (FileEntry::bytes): printable ASCII at once,
+// anything else by encoding it.
+bool givesBack(const QString &name, const QByteArray &bytes)
+{
+    if (name.size() == bytes.size()
+        && std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+        return true;
+    return name.toUtf8() == bytes;
+}
 
-FileEntry ListingRows::fromListing(const ListingEntry &entry)
+// Digits as QString::number writes the value: no sign, no leading zero.
+bool isPlainNumber(const QByteArray &text)
+{
+    return !text.isEmpty() && (text.size() == 1 || text.front() != '0')
+        && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Equal texts of one listing share one copy.
+class SharedTexts {
+public:
+    QByteArray take(const QByteArray &text)
+    {
+        const auto found = m_texts.constFind(text);
+        if (found != m_texts.constEnd())
+            return *found;
+        m_texts.insert(text);
+        return text;
+    }
+
+private:
+    QSet<QByteArray> m_texts;
+};
+
+// The row of an entry; its texts are moved, so the entry is spent.
+FileEntry rowOf(ListingEntry &entry, SharedTexts &shared)
 {
     FileEntry row;
-    row.name = entry.displayName; // peer text shown as text; the bytes kept apart
-    row.nameBytes = entry.name;
     row.kind = kindOf(entry.kind);
     row.size = row.kind == FileEntry::Kind::File ? sizeOf(entry) : -1;
-    row.sizeText = entry.sizeText;
-    row.modifiedText = entry.modified;
-    row.attributesText = entry.attributes;
+    row.name = std::move(entry.displayName); // peer text shown as text; the bytes kept apart
+    if (!givesBack(row.name, entry.name))
+        row.nameBytes = std::move(entry.name);
+    if (row.size < 0 || !isPlainNumber(entry.sizeText))
+        row.sizeText = std::move(entry.sizeText);
+    row.modifiedText = shared.take(entry.modified);
+    row.attributesText = shared.take(entry.attributes);
     row.remote = true;
     return row;
 }
 
-std::vector<FileEntry> ListingRows::fromListing(const QList<ListingEntry> &entries)
+qsizetype linesIn(const QByteArray &text)
 {
-    std::vector<FileEntry> rows;
-    rows.reserve(std::size_t(entries.size()));
-    for (const ListingEntry &entry : entries)
-        rows.push_back(fromListing(entry));
-    return rows;
+    if (text.isEmpty())
+        return 0;
+    const qsizetype lines = text.count('\n');
+    return text.back() == '\n' ? lines : lines + 1;
+}
+
+ListingRows::Listing parsePart(const QByteArray &part)
+{
+    ListingRows::Listing parsed;
+    parsed.rows.reserve(std::size_t(linesIn(part)));
+    SharedTexts shared;
+    ListingParser::parse(part, [&](ListingEntry &entry) {
+        if (entry.kind != ListingEntry::Kind::File)
+            parsed.folders.append(entry);
+        parsed.rows.push_back(rowOf(entry, shared));
+    }, parsed.rejected);
+    return parsed;
+}
+
+} // namespace
+
+// Small parts: what is left to parse once the listing has ended is one part at most.
+ListingRows::Builder::Builder() : m_parts(parsePart, 256 * 1024) {}
+
+ListingRows::Listing ListingRows::Builder::finish(FileListSort::Order order)
+{
+    std::vector<Listing> parts = m_parts.finish();
+    std::size_t rows = 0;
+    for (const Listing &part : parts)
+        rows += part.rows.size();
+    Listing whole;
+    whole.rows.reserve(rows);
+    for (Listing &part : parts) {
+        // Each part's rows let go as soon as they are moved: with big blocks handed back to the
+        // system when freed (ProcessMemory), the rows are never held twice.
+        std::move(part.rows.begin(), part.rows.end(), std::back_inserter(whole.rows));
+        std::vector<FileEntry>().swap(part.rows);
+        whole.folders += part.folders;
+        whole.rejected += part.rejected;
+    }
+    FileListSort::sort(whole.rows, order);
+    return whole;
 }

@@ -1,5 +1,7 @@
 #include "QtDesktop.h"
 
+#include "UrlOpener.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QInputDialog>
@@ -54,4 +56,13 @@ bool QtDesktop::openUrl(const QString &url)
 {
     const QUrl target = url.startsWith('/') ? QUrl::fromLocalFile(url) : QUrl(url);
     return QDesktopServices::openUrl(target);
+}
+
+// A local page goes through xdg-open, whose failure (no browser) is seen; other URLs as openUrl.
+void QtDesktop::openUrlChecked(const QString &url, std::function<void(bool opened)> done)
+{
+    if (QUrl(url).isLocalFile())
+        UrlOpener::open(url, std::move(done));
+    else
+        done(openUrl(url));
 }

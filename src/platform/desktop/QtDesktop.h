@@ -12,4 +12,5 @@ public:
     std::optional<QString> secretInput(QWidget *parent, const QString &title, const QString &prompt) override;
     void beep() override;
     bool openUrl(const QString &url) override;
+    void openUrlChecked(const QString &url, std::function<void(bool opened)> done) override;
 };

@@ -530,12 +530,9 @@ private slots:
         auto *popup = child<QMenu>(window, "ListPopupmenu");
         const QModelIndex firstRoot = rootNamed(window, "127.0.0.1[FTP]");
         pressOn(tree, firstRoot);
-        QTest::qWait(200);
-        QTRY_VERIFY(!window->isBusy());
+        QTRY_VERIFY(window->serverIP() == "127.0.0.1" && !window->isBusy());
         tree->setCurrentIndex(secondFolder);
-        QTest::qWait(200);
-        QTRY_VERIFY(!window->isBusy());
-        QCOMPARE(window->serverIP(), QString("127.0.0.2"));
+        QTRY_VERIFY(window->serverIP() == "127.0.0.2" && !window->isBusy());
         emit tree->customContextMenuRequested(tree->visualRect(firstRoot).center());
         QTRY_VERIFY(popup->isVisible());
         QVERIFY(window->action(C::Logout)->isVisible());

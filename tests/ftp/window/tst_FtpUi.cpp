@@ -81,6 +81,15 @@ private slots:
         QVERIFY(!file->isDown());
         QVERIFY(!file->underMouse()); // the pointer left while the menu was open: drawn flat again
     }
+
+    void theLocalFolderButtonShowsACaption()
+    {
+        Window w;
+        auto *browse = w.window.findChild<QToolButton *>("LocalFolderButton");
+        QVERIFY(browse);
+        QCOMPARE(browse->text(), QString("..."));
+        QVERIFY(browse->sizeHint().width() > 10);
+    }
 };
 
 CORVANE_QTEST_MAIN(FtpUiTest)

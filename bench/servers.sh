@@ -1,0 +1,124 @@
+# Sourced by the benchmarks: a work folder removed at exit, free ports, and the peers (pyftpdlib,
+# vsftpd, tftpd-hpa, atftpd, corvane_tftp) started on loopback and stopped at exit by their process
+# ids. Each start_* sets the port it chose in the variable named by its first argument.
+#
+#   source "$(dirname "$0")/servers.sh"
+#   bench_work                                    # WORK: a fresh folder
+#   start_pyftpdlib PORT "$WORK/served" -w -u bench -P bench
+#   echo "$PORT"
+
+BENCH_PIDS=()
+WORK=""
+
+bench_cleanup() {
+    local pid
+    for pid in "${BENCH_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${BENCH_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+    [ -n "$WORK" ] && rm -rf "$WORK"
+    return 0
+}
+
+bench_work() {
+    WORK="$(mktemp -d)"
+    chmod 0755 "$WORK"
+    trap bench_cleanup EXIT
+}
+
+free_port() { # [tcp|udp]
+    local kind=SOCK_STREAM
+    [ "${1:-tcp}" = udp ] && kind=SOCK_DGRAM
+    /usr/bin/python3 -c "import socket; s=socket.socket(socket.AF_INET, socket.$kind); s.bind(('127.0.0.1', 0)); print(s.getsockname()[1])"
+}
+
+wait_listening() { # tcp|udp ADDRESS PORT
+    local table=/proc/net/tcp state=" 0A " hex_port hex_address
+    [ "$1" = udp ] && { table=/proc/net/udp; state=" 07 "; }
+    hex_port=$(printf '%04X' "$3")
+    hex_address=$(/usr/bin/python3 -c "import socket,struct; print('%08X' % struct.unpack('<I', socket.inet_aton('$2'))[0])")
+    for _ in $(seq 1 400); do
+        grep -E "(${hex_address}|00000000):${hex_port} 00000000:0000${state}" "$table" >/dev/null && return 0
+        sleep 0.05
+    done
+    echo "nothing listens on $1 $2:$3" >&2
+    return 1
+}
+
+# start_pyftpdlib VAR FOLDER [pyftpdlib options...]: on 127.0.0.1.
+start_pyftpdlib() {
+    local -n port_of=$1
+    local folder=$2
+    shift 2
+    port_of=$(free_port)
+    /usr/bin/python3 -m pyftpdlib -i 127.0.0.1 -p "$port_of" -d "$folder" "$@" >"$WORK/pyftpdlib.log" 2>&1 &
+    BENCH_PIDS+=($!)
+    wait_listening tcp 127.0.0.1 "$port_of" || { tail -5 "$WORK/pyftpdlib.log" >&2; return 1; }
+}
+
+# start_vsftpd VAR ADDRESS FOLDER [writable]: anonymous, active mode only, as tests/peers starts it.
+# Needs root (the served folder root-owned and not writable by others); returns 1 without it.
+start_vsftpd() {
+    local -n port_of=$1
+    local address=$2 folder=$3 writable=${4:-}
+    [ "$(id -u)" -eq 0 ] && [ -x /usr/sbin/vsftpd ] || return 1
+    port_of=$(free_port)
+    mkdir -p "$WORK/vsftpd/empty"
+    cat >"$WORK/vsftpd/vsftpd.conf" <<EOF
+listen=YES
+listen_ipv6=NO
+listen_address=$address
+listen_port=$port_of
+background=NO
+anonymous_enable=YES
+no_anon_password=YES
+anon_root=$folder
+local_enable=NO
+pasv_enable=NO
+port_enable=YES
+connect_from_port_20=NO
+seccomp_sandbox=NO
+isolate=NO
+isolate_network=NO
+secure_chroot_dir=$WORK/vsftpd/empty
+xferlog_enable=NO
+syslog_enable=NO
+dirmessage_enable=NO
+ftpd_banner=Corvane bench server
+EOF
+    if [ -n "$writable" ]; then
+        printf '%s\n' write_enable=YES anon_upload_enable=YES anon_other_write_enable=YES anon_umask=022 \
+            >>"$WORK/vsftpd/vsftpd.conf"
+    else
+        echo write_enable=NO >>"$WORK/vsftpd/vsftpd.conf"
+    fi
+    /usr/sbin/vsftpd "$WORK/vsftpd/vsftpd.conf" >"$WORK/vsftpd.log" 2>&1 &
+    BENCH_PIDS+=($!)
+    wait_listening tcp "$address" "$port_of" || { tail -5 "$WORK/vsftpd.log" >&2; return 1; }
+}
+
+# start_tftpd_hpa VAR PROGRAM FOLDER: needs root (it changes its root folder).
+start_tftpd_hpa() {
+    local -n port_of=$1
+    port_of=$(free_port udp)
+    "$2" -L -a "127.0.0.1:$port_of" -c -p -u "$(id -un)" -s "$3" &
+    BENCH_PIDS+=($!)
+    wait_listening udp 127.0.0.1 "$port_of"
+}
+
+# start_atftpd VAR PROGRAM FOLDER
+start_atftpd() {
+    local -n port_of=$1
+    port_of=$(free_port udp)
+    "$2" --daemon --no-fork --port "$port_of" --bind-address 127.0.0.1 \
+        --user "$(id -un)" --group "$(id -gn)" --logfile /dev/null "$3" &
+    BENCH_PIDS+=($!)
+    wait_listening udp 127.0.0.1 "$port_of"
+}
+
+# start_corvane_tftp VAR PROGRAM FOLDER: this suite's TFTP server engine.
+start_corvane_tftp() {
+    local -n port_of=$1
+    port_of=$(free_port udp)
+    "$2" serve "$port_of" "$3" &
+    BENCH_PIDS+=($!)
+    wait_listening udp 127.0.0.1 "$port_of"
+}
