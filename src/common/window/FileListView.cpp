@@ -47,7 +47,7 @@ private:
 
 FileListView::FileListView(QWidget *parent)
     : QStackedWidget(parent), m_model(new FileListModel(this)), m_selection(new QItemSelectionModel(m_model, this)),
-      m_report(new QTableView(this)), m_icons(new QListView(this))
+      m_report(new OwnerDragView<QTableView>(this)), m_icons(new OwnerDragView<QListView>(this))
 {
     setObjectName("List");
     setIcons();
@@ -147,6 +147,12 @@ bool FileListView::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QStackedWidget::eventFilter(watched, event);
+}
+
+void FileListView::setDragDrop(const ItemDragDrop &handlers)
+{
+    m_report->setDragDrop(handlers);
+    m_icons->setDragDrop(handlers);
 }
 
 void FileListView::editName(int row)
