@@ -121,11 +121,11 @@ private:
     void judge(QDragMoveEvent *event)
     {
         const QPoint position = event->position().toPoint();
-        const QModelIndex under = this->indexAt(position);
-        const bool accepted = m_handlers.over && m_handlers.over(event->mimeData(), under, position);
+        const bool accepted = m_handlers.over && m_handlers.over(event->mimeData(), this->indexAt(position), position);
         event->setDropAction(Qt::CopyAction);
         event->setAccepted(accepted);
-        setTarget(accepted ? under : QModelIndex());
+        setTarget(accepted ? this->indexAt(position) : QModelIndex()); // the owner may have scrolled
+
     }
 
     void setTarget(const QModelIndex &target)
