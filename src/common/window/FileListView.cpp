@@ -203,6 +203,7 @@ void FileListView::setViewStyle(ViewStyle style)
     }
     m_icons->setWrapping(true);
     m_icons->setMovement(QListView::Static);
+    m_icons->applyDragDrop(); // the mode and the movement set drags by themselves
     setCurrentWidget(currentView());
     setFocusProxy(currentView());
     if (hadFocus)

@@ -36,6 +36,13 @@ public:
     void setDragDrop(ItemDragDrop handlers)
     {
         m_handlers = std::move(handlers);
+        applyDragDrop();
+    }
+
+    // Puts drags back on after a change of the view's own settings that switched them (a QListView's
+    // view mode and movement do).
+    void applyDragDrop()
+    {
         this->setDragDropMode(m_handlers.start ? QAbstractItemView::DragDrop : QAbstractItemView::NoDragDrop);
         this->setDropIndicatorShown(false);
         this->viewport()->setAcceptDrops(bool(m_handlers.start));

@@ -237,6 +237,30 @@ private slots:
         QVERIFY(!dragOver(tree, &foreign, centreOf(tree, root)));
     }
 
+    // Every view style of the list starts a drag of the selected rows (a QListView's own settings
+    // would switch its drags off).
+    void everyViewStyleDrags()
+    {
+        QVERIFY(writeFile(local + "/a.txt", "a"));
+        open();
+        openLocally(local);
+        auto *icons = window->findChild<QAbstractItemView *>("ListIcons");
+        for (const FtpCommand style : {FtpCommand::LargeIcons, FtpCommand::SmallIcons, FtpCommand::ListView,
+                                       FtpCommand::ReportView}) {
+            window->action(style)->trigger();
+            QAbstractItemView *view = style == FtpCommand::ReportView ? static_cast<QAbstractItemView *>(report) : icons;
+            QVERIFY(select("a.txt"));
+            view->setFocus();
+            QList<FtpPlace> dragged;
+            window->setDragRunner([&](QDrag &drag) {
+                dragged = FtpDrop::decode(drag.mimeData()->data(FtpDrop::MIME_TYPE))->places;
+            });
+            dragFrom(view, rowIndex("a.txt"));
+            QCOMPARE(dragged.size(), 1);
+            QCOMPARE(dragged.first().path, local + "/a.txt");
+        }
+    }
+
     // Near the tree's bottom edge each drag-over event scrolls it by one node, near its top edge
     // back by one.
     void treeScrollsWhileDragging()
