@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QAbstractItemModel>
 #include <QFile>
 #include <QPointer>
@@ -11,6 +13,7 @@
 #include "FTP.h"
 #include "FileListModel.h"
 #include "FileListView.h"
+#include "ScriptedDesktop.h"
 
 // What the FTP window tests that browse folders share: rows and nodes found by name, and a window
 // driven as its user does it (rows selected, double-clicked, Enter pressed, folders opened).
@@ -53,6 +56,18 @@ inline QModelIndex childNamed(const QModelIndex &parent, const QString &caption)
     }
     return {};
 }
+
+// Runs a hook while a question is up (a list refilled meanwhile, an Abort).
+class HookedDesktop : public ScriptedDesktop {
+public:
+    bool question(QWidget *parent, const QString &title, const QString &text) override
+    {
+        if (onQuestion)
+            onQuestion(text);
+        return ScriptedDesktop::question(parent, title, text);
+    }
+    std::function<void(const QString &text)> onQuestion;
+};
 
 // The base of such a test: open() makes the window; the rest drive it.
 class FtpBrowsing : public QObject {

@@ -28,18 +28,6 @@ namespace {
 
 using C = FtpCommand;
 
-// Runs a hook while a question is up, as a list refilled meanwhile would.
-class HookedDesktop : public ScriptedDesktop {
-public:
-    bool question(QWidget *parent, const QString &title, const QString &text) override
-    {
-        if (onQuestion)
-            onQuestion(text);
-        return ScriptedDesktop::question(parent, title, text);
-    }
-    std::function<void(const QString &text)> onQuestion;
-};
-
 } // namespace
 
 class FTPBrowseTest : public FtpBrowsing {

@@ -79,7 +79,7 @@ class FTPDragDropTest : public FtpBrowsing {
     Q_OBJECT
 
 private:
-    ScriptedDesktop *desktop = nullptr;
+    HookedDesktop *desktop = nullptr;
     std::optional<QTemporaryDir> localDir, servedDir;
     QDir served;
     QString local; // localDir's canonical path
@@ -115,7 +115,7 @@ private:
 private slots:
     void init()
     {
-        desktop = new ScriptedDesktop;
+        desktop = new HookedDesktop;
         QVERIFY(saveQuickSettings());
         localDir.emplace();
         servedDir.emplace();
@@ -235,6 +235,30 @@ private slots:
         foreign.setData(FtpDrop::MIME_TYPE, FtpDrop::encode({7, FtpDrop::Source::List, {}}));
         QVERIFY(!dragOver(report, &foreign, emptyPartOf(report)));
         QVERIFY(!dragOver(tree, &foreign, centreOf(tree, root)));
+    }
+
+    // An Abort while a drop is under way (here at a question) ends it: the rows after are not copied.
+    void abortEndsADrop()
+    {
+        QVERIFY(QDir(local).mkdir("dest"));
+        QVERIFY(writeFile(local + "/dest/a.txt", "old"));
+        QVERIFY(writeFile(local + "/a.txt", "a"));
+        QVERIFY(writeFile(local + "/b.txt", "b"));
+        open();
+        openLocally(local);
+        selectAll({"a.txt", "b.txt"});
+        desktop->answers = {true};
+        desktop->onQuestion = [this](const QString &) { window->action(FtpCommand::Abort)->trigger(); };
+        bool dropped = false;
+        window->setDragRunner([&](QDrag &drag) {
+            dropped = dropOn(report, drag.mimeData(), centreOf(report, rowIndex("dest")));
+        });
+        dragFrom(report, rowIndex("a.txt"));
+        QVERIFY(dropped);
+        settle();
+        QCOMPARE(desktop->boxes.size(), 1);
+        QCOMPARE(contents(local + "/dest/a.txt"), QByteArray("old"));
+        QVERIFY(!QFile::exists(local + "/dest/b.txt"));
     }
 
     // Every view style of the list starts a drag of the selected rows (a QListView's own settings
