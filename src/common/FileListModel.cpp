@@ -206,6 +206,8 @@ Qt::ItemFlags FileListModel::flags(const QModelIndex &index) const
     if (index.isValid() && index.row() < m_shown && index.column() == FileListColumn::Name
         && (!named || index.row() == m_renamable))
         flags |= Qt::ItemIsEditable;
+    if (named)
+        flags |= Qt::ItemIsDragEnabled; // dragged only where the view's owner takes drags
     return flags;
 }
 

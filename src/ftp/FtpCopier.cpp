@@ -127,7 +127,10 @@ QCoro::Task<Outcome> FtpCopier::copyEntry(FtpPlace source, FtpPlace destinationF
     if (source.isFolder()) {
         if (refuseInsideItself(source, destinationFolder))
             co_return Outcome::NotCompleted;
-        co_return co_await copyFolder(source, destinationFolder.child(source.name(), true), depth);
+        // A root ("/") has no name of its own: its entries go into the destination folder itself.
+        const QString name = source.name();
+        co_return co_await copyFolder(source, name.isEmpty() ? destinationFolder : destinationFolder.child(name, true),
+                                      depth);
     }
     co_return co_await copyFile(source, destinationFolder);
 }

@@ -171,6 +171,25 @@ TEST_F(CopyServers, CutDeletesOnlyWhatWasCompletelyCopied)
     EXPECT_EQ(contents(localFile("in/s2/sub/f")), "2");
 }
 
+// A server's root has no name of its own: its entries go into the destination folder itself.
+TEST_F(CopyServers, ARootMergesIntoTheDestination)
+{
+    writeFile(m_a.file("top.txt"), "t");
+    writeFile(m_a.file("r/f"), "r");
+    QDir().mkpath(localFile("in"));
+    QStringList asked;
+    m_copier.setContinueRequest([&asked](QString text) -> QCoro::Task<bool> {
+        asked << text;
+        co_return true;
+    });
+    EXPECT_EQ(QCoro::waitFor(m_copier.copy(m_a.place(""), local("in/"))), Outcome::Completed);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith("The folder " + localFile("in/") + " already exists")) << asked[0].toStdString();
+    EXPECT_EQ(contents(localFile("in/top.txt")), "t");
+    EXPECT_EQ(contents(localFile("in/r/f")), "r");
+    EXPECT_EQ(QDir(localFile("in")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList({"r", "top.txt"}));
+}
+
 TEST_F(CopyServers, RetriesAreLogged)
 {
     FtpCopier::Options options;

@@ -47,7 +47,7 @@ private:
 
 FileListView::FileListView(QWidget *parent)
     : QStackedWidget(parent), m_model(new FileListModel(this)), m_selection(new QItemSelectionModel(m_model, this)),
-      m_report(new QTableView(this)), m_icons(new QListView(this))
+      m_report(new OwnerDragView<QTableView>(this)), m_icons(new OwnerDragView<QListView>(this))
 {
     setObjectName("List");
     setIcons();
@@ -149,6 +149,12 @@ bool FileListView::eventFilter(QObject *watched, QEvent *event)
     return QStackedWidget::eventFilter(watched, event);
 }
 
+void FileListView::setDragDrop(const ItemDragDrop &handlers)
+{
+    m_report->setDragDrop(handlers);
+    m_icons->setDragDrop(handlers);
+}
+
 void FileListView::editName(int row)
 {
     const QModelIndex name = m_model->index(row, FileListColumn::Name);
@@ -197,6 +203,7 @@ void FileListView::setViewStyle(ViewStyle style)
     }
     m_icons->setWrapping(true);
     m_icons->setMovement(QListView::Static);
+    m_icons->applyDragDrop(); // the mode and the movement set drags by themselves
     setCurrentWidget(currentView());
     setFocusProxy(currentView());
     if (hadFocus)

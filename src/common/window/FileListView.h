@@ -6,6 +6,7 @@
 #include <QStackedWidget>
 
 #include "FileListColumn.h"
+#include "OwnerDragView.h"
 
 class BusyState;
 class FileListModel;
@@ -37,6 +38,10 @@ public:
     // ListKeyDown and ListKeyUp: each sees the list's keys first and returns true to swallow one.
     using KeyHandler = std::function<bool(const QKeyEvent &key)>;
     void setKeyHandlers(KeyHandler down, KeyHandler up);
+
+    // Rows dragged from the list and drags over it go to the owner (both view styles); unset, the
+    // list neither starts nor takes a drag.
+    void setDragDrop(const ItemDragDrop &handlers);
 
     // The in-place edit of a row's name (an unnamed new-folder row); isEditing while it is open.
     void editName(int row);
@@ -80,8 +85,8 @@ private:
 
     FileListModel *m_model = nullptr;
     QItemSelectionModel *m_selection = nullptr;
-    QTableView *m_report = nullptr;
-    QListView *m_icons = nullptr;
+    OwnerDragView<QTableView> *m_report = nullptr;
+    OwnerDragView<QListView> *m_icons = nullptr;
     const BusyState *m_busy = nullptr;
     KeyHandler m_keyDown;
     KeyHandler m_keyUp;

@@ -82,6 +82,7 @@ TFTPfrm::TFTPfrm(QWidget *parent)
     m_ui.List->setBusyState(&m_busy);
     connectHandlers();
     prepareFileCommands();
+    prepareDragDrop();
 
     // FormCreate
     m_busy.addCursorWidget(m_ui.Tree);

@@ -14,6 +14,7 @@
 #include "Alert.h"
 #include "BusyState.h"
 #include "FtpCommand.h"
+#include "FtpDrop.h"
 #include "FtpEnabling.h"
 #include "FtpSettings.h"
 #include "FtpTransfer.h"
@@ -23,6 +24,9 @@
 
 class FtpCopier;
 class FtpEngine;
+class QDrag;
+class QIcon;
+class QMimeData;
 class FtpFolderTree;
 class FtpRemover;
 struct FtpPlace;
@@ -89,6 +93,10 @@ public:
     QString serverIP() const { return FServerIP; }
     QList<int> connections() const; // control sockets of the server roots, in tree order
 
+    // Runs a drag that starts in the window (QDrag::exec); tests deliver its drop themselves.
+    using DragRunner = std::function<void(QDrag &drag)>;
+    void setDragRunner(DragRunner runner) { m_runDrag = std::move(runner); }
+
     // The file chooser of "Save Log to file" (SaveDialog1); tests put their own in.
     using SaveFileChooser = std::function<QString(QWidget *parent, const QString &proposed)>;
     void setSaveFileChooser(SaveFileChooser chooser) { m_saveFileChooser = std::move(chooser); }
@@ -140,6 +148,9 @@ public slots:
     void NewCommands1Click();
     void UploadtoMultipleHosts1Click(); // FtpMultipleUpload.cpp
 
+signals:
+    void dragFinished(); // a drag of this window's has ended, a turn after its QDrag::exec returned
+
 protected:
     void cancelWaits() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -183,12 +194,29 @@ private:
     std::optional<FtpPlace> placeOfRow(int row) const;
     void recordSelection(bool cut);
     QCoro::Task<> showCurrentFolder();
+    void prepareCopies(int entries);
+    QCoro::Task<> showIfCurrent(FtpPlace folder);
     QCoro::Task<> ListEdited(int row, QString name);
     QCoro::Task<> ListRenamed(int row, QString name);
     void TreeEditing(const QModelIndex &index);
     void TreeEdited(QStandardItem *node);
     void addFolderNode(int socket, const QString &folder, const QString &name);
     QCoro::Task<> deleteListRows();
+
+    // Drag and drop (FTPDragDrop.cpp)
+    void prepareDragDrop();
+    void startTreeDrag();
+    void startListDrag();
+    void startDrag(const FtpDrop::Payload &payload, const QIcon &icon);
+    bool takesDrag(const QMimeData *data) const;
+    bool TreeDragOver(const QMimeData *data, QPoint position);
+    bool ListDragOver(const QMimeData *data, const QModelIndex &row);
+    void TreeDragDrop(const QMimeData *data, const QModelIndex &node);
+    void ListDragDrop(const QMimeData *data, const QModelIndex &row);
+    void scrollWhileDragging(QPoint position);
+    QCoro::Task<> runDrop(FtpDrop::Plan plan, QPersistentModelIndex targetNode);
+    QCoro::Task<> dragEnded();
+    QCoro::Task<> openDropTarget(QPersistentModelIndex node);
 
     // Opening files, properties and system information (FTPOpening.cpp)
     QCoro::Task<> openRemoteFile(int socket, FileEntry entry);
@@ -248,6 +276,9 @@ private:
     SaveFileChooser m_saveFileChooser;
     OpenFilesChooser m_openFilesChooser;
     DialogRunner m_runDialog;
+    DragRunner m_runDrag;
+    quint64 m_dragToken = 0; // tells this window's drags from another's
+    bool m_dragging = false; // a drag of this window's is under way (QDrag::exec has not returned)
     QPointer<QDialog> m_openDialog; // the quick-connect, site, search or command-editor dialog while it is up
     std::map<int, QTimer *> FNoopTimers; // keep-alive timers by control socket
 

@@ -140,16 +140,28 @@ QCoro::Task<> TFTPfrm::PAsteSBClick()
     if (lines < 3 || clipboard->entries.isEmpty()) {
         Desktop::instance().notice(this, "There is nothing to paste.");
     } else {
-        m_copier->setOptions(copierOptions(m_settings, transferMode()));
         const int entries = int(clipboard->entries.size());
-        m_ui.ActivartotalGauge(clipboard->cut ? 2 * entries : entries);
-        layoutGauges();
+        prepareCopies(clipboard->cut ? 2 * entries : entries);
         co_await m_copier->paste(*clipboard, destination);
         if (command.closing())
             co_return;
         m_ui.DesactivarGauges();
     }
-    if (!m_engine->isCancelled() && FSocket == destination.socket && FCurrentFolder == destination.path)
+    co_await showIfCurrent(destination);
+}
+
+// The copier takes the settings as they are now; the total gauge counts its steps.
+void TFTPfrm::prepareCopies(int steps)
+{
+    m_copier->setOptions(copierOptions(m_settings, transferMode()));
+    m_ui.ActivartotalGauge(steps);
+    layoutGauges();
+}
+
+// After a copy into it, the folder shown is listed again (not after an Abort).
+QCoro::Task<> TFTPfrm::showIfCurrent(FtpPlace folder)
+{
+    if (!m_engine->isCancelled() && FSocket == folder.socket && FCurrentFolder == folder.path)
         co_await showCurrentFolder();
 }
 

@@ -263,7 +263,7 @@ QWidget *FtpUi::buildBrowser(QWidget *window, QAbstractItemModel *treeModel)
     Splitter1 = new QSplitter(Qt::Horizontal, window);
     Splitter1->setObjectName("Splitter1");
 
-    Tree = new QTreeView(Splitter1);
+    Tree = new OwnerDragView<QTreeView>(Splitter1);
     Tree->setObjectName("Tree");
     Tree->setModel(treeModel);
     Tree->setHeaderHidden(true);

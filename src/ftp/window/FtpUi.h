@@ -5,6 +5,7 @@
 #include <QList>
 
 #include "FtpCommand.h"
+#include "OwnerDragView.h"
 
 class ActivityBand;
 class BusyState;
@@ -49,7 +50,7 @@ struct FtpUi {
     QActionGroup *viewGroup = nullptr; // viewIconSB, viewSmallSB, viewListSB, viewReportSB
     QFrame *ControlBar1 = nullptr;
     ActivityBand *ProgressBar = nullptr;
-    QTreeView *Tree = nullptr;
+    OwnerDragView<QTreeView> *Tree = nullptr;
     QSplitter *Splitter1 = nullptr;
     QSplitter *Splitter2 = nullptr;
     FileListView *List = nullptr;
