@@ -17,38 +17,11 @@ SIZE_MIB="${SIZE_MIB:-256}"
 BYTES=$((SIZE_MIB * 1024 * 1024))
 VSFTPD_ADDRESS=127.0.0.5
 
-cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" --target corvane_ftp >/dev/null
-OURS="$BUILD_DIR/bin/corvane_ftp"
-
-WORK="$(mktemp -d)"
-chmod 0755 "$WORK"
-PIDS=()
-cleanup() {
-    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-free_port() {
-    /usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
-
-wait_listening() { # address port
-    local hex_port hex_address
-    hex_port=$(printf '%04X' "$2")
-    hex_address=$(/usr/bin/python3 -c "import socket,struct; print('%08X' % struct.unpack('<I', socket.inet_aton('$1'))[0])")
-    for _ in $(seq 1 200); do
-        grep -qE "(${hex_address}|00000000):${hex_port} 00000000:0000 0A" /proc/net/tcp && return 0
-        sleep 0.05
-    done
-    echo "nothing listens on $1:$2" >&2
-    return 1
-}
+# shellcheck source=bench/ftp_servers.sh
+. "$ROOT/bench/ftp_servers.sh"
 
 # The served folder: root-owned and not writable by others (vsftpd insists), uploads go to up/.
-mkdir -p "$WORK/served/up" "$WORK/local" "$WORK/home" "$WORK/vsftpd/empty"
+mkdir -p "$WORK/served/up" "$WORK/local" "$WORK/home"
 chmod 0755 "$WORK/served"
 chmod 0777 "$WORK/served/up"
 head -c "$BYTES" /dev/urandom >"$WORK/served/big.bin"
@@ -61,46 +34,14 @@ PORT[pyftpdlib]=$(free_port)
 ADDRESS[pyftpdlib]=127.0.0.1
 USER[pyftpdlib]=bench
 PASSWORD[pyftpdlib]=bench
-/usr/bin/python3 -m pyftpdlib -i 127.0.0.1 -p "${PORT[pyftpdlib]}" -d "$WORK/served" -w -u bench -P bench \
-    >"$WORK/pyftpdlib.log" 2>&1 &
-PIDS+=($!)
-wait_listening 127.0.0.1 "${PORT[pyftpdlib]}"
+start_pyftpdlib "$WORK/served" "${PORT[pyftpdlib]}"
 
-if [ "$(id -u)" -eq 0 ] && [ -x /usr/sbin/vsftpd ]; then
+if have_vsftpd; then
     PORT[vsftpd]=$(free_port)
     ADDRESS[vsftpd]=$VSFTPD_ADDRESS
     USER[vsftpd]=anonymous
     PASSWORD[vsftpd]=bench
-    # As tests/peers/FtpPeers.cpp starts it, writable.
-    cat >"$WORK/vsftpd/vsftpd.conf" <<EOF
-listen=YES
-listen_ipv6=NO
-listen_address=$VSFTPD_ADDRESS
-listen_port=${PORT[vsftpd]}
-background=NO
-anonymous_enable=YES
-no_anon_password=YES
-anon_root=$WORK/served
-local_enable=NO
-pasv_enable=NO
-port_enable=YES
-connect_from_port_20=NO
-seccomp_sandbox=NO
-isolate=NO
-isolate_network=NO
-secure_chroot_dir=$WORK/vsftpd/empty
-xferlog_enable=NO
-syslog_enable=NO
-dirmessage_enable=NO
-ftpd_banner=Corvane bench server
-write_enable=YES
-anon_upload_enable=YES
-anon_other_write_enable=YES
-anon_umask=022
-EOF
-    /usr/sbin/vsftpd "$WORK/vsftpd/vsftpd.conf" >"$WORK/vsftpd.log" 2>&1 &
-    PIDS+=($!)
-    wait_listening "$VSFTPD_ADDRESS" "${PORT[vsftpd]}"
+    start_vsftpd "$VSFTPD_ADDRESS" "${PORT[vsftpd]}" "$WORK/served"
 fi
 
 SERVERS=(pyftpdlib vsftpd)

@@ -51,8 +51,7 @@ FtpCopier::FtpCopier(FtpEngine &engine, FtpRemover &remover, QObject *parent)
     // The copier asks its own questions before a transfer starts; a transfer then writes a file
     // of its own making (a temporary one) or replaces on the server as an upload always does.
     m_transfer->setReplaceRequest([](QString) -> QCoro::Task<bool> { co_return true; });
-    m_transfer->setSmartResumeRequest(
-        [](QString) -> QCoro::Task<FtpTransfer::ResumeChoice> { co_return FtpTransfer::ResumeChoice::TransferAll; });
+    m_transfer->setResumeRecords(false); // whole files, and a download's local side is a temporary file
 }
 
 FtpCopier::~FtpCopier() = default;

@@ -173,7 +173,7 @@ bool FtpTransfer::EscriuRESTfile(int socket, const QString &source, const QStrin
 
 void FtpTransfer::writeRecord(const Attempt &attempt)
 {
-    if (resumable() && attempt.dataPhase && m_done > 0)
+    if (resumable() && m_records && attempt.dataPhase && m_done > 0)
         EscriuRESTfile(attempt.control, attempt.source, attempt.destination, m_done);
 }
 
@@ -222,7 +222,7 @@ QCoro::Task<std::optional<FtpTransfer::ResumePoint>> FtpTransfer::startTransfer(
     m_clock.start();
     m_taken.reset();
     ResumePoint point;
-    if (resumable())
+    if (resumable() && m_records)
         point = co_await EstaEnRESTFile(socket, serverAddress, source, destination);
     if (m_engine.isCancelled())
         co_return std::nullopt;

@@ -62,6 +62,9 @@ public:
     // Without a record, resume from what is already there: the local file of a download, the
     // server's copy (SIZE) of an upload.
     void setResumeFromPartial(bool on) { m_resumeFromPartial = on; }
+    // Off: no resume records are read ("REST 0" included) or written - for the copy routines, whose
+    // local side may be a temporary file that is gone afterwards, and which transfer whole files.
+    void setResumeRecords(bool on) { m_records = on; }
 
     // SeleccionaTYPE: TYPE A or TYPE I by the mode (Auto: A for .txt, .htm and .html).
     static char typeFor(Mode mode, const QString &fileName);
@@ -144,6 +147,7 @@ private:
     int m_packetLength = DEFAULT_PACKET_LENGTH;
     char m_type = 'A'; // the session's type after login
     bool m_resumeFromPartial = false;
+    bool m_records = true;
     SmartResumeRequest m_askResume;
     ReplaceRequest m_askReplace;
     std::optional<RestFile::Record> m_taken; // the record this attempt resumes from

@@ -1159,6 +1159,8 @@ bool TFTPfrm::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::MouseButtonPress && watched == m_ui.Tree->viewport()) {
         // TreeMouseDown; a persistent index forgets the node when its branch goes.
         FNodeUnderMouse = m_ui.Tree->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+    } else if (event->type() == QEvent::KeyPress && watched == m_ui.Tree && TreeKeyDown(*static_cast<QKeyEvent *>(event))) {
+        return true;
     }
     return ToolWindow::eventFilter(watched, event);
 }
