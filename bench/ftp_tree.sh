@@ -73,9 +73,11 @@ url() { # server
 LFTP_SETTINGS="set ftp:passive-mode off; set ftp:use-fxp no; set net:max-retries 1; set cmd:fail-exit yes;
                set mirror:parallel-transfer-count 1; set xfer:clobber on"
 
-# Runs one command; prints "seconds peak-KiB", or "fail".
+# Runs one command; prints "seconds peak-KiB", or "fail". What the last one wrote is on the disk
+# first, so no command pays for the writeback of another's gigabyte.
 measure() { # command...
     local started ended
+    sync
     started=$(date +%s.%N)
     if /usr/bin/time -f %M -o "$WORK/rss" "$@" >"$WORK/out" 2>&1; then
         ended=$(date +%s.%N)

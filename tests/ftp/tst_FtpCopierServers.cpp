@@ -171,6 +171,23 @@ TEST_F(CopyServers, CutDeletesOnlyWhatWasCompletelyCopied)
     EXPECT_EQ(contents(localFile("in/s2/sub/f")), "2");
 }
 
+// A folder cut and pasted into the folder that holds it would be copied onto itself and then
+// deleted: it is refused, on the server as on the disk, and so is moving a login folder.
+TEST_F(CopyServers, NothingIsMovedOntoItself)
+{
+    const int alerts = m_log.alerts;
+    writeFile(m_a.file("pub/tree/f"), "f");
+    EXPECT_EQ(QCoro::waitFor(m_copier.move(m_a.place("pub/tree/"), m_a.place("pub/"))), Outcome::NotCompleted);
+    EXPECT_EQ(QCoro::waitFor(m_copier.move(m_a.place("pub/tree/f"), m_a.place("pub/tree/"))), Outcome::NotCompleted);
+    EXPECT_EQ(contents(m_a.file("pub/tree/f")), "f");
+    writeFile(localFile("tree/f"), "f");
+    EXPECT_EQ(QCoro::waitFor(m_copier.move(local("tree/"), local(""))), Outcome::NotCompleted);
+    EXPECT_EQ(contents(localFile("tree/f")), "f");
+    EXPECT_EQ(QCoro::waitFor(m_copier.move(m_a.place(""), local("tree/"))), Outcome::NotCompleted);
+    EXPECT_TRUE(sent("PORT").isEmpty()); // not a listing, not a byte
+    EXPECT_EQ(m_log.alerts - alerts, 3);
+}
+
 TEST_F(CopyServers, RetriesAreLogged)
 {
     FtpCopier::Options options;
