@@ -73,7 +73,7 @@ QCoro::Task<Outcome> FtpCopier::copy(FtpPlace source, FtpPlace destinationFolder
 QCoro::Task<Outcome> FtpCopier::move(FtpPlace source, FtpPlace destinationFolder)
 {
     m_types.clear();
-    if (source.isFolder() && m_remover.isProtected(source)) {
+    if (source.isFolder() && FtpRemover::isProtected(source)) {
         log("--" + source.path + " is a root or login folder: it is never moved");
         co_return Outcome::NotCompleted;
     }

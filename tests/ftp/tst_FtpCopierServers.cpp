@@ -92,7 +92,7 @@ protected:
         server.session = QCoro::waitFor(login.logIn(address, port, "anonymous", "guest@"));
         ASSERT_TRUE(server.session.ok()) << m_log.lines.join('\n').toStdString();
         ASSERT_TRUE(QCoro::waitFor(login.openLoginFolder(server.session)));
-        m_remover.protectFolder(server.session.socket, server.session.folder);
+        FtpRemover::protectFolder(server.session.socket, server.session.folder);
     }
     QCoro::Task<bool> answer()
     {

@@ -519,7 +519,7 @@ QCoro::Task<bool> TFTPfrm::ConnectarAServidor(QString host, QString user, QStrin
         beeps();
         co_return false;
     }
-    m_remover->protectFolder(outcome.socket, outcome.folder); // never deleted as a whole
+    FtpRemover::protectFolder(outcome.socket, outcome.folder); // never deleted as a whole
     QStandardItem *root = m_folders->addRoot(host + "[" + siteName + "]",
                                   TNodeInfo{"/", QString(), outcome.serverAddress, outcome.socket});
     adoptRemoteFolder(outcome.socket, outcome.folder);
