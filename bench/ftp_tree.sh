@@ -73,11 +73,22 @@ url() { # server
 LFTP_SETTINGS="set ftp:passive-mode off; set ftp:use-fxp no; set net:max-retries 1; set cmd:fail-exit yes;
                set mirror:parallel-transfer-count 1; set xfer:clobber on"
 
+# Each file goes over a data connection of its own, and each connection leaves a socket in
+# TIME_WAIT for a minute: tens of thousands of them crowd the ephemeral ports and slow whatever runs
+# next. Waits (up to 75 s) until few are left.
+wait_ports_quiet() {
+    for _ in $(seq 1 75); do
+        [ "$(ss -tan state time-wait | wc -l)" -lt 2000 ] && return 0
+        sleep 1
+    done
+}
+
 # Runs one command; prints "seconds peak-KiB", or "fail". What the last one wrote is on the disk
-# first, so no command pays for the writeback of another's gigabyte.
+# first, so no command pays for the writeback of another's gigabyte, nor for its sockets.
 measure() { # command...
     local started ended
     sync
+    wait_ports_quiet
     started=$(date +%s.%N)
     if /usr/bin/time -f %M -o "$WORK/rss" "$@" >"$WORK/out" 2>&1; then
         ended=$(date +%s.%N)
