@@ -51,8 +51,7 @@ FtpCopier::FtpCopier(FtpEngine &engine, FtpRemover &remover, QObject *parent)
     // The copier asks its own questions before a transfer starts; a transfer then writes a file
     // of its own making (a temporary one) or replaces on the server as an upload always does.
     m_transfer->setReplaceRequest([](QString) -> QCoro::Task<bool> { co_return true; });
-    m_transfer->setSmartResumeRequest(
-        [](QString) -> QCoro::Task<FtpTransfer::ResumeChoice> { co_return FtpTransfer::ResumeChoice::TransferAll; });
+    m_transfer->setResumeRecords(false); // whole files, and a download's local side is a temporary file
 }
 
 FtpCopier::~FtpCopier() = default;
@@ -74,6 +73,10 @@ QCoro::Task<Outcome> FtpCopier::copy(FtpPlace source, FtpPlace destinationFolder
 QCoro::Task<Outcome> FtpCopier::move(FtpPlace source, FtpPlace destinationFolder)
 {
     m_types.clear();
+    if (source.isFolder() && FtpRemover::isProtected(source)) {
+        log("--" + source.path + " is a root or login folder: it is never moved");
+        co_return Outcome::NotCompleted;
+    }
     const Outcome copied = co_await copyEntry(source, destinationFolder, 0);
     if (copied != Outcome::Completed)
         co_return copied;
@@ -120,10 +123,24 @@ bool FtpCopier::refuseInsideItself(const FtpPlace &source, const FtpPlace &desti
     return true;
 }
 
+// The entry's own folder as the destination: a copy onto itself (which a move would then delete).
+bool FtpCopier::inItsOwnFolder(const FtpPlace &source, const FtpPlace &destinationFolder)
+{
+    if (!source.sameHost(destinationFolder))
+        return false;
+    const bool same = source.isRemote() ? source.parentFolder() == destinationFolder.path
+                                        : LocalFiles::sameFile(source.parentFolder(), destinationFolder.path);
+    if (same)
+        emit m_engine.alert(); // nothing is copied onto itself
+    return same;
+}
+
 QCoro::Task<Outcome> FtpCopier::copyEntry(FtpPlace source, FtpPlace destinationFolder, int depth)
 {
     if (!destinationFolder.isFolder())
         destinationFolder.path += '/';
+    if (inItsOwnFolder(source, destinationFolder))
+        co_return Outcome::NotCompleted;
     if (source.isFolder()) {
         if (refuseInsideItself(source, destinationFolder))
             co_return Outcome::NotCompleted;
@@ -231,13 +248,8 @@ QCoro::Task<std::optional<QList<FtpPlace>>> FtpCopier::listFolder(FtpPlace folde
 // CopiarA for a file: by the two sides.
 QCoro::Task<Outcome> FtpCopier::copyFile(FtpPlace source, FtpPlace destinationFolder)
 {
-    const bool sameFolder = source.sameHost(destinationFolder)
-                            && (source.isRemote() ? source.parentFolder() == destinationFolder.path
-                                                  : LocalFiles::sameFile(source.parentFolder(), destinationFolder.path));
-    if (sameFolder) {
-        emit m_engine.alert(); // a file is never copied onto itself
+    if (inItsOwnFolder(source, destinationFolder))
         co_return Outcome::NotCompleted;
-    }
     Outcome outcome = Outcome::NotCompleted;
     if (!source.isRemote() && !destinationFolder.isRemote())
         outcome = co_await copyLocal(source.path, destinationFolder.path + source.name());

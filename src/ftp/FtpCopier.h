@@ -87,6 +87,7 @@ private:
                                                           QString address);
     QCoro::Task<bool> ask(const Question &request, QString text);
     bool refuseInsideItself(const FtpPlace &source, const FtpPlace &destinationFolder);
+    bool inItsOwnFolder(const FtpPlace &source, const FtpPlace &destinationFolder);
     Outcome cancelledOr(Outcome outcome) const;
     void log(const QString &line);
 

@@ -1,5 +1,8 @@
 #include "FtpRemover.h"
 
+#include <map>
+#include <mutex>
+
 #include <sys/stat.h>
 
 #include <QFile>
@@ -23,24 +26,29 @@ QString folderText(const QString &path)
     return path.endsWith('/') ? path : path + '/';
 }
 
+std::mutex g_loginMutex;
+std::map<int, QString> g_loginFolders; // by control socket
+
 } // namespace
 
 FtpRemover::FtpRemover(FtpEngine &engine, QObject *parent) : QObject(parent), m_engine(engine) {}
 
 void FtpRemover::protectFolder(int socket, const QString &folder)
 {
-    m_loginFolders[socket] = folderText(folder);
+    const std::lock_guard lock(g_loginMutex);
+    g_loginFolders[socket] = folderText(folder);
 }
 
-bool FtpRemover::isProtected(const FtpPlace &folder) const
+bool FtpRemover::isProtected(const FtpPlace &folder)
 {
     const QString path = folderText(folder.path);
     if (path == "/" || path.contains("/../") || path.contains("/./") || path.startsWith("../"))
         return true;
     if (!folder.isRemote())
         return LocalFiles::isMountRoot(path);
-    const auto login = m_loginFolders.find(folder.socket);
-    return login != m_loginFolders.end() && login->second == path;
+    const std::lock_guard lock(g_loginMutex);
+    const auto login = g_loginFolders.find(folder.socket);
+    return login != g_loginFolders.end() && login->second == path;
 }
 
 bool FtpRemover::refuseFolder(const FtpPlace &folder)

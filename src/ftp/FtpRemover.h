@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 
 #include <QByteArray>
 #include <QObject>
@@ -33,9 +32,10 @@ public:
 
     // Asked before a read-only local file named by the caller is deleted. Unset: it stays.
     void setReadOnlyRequest(Question request) { m_askReadOnly = std::move(request); }
-    // The login folder of a connection: never deleted as a whole.
-    void protectFolder(int socket, const QString &folder);
-    bool isProtected(const FtpPlace &folder) const;
+    // The login folder of a connection: never deleted as a whole, by any window of the process (a
+    // Paste may use another window's connection). Socket handles are never reused.
+    static void protectFolder(int socket, const QString &folder);
+    static bool isProtected(const FtpPlace &folder);
 
     // A file or a folder tree. True when it is gone.
     QCoro::Task<bool> remove(FtpPlace entry);
@@ -59,5 +59,4 @@ private:
 
     FtpEngine &m_engine;
     Question m_askReadOnly;
-    std::map<int, QString> m_loginFolders;
 };

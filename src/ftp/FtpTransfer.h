@@ -64,7 +64,8 @@ public:
     // server's copy (SIZE) of an upload.
     void setResumeFromPartial(bool on) { m_resumeFromPartial = on; }
     // Off: no REST probe, no record looked up, taken or written; every file goes from its start (the
-    // multi-host upload, whose records would stand for the FTP window's transfers).
+    // multi-host upload, whose records would stand for the FTP window's transfers; the copy routines,
+    // whose local side may be a temporary file that is gone afterwards).
     void setResumeRecords(bool on) { m_resumeRecords = on; }
 
     // SeleccionaTYPE: TYPE A or TYPE I by the mode (Auto: A for .txt, .htm and .html).

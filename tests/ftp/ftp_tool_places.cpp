@@ -33,7 +33,7 @@ bool isUrl(const QString &argument)
 // One logged-in connection per user, address and port.
 class Connections {
 public:
-    explicit Connections(FtpEngine &engine, FtpRemover &remover) : m_engine(engine), m_remover(remover) {}
+    explicit Connections(FtpEngine &engine) : m_engine(engine) {}
 
     // The place an argument names, or nothing when its server could not be reached.
     QCoro::Task<std::optional<FtpPlace>> place(QString argument)
@@ -54,7 +54,7 @@ public:
             if (!outcome.ok() || !co_await login.openLoginFolder(outcome))
                 co_return std::nullopt;
             co_await FtpLogin::ComprobarREST(m_engine, outcome.socket, &printLine);
-            m_remover.protectFolder(outcome.socket, outcome.folder);
+            FtpRemover::protectFolder(outcome.socket, outcome.folder);
             found = m_sessions.emplace(key, outcome).first;
         }
         QString path = url.path(QUrl::FullyDecoded);
@@ -81,7 +81,6 @@ private:
     }
 
     FtpEngine &m_engine;
-    FtpRemover &m_remover;
     std::map<std::tuple<QString, QString, int>, FtpLogin::Outcome> m_sessions;
 };
 
@@ -146,7 +145,7 @@ bool FtpToolPlaces::argumentsFit(const Command &command)
 QCoro::Task<bool> FtpToolPlaces::run(FtpEngine &engine, Command command)
 {
     FtpRemover remover(engine);
-    Connections connections(engine, remover);
+    Connections connections(engine);
     bool ok = false;
     if (command.verb == "cp" || command.verb == "mv") {
         ok = co_await copyOrMove(engine, remover, connections, command);

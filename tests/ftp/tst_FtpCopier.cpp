@@ -160,10 +160,10 @@ TEST_F(LocalCopy, RemoverRefusesRootsAndAsksForReadOnlyFiles)
     EXPECT_FALSE(QCoro::waitFor(m_remover.remove(FtpPlace {-1, QString(), "/"})));
     EXPECT_FALSE(QCoro::waitFor(m_remover.remove(FtpPlace {-1, QString(), "/proc/"})));
     EXPECT_FALSE(QCoro::waitFor(m_remover.remove(FtpPlace {-1, QString(), path("src/tree/../../") })));
-    EXPECT_TRUE(m_remover.isProtected(FtpPlace {3, "127.0.0.1", "/"}));
-    m_remover.protectFolder(3, "/home/user");
-    EXPECT_TRUE(m_remover.isProtected(FtpPlace {3, "127.0.0.1", "/home/user/"}));
-    EXPECT_FALSE(m_remover.isProtected(FtpPlace {4, "127.0.0.1", "/home/user/"}));
+    EXPECT_TRUE(FtpRemover::isProtected(FtpPlace {3, "127.0.0.1", "/"}));
+    FtpRemover::protectFolder(3, "/home/user");
+    EXPECT_TRUE(FtpRemover::isProtected(FtpPlace {3, "127.0.0.1", "/home/user/"}));
+    EXPECT_FALSE(FtpRemover::isProtected(FtpPlace {4, "127.0.0.1", "/home/user/"}));
 
     ASSERT_EQ(::chmod(QFile::encodeName(path("src/a.txt")).constData(), 0444), 0);
     QStringList asked;

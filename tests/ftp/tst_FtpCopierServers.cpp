@@ -92,7 +92,7 @@ protected:
         server.session = QCoro::waitFor(login.logIn(address, port, "anonymous", "guest@"));
         ASSERT_TRUE(server.session.ok()) << m_log.lines.join('\n').toStdString();
         ASSERT_TRUE(QCoro::waitFor(login.openLoginFolder(server.session)));
-        m_remover.protectFolder(server.session.socket, server.session.folder);
+        FtpRemover::protectFolder(server.session.socket, server.session.folder);
     }
     QCoro::Task<bool> answer()
     {
@@ -188,6 +188,23 @@ TEST_F(CopyServers, ARootMergesIntoTheDestination)
     EXPECT_EQ(contents(localFile("in/top.txt")), "t");
     EXPECT_EQ(contents(localFile("in/r/f")), "r");
     EXPECT_EQ(QDir(localFile("in")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList({"r", "top.txt"}));
+}
+
+// A folder cut and pasted into the folder that holds it would be copied onto itself and then
+// deleted: it is refused, on the server as on the disk, and so is moving a login folder.
+TEST_F(CopyServers, NothingIsMovedOntoItself)
+{
+    const int alerts = m_log.alerts;
+    writeFile(m_a.file("pub/tree/f"), "f");
+    EXPECT_EQ(QCoro::waitFor(m_copier.move(m_a.place("pub/tree/"), m_a.place("pub/"))), Outcome::NotCompleted);
+    EXPECT_EQ(QCoro::waitFor(m_copier.move(m_a.place("pub/tree/f"), m_a.place("pub/tree/"))), Outcome::NotCompleted);
+    EXPECT_EQ(contents(m_a.file("pub/tree/f")), "f");
+    writeFile(localFile("tree/f"), "f");
+    EXPECT_EQ(QCoro::waitFor(m_copier.move(local("tree/"), local(""))), Outcome::NotCompleted);
+    EXPECT_EQ(contents(localFile("tree/f")), "f");
+    EXPECT_EQ(QCoro::waitFor(m_copier.move(m_a.place(""), local("tree/"))), Outcome::NotCompleted);
+    EXPECT_TRUE(sent("PORT").isEmpty()); // not a listing, not a byte
+    EXPECT_EQ(m_log.alerts - alerts, 3);
 }
 
 TEST_F(CopyServers, RetriesAreLogged)

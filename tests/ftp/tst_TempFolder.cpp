@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "FilesInUse.h"
 #include "TempFolder.h"
 
 namespace {
@@ -46,4 +47,20 @@ TEST(TempFolder, NoFolderNothingToDo)
     QTemporaryDir home;
     EXPECT_EQ(TempFolder::empty(home.path()).deleted, 0);
     EXPECT_FALSE(QDir(TempFolder::path(home.path())).exists());
+}
+
+// A window that closes leaves what another window's copy still uses.
+TEST(TempFolder, FilesInUseStay)
+{
+    QTemporaryDir home;
+    const QString temp = TempFolder::path(home.path());
+    ASSERT_TRUE(QDir().mkpath(temp));
+    touch(temp + "/temp4_12_a.tmp");
+    touch(temp + "/temp41_2_b.tmp");
+    {
+        const FilesInUse::Claim inUse(temp + "/temp4_12_a.tmp");
+        EXPECT_EQ(TempFolder::empty(home.path()).deleted, 1);
+        EXPECT_TRUE(QFile::exists(temp + "/temp4_12_a.tmp"));
+    }
+    EXPECT_EQ(TempFolder::empty(home.path()).deleted, 1);
 }

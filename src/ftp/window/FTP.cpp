@@ -528,7 +528,7 @@ QCoro::Task<bool> TFTPfrm::ConnectarAServidor(QString host, QString user, QStrin
         beeps();
         co_return false;
     }
-    m_remover->protectFolder(outcome.socket, outcome.folder); // never deleted as a whole
+    FtpRemover::protectFolder(outcome.socket, outcome.folder); // never deleted as a whole
     QStandardItem *root = m_folders->addRoot(host + "[" + siteName + "]",
                                   TNodeInfo{"/", QString(), outcome.serverAddress, outcome.socket});
     adoptRemoteFolder(outcome.socket, outcome.folder);
@@ -1172,6 +1172,8 @@ bool TFTPfrm::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::MouseButtonPress && watched == m_ui.Tree->viewport()) {
         // TreeMouseDown; a persistent index forgets the node when its branch goes.
         FNodeUnderMouse = m_ui.Tree->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+    } else if (event->type() == QEvent::KeyPress && watched == m_ui.Tree && TreeKeyDown(*static_cast<QKeyEvent *>(event))) {
+        return true;
     }
     return ToolWindow::eventFilter(watched, event);
 }

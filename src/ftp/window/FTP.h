@@ -198,6 +198,7 @@ private:
     QCoro::Task<> showIfCurrent(FtpPlace folder);
     QCoro::Task<> ListEdited(int row, QString name);
     QCoro::Task<> ListRenamed(int row, QString name);
+    bool TreeKeyDown(const QKeyEvent &key);
     void TreeEditing(const QModelIndex &index);
     void TreeEdited(QStandardItem *node);
     void addFolderNode(int socket, const QString &folder, const QString &name);

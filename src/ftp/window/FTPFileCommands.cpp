@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QProgressBar>
 #include <QStandardItem>
@@ -63,6 +64,7 @@ void TFTPfrm::prepareFileCommands()
     connect(m_ui.List->model(), &FileListModel::renameEdited, this,
             [this](int row, const QString &name) { ListRenamed(row, name); });
     connect(m_folders->model(), &QStandardItemModel::itemChanged, this, &TFTPfrm::TreeEdited);
+    m_ui.Tree->installEventFilter(this); // TreeKeyDown
 }
 
 // The place of a row of the folder shown; a folder's path ends with "/". The unnamed new-folder row
@@ -231,6 +233,16 @@ QCoro::Task<> TFTPfrm::deleteListRows()
             break; // Abort: the rows not yet reached stay
     }
     m_ui.DesactivarGauges();
+}
+
+// TreeKeyDown: the Delete key deletes the selected tree folder, unless a name is being edited.
+bool TFTPfrm::TreeKeyDown(const QKeyEvent &key)
+{
+    if (key.key() != Qt::Key_Delete || key.modifiers() != Qt::NoModifier || m_treeRenaming.isValid()
+        || m_ui.List->isEditing() || FListEditing)
+        return false;
+    DeleteSBClick(); // with the tree's focus: its selected folder
+    return true;
 }
 
 // A folder the user named, with everything in it, on the node's own connection (volumes, server

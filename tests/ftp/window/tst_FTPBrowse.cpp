@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(names(list), QStringList({"tree", "c.txt"}));
     }
 
-    // A local tree folder renamed in place; its node takes the new name.
+    // A local tree folder renamed in place; its node takes the new name. Then deleted by its key.
     void treeFolderRenamedInPlace()
     {
         QTemporaryDir dir;
@@ -207,6 +207,15 @@ private slots:
         QVERIFY(QDir(path + "/new/inner").exists());
         QCOMPARE(FtpFolderTree::info(tree->currentIndex())->folderText(), path + "/new/");
         QTRY_COMPARE(window->currentFolder(), path + "/new/"); // the folder shown, under its new name
+
+        // The Delete key in the tree: the node's folder with everything in it.
+        tree->setFocus();
+        desktop->answers = {true};
+        QTest::keyClick(tree, Qt::Key_Delete);
+        settle();
+        QCOMPARE(desktop->boxes.last().text, QString("Do you confirm that you want to delete 'new'?"));
+        QTRY_VERIFY(!QDir(path + "/new").exists());
+        QTRY_COMPARE(window->currentFolder(), path + '/');
     }
 
     // A delete whose read-only question is up while the list is refilled removes no row of the new
