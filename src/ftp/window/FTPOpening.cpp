@@ -11,6 +11,7 @@
 #include "FileListModel.h"
 #include "FileListView.h"
 #include "FileProperties.h"
+#include "FilesInUse.h"
 #include "FtpEngine.h"
 #include "FtpLog.h"
 #include "Fileprop.h"
@@ -47,6 +48,7 @@ QCoro::Task<> TFTPfrm::openRemoteFile(int socket, FileEntry entry)
         co_return;
     }
     const QString local = *reserved.value;
+    const FilesInUse::Claim inUse(local); // another window closing meanwhile leaves it be
     const QByteArray remote = ServerText::encode(FCurrentFolder) + entry.bytes();
     FtpTransfer transfer(*m_engine);
     prepareTransfer(transfer);
