@@ -8,6 +8,7 @@
 #include "IdTrivialFTPBase.h"
 #include "NetAsciiDecoder.h"
 
+class QFileDevice;
 class QIODevice;
 
 namespace Tftp {
@@ -35,7 +36,8 @@ public:
 
 private:
     bool writeAll(const char *data, qint64 size);
-    bool failed(const QString &error);
+    bool writeToFile(QFileDevice &file, const char *data, qint64 size);
+    bool failed(const QString &error, std::uint16_t code = NotDefined);
 
     QIODevice &m_device;
     TIdTFTPMode m_mode;

@@ -196,6 +196,22 @@ TEST_F(ClientTest, DownloadIntoAStreamFromItsPosition)
     EXPECT_EQ(m_client.BufferSize(), 516);
 }
 
+TEST_F(ClientTest, AFullDiskIsSaidWithTheSystemsReasonToTheUserAndTheServer)
+{
+    QFile full("/dev/full"); // every write fails with ENOSPC
+    ASSERT_TRUE(full.open(QIODevice::WriteOnly));
+    ClientRun run([&] { m_client.Download("big.bin", full); });
+    m_server.receiveRequest();
+    m_server.send(dataPacket(1, pattern(512)));
+    const Packet refusal = m_server.receive();
+    run.wait();
+    ASSERT_TRUE(run.failed());
+    EXPECT_EQ(run.error(), "Cannot write file \"/dev/full\": No space left on device");
+    EXPECT_EQ(refusal.opcode, Tftp::ERROR);
+    EXPECT_EQ(refusal.errorCode, 3); // disk full or allocation exceeded
+    EXPECT_EQ(refusal.errorText, run.error());
+}
+
 TEST_F(ClientTest, UploadResendsTheLastBlockUntilItsOwnAck)
 {
     const QByteArray file = pattern(700);
