@@ -533,8 +533,11 @@ void TMainfrm::OpenCorvaneFTP1Click()
 
 QCoro::Task<> TMainfrm::MyIPAddress1Click()
 {
-    const std::uint32_t address = co_await IpMisc::LocalAddress(*m_waiter);
-    Desktop::instance().notice(this, IpMisc::dottedAddress(address));
+    const Result<std::uint32_t> address = co_await IpMisc::LocalAddress(*m_waiter);
+    if (address)
+        Desktop::instance().notice(this, IpMisc::dottedAddress(*address.value));
+    else if (!address.error.isEmpty())
+        Desktop::instance().notice(this, "My IP address is not known. " + address.error);
 }
 
 QCoro::Task<> TMainfrm::MyHostName1Click()

@@ -462,6 +462,12 @@ private slots:
         QCOMPARE(desktop.boxes[1].text, QString("127.0.0.66"));
         main.WindowsIPConfiguration1Click();
         QVERIFY(desktop.boxes[2].text.contains("127.0.0.1"));
+
+        Resolver::setCurrent(std::make_shared<FakeResolver>()); // this machine's name no longer resolves
+        main.MyIPAddress1Click();
+        QTRY_COMPARE(desktop.boxes.size(), 4);
+        QVERIFY2(desktop.boxes[3].text.startsWith("My IP address is not known. The look-up of this machine's name"),
+                 qPrintable(desktop.boxes[3].text));
         Resolver::setCurrent(nullptr);
     }
 };
