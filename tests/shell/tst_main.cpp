@@ -396,11 +396,16 @@ private slots:
         QMdiSubWindow *fixed = main.showToolWindow(telnet);
         const QSize framed = fixed->size();
         const QRect area = main.workArea()->viewport()->rect();
+        // The first window, tiled above it, is brought to the front.
+        main.workArea()->setActiveSubWindow(main.workArea()->subWindowList(QMdiArea::CreationOrder).first());
         for (auto arrange : {&TMainfrm::TileWindows1Click, &TMainfrm::Cascade1Click}) {
             (main.*arrange)();
             QCOMPARE(fixed->size(), framed);
             QCOMPARE(telnet->size(), QSize(660, 420));
             QVERIFY(area.contains(fixed->geometry()));
+            // No window tiled beside it covers its title bar.
+            QWidget *atTitle = main.workArea()->viewport()->childAt(fixed->geometry().topLeft() + QPoint(fixed->width() / 2, 4));
+            QVERIFY(atTitle == fixed || fixed->isAncestorOf(atTitle));
         }
         main.TileWindows1Click();
         const QList<QRect> cells = MdiArranger::tile(area, 3, MdiArranger::TileMode::Horizontal);
