@@ -10,5 +10,6 @@ TESTS="tst_PollWaiter tst_SocketWaiter tst_UdpSocket tst_Session tst_IdTrivialFT
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_TSAN=ON >/dev/null
 # shellcheck disable=SC2086
 cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" --target $TESTS
-export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1 exitcode=66"
+symbolizer=$(command -v llvm-symbolizer-16 || command -v llvm-symbolizer || true)
+export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1 exitcode=66${symbolizer:+ external_symbolizer_path=$symbolizer}"
 cd "$BUILD_DIR" && ctest --output-on-failure -R "^($(echo $TESTS | tr ' ' '|'))\$"

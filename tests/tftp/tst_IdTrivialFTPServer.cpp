@@ -140,6 +140,8 @@ protected:
         // Short, so that the client's dally after each download is short too.
         m_client.setReceiveTimeout(250);
     }
+    // Stopped before the members its events write to are destroyed.
+    void TearDown() override { m_server.setActive(false); }
     // The server's threads read its settings: they change only while it is stopped.
     void restartWith(const std::function<void()> &configure)
     {
@@ -162,7 +164,8 @@ protected:
     QStringList status()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return m_status;
+        // A list of its own: a shared one would be let go here unlocked while the listener appends.
+        return QStringList(m_status.cbegin(), m_status.cend());
     }
 
     QTemporaryDir m_dir;
