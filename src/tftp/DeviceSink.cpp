@@ -37,12 +37,20 @@ bool DeviceSink::failed(const QString &error, std::uint16_t code)
     return false;
 }
 
+QFileDevice *DeviceSink::file() const
+{
+    auto *file = qobject_cast<QFileDevice *>(&m_device);
+    return file && file->handle() >= 0 ? file : nullptr;
+}
+
 bool DeviceSink::writeAll(const char *data, qint64 size)
 {
-    // A file is written straight to its descriptor: Qt's buffer would report a full disk only as a
-    // short write with "Unknown error", while write(2) gives the reason.
-    if (auto *file = qobject_cast<QFileDevice *>(&m_device); file && file->handle() >= 0)
-        return writeToFile(*file, data, size);
+    // A file gathers the blocks and writes them to its descriptor itself: Qt's buffer would report a
+    // full disk only as a short write with "Unknown error", while write(2) gives the reason.
+    if (QFileDevice *target = file()) {
+        m_fileBuffer.append(data, size);
+        return m_fileBuffer.size() < FILE_BUFFER || writeFileBuffer(*target);
+    }
     qint64 done = 0;
     while (done < size) {
         const qint64 wrote = m_device.write(data + done, size - done);
@@ -54,13 +62,13 @@ bool DeviceSink::writeAll(const char *data, qint64 size)
     return true;
 }
 
-bool DeviceSink::writeToFile(QFileDevice &file, const char *data, qint64 size)
+bool DeviceSink::writeFileBuffer(QFileDevice &file)
 {
     if (!file.flush()) // what was written through Qt before goes first
         return failed(cannotWrite(file, file.errorString()));
     qint64 done = 0;
-    while (done < size) {
-        const ssize_t wrote = ::write(file.handle(), data + done, size_t(size - done));
+    while (done < m_fileBuffer.size()) {
+        const ssize_t wrote = ::write(file.handle(), m_fileBuffer.constData() + done, size_t(m_fileBuffer.size() - done));
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote <= 0) {
@@ -72,7 +80,8 @@ bool DeviceSink::writeToFile(QFileDevice &file, const char *data, qint64 size)
         }
         done += wrote;
     }
-    m_written += size;
+    m_written += done;
+    m_fileBuffer.resize(0); // keeps its room for the next blocks
     return true;
 }
 
@@ -102,9 +111,11 @@ bool DeviceSink::finish()
         if (!writeAll(m_decoded.constData(), m_decoded.size()))
             return false;
     }
+    if (QFileDevice *target = file(); target && !writeFileBuffer(*target))
+        return false;
     // A buffered file reports a full disk only when its buffer goes out.
-    if (auto *file = qobject_cast<QFileDevice *>(&m_device); file && !file->flush())
-        return failed(cannotWrite(*file, file->errorString()));
+    if (auto *buffered = qobject_cast<QFileDevice *>(&m_device); buffered && !buffered->flush())
+        return failed(cannotWrite(*buffered, buffered->errorString()));
     QString error;
     if (m_finisher && !m_finisher(error)) {
         m_code = NotDefined;

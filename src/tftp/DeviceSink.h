@@ -36,13 +36,16 @@ public:
 
 private:
     bool writeAll(const char *data, qint64 size);
-    bool writeToFile(QFileDevice &file, const char *data, qint64 size);
+    QFileDevice *file() const; // the device as a file with a descriptor, else null
+    bool writeFileBuffer(QFileDevice &file);
     bool failed(const QString &error, std::uint16_t code = NotDefined);
 
     QIODevice &m_device;
     TIdTFTPMode m_mode;
     NetAsciiDecoder m_decoder;
     QByteArray m_decoded;
+    static constexpr qsizetype FILE_BUFFER = 64 * 1024;
+    QByteArray m_fileBuffer; // blocks not yet written to the file
     Opener m_opener;
     Finisher m_finisher;
     bool m_opened = false;

@@ -1,9 +1,7 @@
 #include "IdTrivialFTP.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
-#include <QThread>
 
 #include "DallyThread.h"
 #include "DeviceSink.h"
@@ -29,12 +27,6 @@ struct WorkGuard {
 };
 
 constexpr int DALLY_MS = 500;
-
-bool onUserInterfaceThread()
-{
-    const QCoreApplication *application = QCoreApplication::instance();
-    return application && QThread::currentThread() == application->thread();
-}
 
 } // namespace
 
@@ -102,9 +94,6 @@ void TIdTrivialFTP::run(std::unique_ptr<Tftp::Session> session, TWorkMode mode, 
     auto socket = std::make_unique<UdpSocket>();
     if (!socket->open())
         throw EIdTFTPException(socket->errorString());
-    // Waits on the user-interface thread never spin; only a worker thread's may.
-    if (!onUserInterfaceThread())
-        socket->setBusyPoll(Tftp::SessionRunner::BUSY_POLL_US);
     Tftp::SessionRunner::run(*session, *socket, &m_cancel, {}, Tftp::SessionRunner::Until::Dally);
     m_peer = session->peer();
     m_bufferSize = session->blockSize() + Tftp::HEADER_SIZE;

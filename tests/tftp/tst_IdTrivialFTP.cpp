@@ -203,6 +203,8 @@ TEST_F(ClientTest, AFullDiskIsSaidWithTheSystemsReasonToTheUserAndTheServer)
     ClientRun run([&] { m_client.Download("big.bin", full); });
     m_server.receiveRequest();
     m_server.send(dataPacket(1, pattern(512)));
+    ASSERT_EQ(m_server.receive().block, 1); // gathered, not yet written
+    m_server.send(dataPacket(2, "end")); // the last block: the file is written before its ACK
     const Packet refusal = m_server.receive();
     run.wait();
     ASSERT_TRUE(run.failed());
