@@ -45,9 +45,11 @@ QFileDevice *DeviceSink::file() const
 
 bool DeviceSink::writeAll(const char *data, qint64 size)
 {
-    // A file gathers the blocks and writes them to its descriptor itself: Qt's buffer would report a
-    // full disk only as a short write with "Unknown error", while write(2) gives the reason.
+    // A file is written to its descriptor here, small blocks gathered first: Qt's buffer would report
+    // a full disk only as a short write with "Unknown error", while write(2) gives the reason.
     if (QFileDevice *target = file()) {
+        if (size >= DIRECT_WRITE && m_fileBuffer.isEmpty())
+            return writeToFile(*target, data, size);
         m_fileBuffer.append(data, size);
         return m_fileBuffer.size() < FILE_BUFFER || writeFileBuffer(*target);
     }
@@ -64,11 +66,18 @@ bool DeviceSink::writeAll(const char *data, qint64 size)
 
 bool DeviceSink::writeFileBuffer(QFileDevice &file)
 {
+    const bool written = writeToFile(file, m_fileBuffer.constData(), m_fileBuffer.size());
+    m_fileBuffer.resize(0); // keeps its room for the next blocks
+    return written;
+}
+
+bool DeviceSink::writeToFile(QFileDevice &file, const char *data, qint64 size)
+{
     if (!file.flush()) // what was written through Qt before goes first
         return failed(cannotWrite(file, file.errorString()));
     qint64 done = 0;
-    while (done < m_fileBuffer.size()) {
-        const ssize_t wrote = ::write(file.handle(), m_fileBuffer.constData() + done, size_t(m_fileBuffer.size() - done));
+    while (done < size) {
+        const ssize_t wrote = ::write(file.handle(), data + done, size_t(size - done));
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote <= 0) {
@@ -81,7 +90,6 @@ bool DeviceSink::writeFileBuffer(QFileDevice &file)
         done += wrote;
     }
     m_written += done;
-    m_fileBuffer.resize(0); // keeps its room for the next blocks
     return true;
 }
 
@@ -111,7 +119,7 @@ bool DeviceSink::finish()
         if (!writeAll(m_decoded.constData(), m_decoded.size()))
             return false;
     }
-    if (QFileDevice *target = file(); target && !writeFileBuffer(*target))
+    if (QFileDevice *target = file(); target && !m_fileBuffer.isEmpty() && !writeFileBuffer(*target))
         return false;
     // A buffered file reports a full disk only when its buffer goes out.
     if (auto *buffered = qobject_cast<QFileDevice *>(&m_device); buffered && !buffered->flush())

@@ -38,13 +38,15 @@ private:
     bool writeAll(const char *data, qint64 size);
     QFileDevice *file() const; // the device as a file with a descriptor, else null
     bool writeFileBuffer(QFileDevice &file);
+    bool writeToFile(QFileDevice &file, const char *data, qint64 size);
     bool failed(const QString &error, std::uint16_t code = NotDefined);
 
     QIODevice &m_device;
     TIdTFTPMode m_mode;
     NetAsciiDecoder m_decoder;
     QByteArray m_decoded;
-    static constexpr qsizetype FILE_BUFFER = 64 * 1024;
+    static constexpr qsizetype FILE_BUFFER = 64 * 1024; // small blocks are gathered up to this
+    static constexpr qsizetype DIRECT_WRITE = 8 * 1024;  // blocks this large are written at once
     QByteArray m_fileBuffer; // blocks not yet written to the file
     Opener m_opener;
     Finisher m_finisher;
