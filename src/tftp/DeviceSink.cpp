@@ -10,14 +10,6 @@
 
 namespace Tftp {
 
-namespace {
-
-QString cannotWrite(const QFileDevice &file, const QString &reason)
-{
-    return QString("Cannot write file \"%1\": %2").arg(file.fileName(), reason);
-}
-
-} // namespace
 
 DeviceSink::DeviceSink(QIODevice &device, TIdTFTPMode mode)
     : m_device(device)
@@ -35,6 +27,11 @@ bool DeviceSink::failed(const QString &error, std::uint16_t code)
         m_error = error;
     }
     return false;
+}
+
+QString DeviceSink::cannotWrite(const QString &fileName, const QString &reason) const
+{
+    return QString("Cannot write file \"%1\": %2").arg(m_shownName.isEmpty() ? fileName : m_shownName, reason);
 }
 
 QFileDevice *DeviceSink::file() const
@@ -74,7 +71,7 @@ bool DeviceSink::writeFileBuffer(QFileDevice &file)
 bool DeviceSink::writeToFile(QFileDevice &file, const char *data, qint64 size)
 {
     if (!file.flush()) // what was written through Qt before goes first
-        return failed(cannotWrite(file, file.errorString()));
+        return failed(cannotWrite(file.fileName(), file.errorString()));
     qint64 done = 0;
     while (done < size) {
         const ssize_t wrote = ::write(file.handle(), data + done, size_t(size - done));
@@ -84,7 +81,7 @@ bool DeviceSink::writeToFile(QFileDevice &file, const char *data, qint64 size)
             const int error = wrote < 0 ? errno : ENOSPC;
             m_written += done;
             const bool full = error == ENOSPC || error == EDQUOT;
-            return failed(cannotWrite(file, QString::fromLocal8Bit(std::strerror(error))),
+            return failed(cannotWrite(file.fileName(), QString::fromLocal8Bit(std::strerror(error))),
                           full ? AllocationExceeded : NotDefined);
         }
         done += wrote;
@@ -123,7 +120,7 @@ bool DeviceSink::finish()
         return false;
     // A buffered file reports a full disk only when its buffer goes out.
     if (auto *buffered = qobject_cast<QFileDevice *>(&m_device); buffered && !buffered->flush())
-        return failed(cannotWrite(*buffered, buffered->errorString()));
+        return failed(cannotWrite(buffered->fileName(), buffered->errorString()));
     QString error;
     if (m_finisher && !m_finisher(error)) {
         m_code = NotDefined;

@@ -26,6 +26,8 @@ public:
 
     void setOpener(Opener opener) { m_opener = std::move(opener); }
     void setFinisher(Finisher finisher) { m_finisher = std::move(finisher); }
+    // The name its messages give the file (a file opened on a descriptor has none of its own).
+    void setShownName(const QString &name) { m_shownName = name; }
     // The server's rule: a failed write is "allocation exceeded" with the position reached.
     void setReportAsAllocationExceeded(bool on) { m_allocationExceeded = on; }
 
@@ -37,6 +39,7 @@ public:
 private:
     bool writeAll(const char *data, qint64 size);
     QFileDevice *file() const; // the device as a file with a descriptor, else null
+    QString cannotWrite(const QString &fileName, const QString &reason) const;
     bool writeFileBuffer(QFileDevice &file);
     bool writeToFile(QFileDevice &file, const char *data, qint64 size);
     bool failed(const QString &error, std::uint16_t code = NotDefined);
@@ -55,6 +58,7 @@ private:
     qint64 m_written = 0;
     std::uint16_t m_code = 0;
     QString m_error;
+    QString m_shownName;
 };
 
 } // namespace Tftp

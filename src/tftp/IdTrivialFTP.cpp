@@ -1,11 +1,11 @@
 #include "IdTrivialFTP.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "DallyThread.h"
 #include "DeviceSink.h"
 #include "DeviceSource.h"
+#include "IncomingFile.h"
 #include "Packet.h"
 #include "Receiver.h"
 #include "Sender.h"
@@ -142,20 +142,22 @@ void TIdTrivialFTP::Download(const QString &serverFile, const QString &localFile
 {
     const CancelClearer clearer {*this};
     // A deliberate change: the file is written beside the old one and renamed over it only once
-    // complete, so a failed download leaves an existing file as it was.
-    QSaveFile file(localFile);
+    // complete, so a failed download leaves an existing file as it was (as the server keeps its files).
+    std::unique_ptr<Tftp::IncomingFile> incoming;
+    QFile file;
     Tftp::DeviceSink sink(file, m_transferMode);
+    sink.setShownName(localFile);
     sink.setOpener([&](QString &error) {
-        if (file.open(QIODevice::WriteOnly))
+        incoming = Tftp::IncomingFile::createFor(localFile, error);
+        if (incoming && file.open(incoming->descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
             return true;
-        error = QString("Cannot create file \"%1\": %2").arg(localFile, file.errorString());
+        if (incoming)
+            error = QString("Cannot create file \"%1\": %2").arg(localFile, file.errorString());
         return false;
     });
     sink.setFinisher([&](QString &error) {
-        if (file.commit())
-            return true;
-        error = QString("Cannot write file \"%1\": %2").arg(localFile, file.errorString());
-        return false;
+        file.close();
+        return incoming->commit(error);
     });
     download(serverFile, sink);
 }

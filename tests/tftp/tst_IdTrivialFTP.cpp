@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "FakeResolver.h"
@@ -194,6 +195,25 @@ TEST_F(ClientTest, DownloadIntoAStreamFromItsPosition)
     ASSERT_FALSE(run.failed()) << run.error().toStdString();
     EXPECT_EQ(target, "head:tail");
     EXPECT_EQ(m_client.BufferSize(), 516);
+}
+
+TEST_F(ClientTest, ADownloadOverALinkReplacesTheFileItLeadsTo)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("store"));
+    QFile old(localPath("store/boot.bin"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    ASSERT_TRUE(QFile::link("store/boot.bin", localPath("boot.bin")));
+    ClientRun run([&] { m_client.Download("boot.bin", localPath("boot.bin")); });
+    m_server.receiveRequest();
+    m_server.send(dataPacket(1, "new"));
+    ASSERT_EQ(m_server.receive().block, 1);
+    run.wait();
+    ASSERT_FALSE(run.failed()) << run.error().toStdString();
+    EXPECT_TRUE(QFileInfo(localPath("boot.bin")).isSymLink());
+    EXPECT_EQ(readLocal("store/boot.bin"), "new");
+    EXPECT_EQ(QDir(localPath("store")).entryList(QDir::Files | QDir::Hidden), QStringList {"boot.bin"});
 }
 
 TEST_F(ClientTest, AFullDiskIsSaidWithTheSystemsReasonToTheUserAndTheServer)
