@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 TEST_BUILD_DIR ?= build-test
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test clean
+.PHONY: deps build run test tsan clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -21,5 +21,9 @@ test: deps
 	@cmake --build $(TEST_BUILD_DIR) -j $(JOBS)
 	@cd $(TEST_BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
+# The thread tests under ThreadSanitizer, in build-tsan.
+tsan: deps
+	@bash scripts/tsan-tests.sh
+
 clean:
-	@rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR)
+	@rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) build-tsan

@@ -51,6 +51,8 @@ void IniFile::refresh() const
         // be read also gives the defaults, but is never overwritten with them.
         if (!stamp.isEmpty())
             m_readError = lines.error;
+        else
+            m_readError = TextFile::brokenLink(m_path); // would read as empty, and a write would replace it
         return;
     }
     for (const QString &raw : *lines.value) {

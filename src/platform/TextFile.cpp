@@ -1,6 +1,7 @@
 #include "TextFile.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
@@ -95,8 +96,36 @@ Result<QStringList> readLines(const QString &path)
     return Result<QStringList>::success(splitLines(*text.value));
 }
 
-QString writeBytes(const QString &path, const QByteArray &bytes, int permissions)
+QString brokenLink(const QString &path)
 {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0 || !S_ISLNK(info.st_mode) || ::stat(name.constData(), &info) == 0)
+        return QString();
+    return QString("The file \"%1\" is a symbolic link that leads nowhere (%2).")
+        .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+Result<QString> writeTarget(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return Result<QString>::success(path);
+    char *resolved = ::realpath(name.constData(), nullptr);
+    if (!resolved)
+        return Result<QString>::failure(brokenLink(path) + " Nothing was written.");
+    const QString target = QFile::decodeName(resolved);
+    std::free(resolved);
+    return Result<QString>::success(target);
+}
+
+QString writeBytes(const QString &linkOrPath, const QByteArray &bytes, int permissions)
+{
+    const Result<QString> target = writeTarget(linkOrPath);
+    if (!target)
+        return target.error;
+    const QString path = *target.value;
     const QString failure = QString("Cannot write the file \"%1\": %2");
     QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
     // mkstemp creates the file with mode 0600, so nothing is readable before its mode is set.

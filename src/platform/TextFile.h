@@ -22,6 +22,13 @@ QStringList splitLines(const QString &text); // a final line end does not start 
 Result<QString> read(const QString &path);
 Result<QStringList> readLines(const QString &path);
 
+// Where a write of path lands: path itself, or the file a symbolic link at path leads to (through any
+// chain of links), so a linked settings file stays a link and its target is the one updated. A link
+// that leads nowhere (dangling, looping) is an error: nothing is written over it.
+Result<QString> writeTarget(const QString &path);
+// The message for a symbolic link at path that leads nowhere; empty for anything else.
+QString brokenLink(const QString &path);
+
 // permissions: 0 keeps the default (or the old file's), e.g. 0600 for files holding passwords.
 QString write(const QString &path, const QStringList &lines, LineEnd lineEnd = LineEnd::CrLf,
               int permissions = 0); // returns an error message, empty on success

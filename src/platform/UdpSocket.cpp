@@ -6,7 +6,6 @@
 
 #include <netinet/in.h>
 #include <poll.h>
-#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -130,51 +129,47 @@ UdpSocket::Take UdpSocket::take(QByteArray &datagram, UdpEndpoint &from)
 
 UdpSocket::Wait UdpSocket::receive(int timeoutMs, QByteArray &datagram, UdpEndpoint &from, const CancelEvent *cancel)
 {
-    using Clock = std::chrono::steady_clock;
     if (m_fd < 0) {
         m_error = "The UDP socket is not open";
         return Wait::Failed;
     }
     if (datagram.size() != RECEIVE_BUFFER)
         datagram.resize(RECEIVE_BUFFER);
-    const Clock::time_point started = Clock::now();
-    const auto budget = std::chrono::microseconds(m_busyPollUs);
-    bool spin = m_busyPollUs > 0 && m_answersQuick && timeoutMs != 0;
+    // A lock-step peer answers only after this call began: sleep in poll() first and take the datagram
+    // when it is there, two system calls for each one received (a look before the sleep would be a third).
+    bool sleepFirst = timeoutMs != 0;
     for (;;) {
+        if (sleepFirst) {
+            pollfd waits[2] = {{m_fd, POLLIN, 0}, {cancel ? cancel->descriptor() : -1, POLLIN, 0}};
+            const int ready = ::poll(waits, cancel ? 2 : 1, timeoutMs);
+            if (ready < 0 && errno == EINTR)
+                continue; // look again with the same limit; the callers keep their own deadlines
+            if (ready < 0) {
+                datagram.resize(0);
+                fail("Cannot wait for a UDP datagram");
+                return Wait::Failed;
+            }
+            if (ready == 0) {
+                datagram.resize(0);
+                return Wait::TimedOut;
+            }
+        }
         if (cancel && cancel->isCancelled()) {
             datagram.resize(0);
             return Wait::Cancelled;
         }
-        const Take taken = take(datagram, from);
-        if (taken == Take::Datagram) {
-            if (m_busyPollUs > 0)
-                m_answersQuick = Clock::now() - started <= budget;
+        switch (take(datagram, from)) {
+        case Take::Datagram:
             return Wait::Datagram;
-        }
-        if (taken == Take::Failed) {
+        case Take::Failed:
             datagram.resize(0);
             return Wait::Failed;
-        }
-        if (spin) {
-            if (Clock::now() - started < budget) {
-                // The peer we wait for may have been woken on this very processor (a loopback
-                // send wakes its receiver here): let it run instead of spinning past it.
-                ::sched_yield();
-                continue;
+        case Take::Nothing:
+            if (!sleepFirst) { // only a look was asked for
+                datagram.resize(0);
+                return Wait::TimedOut;
             }
-            spin = false;
+            break; // woken for an ICMP error or a datagram another reader took: sleep again
         }
-        pollfd waits[2] = {{m_fd, POLLIN, 0}, {cancel ? cancel->descriptor() : -1, POLLIN, 0}};
-        const int ready = ::poll(waits, cancel ? 2 : 1, timeoutMs);
-        if (ready == 0) {
-            datagram.resize(0);
-            return Wait::TimedOut;
-        }
-        if (ready < 0 && errno != EINTR) {
-            datagram.resize(0);
-            fail("Cannot wait for a UDP datagram");
-            return Wait::Failed;
-        }
-        // EINTR: look again with the same limit; the callers keep their own deadlines.
     }
 }

@@ -41,21 +41,11 @@ public:
 
     QString errorString() const { return m_error; }
 
-    // Before sleeping in poll(), keep looking for up to this many microseconds (0: never; at most
-    // MAX_BUSY_POLL_US). A lock-step protocol waits one round trip per packet; on loopback or a fast
-    // LAN the answer comes within microseconds, and the wake-up from poll() costs more than the round
-    // trip itself. It spins only while answers keep coming within the budget, so a slow peer costs no
-    // processor time. Never for a wait on the user-interface thread.
-    static constexpr int MAX_BUSY_POLL_US = 1000;
-    void setBusyPoll(int microseconds) { m_busyPollUs = microseconds < 0 ? 0 : qMin(microseconds, MAX_BUSY_POLL_US); }
-
 private:
     bool fail(const QString &what);
     enum class Take { Datagram, Nothing, Failed };
     Take take(QByteArray &datagram, UdpEndpoint &from);
 
     int m_fd = -1;
-    int m_busyPollUs = 0;
-    bool m_answersQuick = true; // the last answer came within the busy-poll budget
     QString m_error;
 };

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "SocketWaiter.h"
+#include "WsaError.h"
 
 namespace IpMisc {
 
@@ -23,6 +24,13 @@ QString hostName()
     if (::gethostname(buffer, 255) != 0 || buffer[0] == '\0')
         return QString();
     return QString::fromLocal8Bit(buffer);
+}
+
+// ": <words> (<number>)." for a Windows Sockets error number.
+QString reason(int error)
+{
+    const QString words = WsaError::describe(error);
+    return words.isEmpty() ? QString(" (error %1).").arg(error) : QString(": %1 (%2).").arg(words).arg(error);
 }
 
 } // namespace
@@ -55,15 +63,24 @@ QCoro::Task<QString> LocalHostName(SocketWaiter &waiter)
     co_return answer.name.isEmpty() ? name : answer.name;
 }
 
-QCoro::Task<std::uint32_t> LocalAddress(SocketWaiter &waiter)
+QCoro::Task<Result<std::uint32_t>> LocalAddress(SocketWaiter &waiter)
 {
+    using Answer = Result<std::uint32_t>;
     const QString name = hostName();
+    if (name.isEmpty())
+        co_return Answer::failure("This machine has no host name, so its IP address cannot be looked up.");
     HostLookup answer;
-    const WaitResult wait = name.isEmpty() ? WaitResult::ended(WaitOutcome::Failed)
-                                           : co_await waiter.lookUp(name, LOOK_UP_MS, &answer);
-    if (!wait.ok() || !answer.ok() || !answer.address)
-        co_return htonl(INADDR_LOOPBACK);
-    co_return htonl(answer.address->address());
+    const WaitResult wait = co_await waiter.lookUp(name, LOOK_UP_MS, &answer);
+    if (wait.outcome == WaitOutcome::Cancelled)
+        co_return Answer::failure(QString()); // no one waits for the answer any more
+    const QString failed = QString("The look-up of this machine's name \"%1\" failed").arg(name);
+    if (wait.outcome == WaitOutcome::TimedOut)
+        co_return Answer::failure(failed + QString(": no answer within %1 seconds.").arg(LOOK_UP_MS / 1000));
+    if (!wait.ok())
+        co_return Answer::failure(failed + reason(wait.error));
+    if (!answer.ok() || !answer.address)
+        co_return Answer::failure(failed + reason(answer.ok() ? int(WsaError::WSANO_DATA) : answer.error));
+    co_return Answer::success(htonl(answer.address->address()));
 }
 
 QString dottedAddress(std::uint32_t networkOrder)

@@ -65,7 +65,8 @@ QString ReplyText::take(const QByteArray &chunk)
 QString ReplyText::decodeLinePart(const QByteArray &bytes)
 {
     if (!m_lineLegacy) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        // Stateless: a decoder thrown away with a character half read would lose its bytes unseen.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         const QString text = utf8.decode(bytes);
         if (!utf8.hasError())
             return text;

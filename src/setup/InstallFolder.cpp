@@ -1,6 +1,12 @@
 #include "InstallFolder.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace Setup::InstallFolder {
@@ -30,19 +36,20 @@ QString check(const QString &folder)
     return QString();
 }
 
-QStringList create(const QString &folder)
+QString create(const QString &folder, QStringList *created)
 {
-    QStringList created;
     int from = 1;
     for (int slash = folder.indexOf('/', from); slash >= 0; slash = folder.indexOf('/', from)) {
         const QString level = folder.left(slash);
         from = slash + 1;
         if (level.isEmpty() || QFileInfo::exists(level))
             continue;
-        if (QDir().mkdir(level))
-            created << level;
+        if (::mkdir(QFile::encodeName(level).constData(), 0777) != 0)
+            return QString("The folder \"%1\" cannot be created: %2.")
+                .arg(level, QString::fromLocal8Bit(std::strerror(errno)));
+        *created << level;
     }
-    return created;
+    return QString();
 }
 
 } // namespace Setup::InstallFolder

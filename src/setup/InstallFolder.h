@@ -15,9 +15,9 @@ QString normalise(const QString &text);       // appends "/" when missing
 // An error message, empty when the folder text can be installed into.
 QString check(const QString &folder);
 
-// Creates every missing level of folder, outermost first; returns the levels it created.
-// Failures are not reported here: they show up as failed copies.
-QStringList create(const QString &folder);
+// Creates every missing level of folder, outermost first, adding each level it created to created.
+// Returns an error message with the system's reason when a level could not be made, empty on success.
+QString create(const QString &folder, QStringList *created);
 
 } // namespace InstallFolder
 

@@ -50,39 +50,71 @@ bool Installer::run(const Options &options)
     m_record.exeName = folder + "corvaneftp";
     m_record.uninstallString = folder + UNINSTALLER;
 
-    m_record.folders = InstallFolder::create(folder);
+    // A folder that cannot be made would fail every copy the same way: say it once and let the user choose.
+    if (const QString error = InstallFolder::create(folder, &m_record.folders); !error.isEmpty()) {
+        message(error);
+        for (auto level = m_record.folders.crbegin(); level != m_record.folders.crend(); ++level)
+            QDir().rmdir(*level); // nothing was copied: the empty levels made on the way go again
+        return false;
+    }
     if (QDir().mkdir(folder + "TEMP"))
         m_record.folders << folder + "TEMP";
 
     m_failed = !copyFiles({options.sourceFolder, folder, options.ftpHandler});
     // The ftp default names the program's menu entry: set it only when the copies and the entries are there.
+    std::optional<MimeApps::Change> handler;
     if (!m_failed && createGroup(folder, options.ftpHandler) && options.ftpHandler)
-        m_failed = !setFtpHandler();
+        handler = prepareFtpHandler();
     else if (!m_failed && options.ftpHandler)
         message("Corvane FTP Suite was not made the program for ftp links, because its menu entries could "
                 "not all be written.");
-
+    if (m_failed)
+        m_record.keepProgramOf(earlier);
     m_record.merge(earlier);
+    // The record, with the default it replaces, is written before the default itself, so that an
+    // install whose record cannot be written leaves the user's ftp handler as it was.
+    if (!saveRecord())
+        return true;
+    if (handler && !writeFtpHandler(*handler, earlier))
+        saveRecord();
+    return true;
+}
+
+bool Installer::saveRecord()
+{
     if (const QString error = m_record.save(m_paths.uninstallRecord()); !error.isEmpty()) {
-        message("The uninstall record could not be written. " + error);
+        message("The uninstall record could not be written, so the ftp default was left as it was. " + error);
         m_failed = true;
+        return false;
     }
     return true;
 }
 
-bool Installer::setFtpHandler()
+std::optional<MimeApps::Change> Installer::prepareFtpHandler()
 {
-    QString previous;
+    MimeApps::Change change;
     const QString error =
-        MimeApps(m_paths.mimeAppsList()).setDefault(MenuFiles::FTP_MIME_TYPE, MenuFiles::PROGRAM_ENTRY, &previous);
+        MimeApps(m_paths.mimeAppsList()).prepareDefault(MenuFiles::FTP_MIME_TYPE, MenuFiles::PROGRAM_ENTRY, &change);
     if (!error.isEmpty()) {
         message(error);
-        return false;
+        m_failed = true;
+        return std::nullopt;
     }
     m_record.mimeAppsFile = m_paths.mimeAppsList();
     m_record.mimeType = MenuFiles::FTP_MIME_TYPE;
-    m_record.previousDefault = previous;
-    return true;
+    m_record.previousDefault = change.previous;
+    return change;
+}
+
+bool Installer::writeFtpHandler(const MimeApps::Change &change, const UninstallRecord &earlier)
+{
+    const QString error = MimeApps::write(change);
+    if (error.isEmpty())
+        return true;
+    message(error);
+    m_failed = true;
+    m_record.keepFtpDefaultOf(earlier); // the default was not replaced: record what an earlier install did
+    return false;
 }
 
 bool Installer::copyFiles(const Options &options)

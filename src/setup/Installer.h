@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "MimeApps.h"
 #include "UninstallRecord.h"
 #include "XdgPaths.h"
 
@@ -32,9 +33,11 @@ public:
 
     std::function<void(int position, int maximum)> progress;
 
-    // False when it stopped before copying anything (a bad folder, a mimeapps.list that cannot be
-    // edited): the window stays open. The ftp default is set last, once the program and its menu
-    // entries are in place, so a failed install never leaves ftp links pointing at nothing. True when it ran to the end; failed() then tells the outcome.
+    // False when it stopped before copying anything (a bad folder, one that cannot be created, a
+    // mimeapps.list that cannot be edited): the window stays open. True when it ran to the end;
+    // failed() then tells the outcome. The ftp default is set last, once the program, its menu entries
+    // and the uninstall record naming the default it replaces are in place; a failed install keeps the
+    // earlier install's folder and program in the record.
     bool run(const Options &options);
     bool failed() const { return m_failed; }
     const UninstallRecord &record() const { return m_record; }
@@ -45,7 +48,9 @@ public:
 private:
     bool copyFiles(const Options &options);
     bool createGroup(const QString &installFolder, bool ftpHandler); // false unless every file was written
-    bool setFtpHandler();
+    std::optional<MimeApps::Change> prepareFtpHandler(); // recorded in m_record, not yet written
+    bool writeFtpHandler(const MimeApps::Change &change, const UninstallRecord &earlier);
+    bool saveRecord();
     bool writeGroupFile(const QString &path, const QByteArray &text);
     void message(const QString &text);
 

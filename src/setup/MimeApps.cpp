@@ -112,13 +112,28 @@ QString MimeApps::check() const
     return load(&path, &original);
 }
 
+QString MimeApps::prepareDefault(const QString &mimeType, const QString &desktopId, Change *change) const
+{
+    QByteArray original;
+    if (const QString error = load(&change->path, &original); !error.isEmpty())
+        return error;
+    change->text = withDefault(original, mimeType, desktopId, &change->previous);
+    return QString();
+}
+
+QString MimeApps::write(const Change &change)
+{
+    return TextFile::writeBytes(change.path, change.text);
+}
+
 QString MimeApps::setDefault(const QString &mimeType, const QString &desktopId, QString *previous)
 {
-    QString path;
-    QByteArray original;
-    if (const QString error = load(&path, &original); !error.isEmpty())
+    Change change;
+    if (const QString error = prepareDefault(mimeType, desktopId, &change); !error.isEmpty())
         return error;
-    return TextFile::writeBytes(path, withDefault(original, mimeType, desktopId, previous));
+    if (previous)
+        *previous = change.previous;
+    return write(change);
 }
 
 } // namespace Setup

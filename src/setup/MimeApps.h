@@ -15,7 +15,17 @@ public:
     // Whether the file can be edited (read, or created): an error message, empty when it can.
     QString check() const;
 
-    // Returns an error message, empty on success. previous receives the default it replaced (empty if none).
+    // A new default worked out but not yet written, so what it replaces can be recorded first.
+    struct Change {
+        QString path;     // the file rewritten (a link's target)
+        QByteArray text;  // its new bytes
+        QString previous; // the default it replaces, empty if none
+    };
+    // An error message, empty when change was filled in.
+    QString prepareDefault(const QString &mimeType, const QString &desktopId, Change *change) const;
+    static QString write(const Change &change); // an error message, empty on success
+
+    // Both steps at once. previous receives the default it replaced (empty if none).
     QString setDefault(const QString &mimeType, const QString &desktopId, QString *previous = nullptr);
 
     // The edit itself, on the file's bytes.

@@ -68,14 +68,28 @@ void UninstallRecord::merge(const UninstallRecord &earlier)
     folders = united(earlier.folders, folders);
     if (uninstallString.isEmpty())
         uninstallString = earlier.uninstallString;
-    if (mimeAppsFile.isEmpty()) { // this install left the ftp default alone
-        mimeAppsFile = earlier.mimeAppsFile;
-        mimeType = earlier.mimeType;
-        previousDefault = earlier.previousDefault;
-    } else if (previousDefault == MenuFiles::PROGRAM_ENTRY && !earlier.mimeAppsFile.isEmpty()) {
+    if (mimeAppsFile.isEmpty()) // this install left the ftp default alone
+        keepFtpDefaultOf(earlier);
+    else if (previousDefault == MenuFiles::PROGRAM_ENTRY && !earlier.mimeAppsFile.isEmpty()) {
         // Installed again over itself: the default worth restoring is the one the first install replaced.
         previousDefault = earlier.previousDefault;
     }
+}
+
+void UninstallRecord::keepProgramOf(const UninstallRecord &earlier)
+{
+    if (earlier.installFolder.isEmpty())
+        return;
+    installFolder = earlier.installFolder;
+    exeName = earlier.exeName;
+    uninstallString = earlier.uninstallString;
+}
+
+void UninstallRecord::keepFtpDefaultOf(const UninstallRecord &earlier)
+{
+    mimeAppsFile = earlier.mimeAppsFile;
+    mimeType = earlier.mimeType;
+    previousDefault = earlier.previousDefault;
 }
 
 QStringList UninstallRecord::lines() const

@@ -30,6 +30,10 @@ public:
     // another one, or with the ftp choice cleared) still lists everything installed so far and the
     // ftp default the first install replaced.
     void merge(const UninstallRecord &earlier);
+    // A failed install names the earlier, working one's folder, program and uninstaller (if there was one).
+    void keepProgramOf(const UninstallRecord &earlier);
+    // This install did not replace the ftp default: what to restore is what the earlier one recorded.
+    void keepFtpDefaultOf(const UninstallRecord &earlier);
 };
 
 } // namespace Setup

@@ -435,12 +435,18 @@ void TMainfrm::tile(MdiArranger::TileMode mode)
     }
     const QRect area = m_mdiArea->viewport()->rect();
     const QList<QRect> rects = MdiArranger::tile(area, windows.size(), mode);
+    QList<QMdiSubWindow *> fixed;
     for (int i = 0; i < windows.size(); ++i) {
         windows[i]->showNormal();
         // A fixed-size window keeps its size (and its frame) in its cell.
+        if (hasFixedSize(windows[i]))
+            fixed << windows[i];
         windows[i]->setGeometry(hasFixedSize(windows[i]) ? MdiArranger::keepSize(rects[i], windows[i]->size(), area)
                                                          : rects[i]);
     }
+    // One taller than its cell reaches into the cell above: on top, its title bar and close button show.
+    for (QMdiSubWindow *window : fixed)
+        window->raise();
 }
 
 void TMainfrm::TileWindows1Click()
@@ -528,8 +534,11 @@ void TMainfrm::OpenCorvaneFTP1Click()
 
 QCoro::Task<> TMainfrm::MyIPAddress1Click()
 {
-    const std::uint32_t address = co_await IpMisc::LocalAddress(*m_waiter);
-    Desktop::instance().notice(this, IpMisc::dottedAddress(address));
+    const Result<std::uint32_t> address = co_await IpMisc::LocalAddress(*m_waiter);
+    if (address)
+        Desktop::instance().notice(this, IpMisc::dottedAddress(*address.value));
+    else if (!address.error.isEmpty())
+        Desktop::instance().notice(this, "My IP address is not known. " + address.error);
 }
 
 QCoro::Task<> TMainfrm::MyHostName1Click()

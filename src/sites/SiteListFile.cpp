@@ -213,8 +213,12 @@ SiteListFile::ParseResult SiteListFile::parse(const QStringList &lines, Layout l
 SiteListFile::ReadResult SiteListFile::read()
 {
     ReadResult result;
-    if (!QFileInfo::exists(m_path))
-        return result; // no site saved yet
+    if (!QFileInfo::exists(m_path)) {
+        // No site saved yet, unless a link stands there that leads nowhere: say so (a save refuses it).
+        if (const QString broken = TextFile::brokenLink(m_path); !broken.isEmpty())
+            result.message = QString("The site list file \"%1\" cannot be read: %2").arg(m_path, broken);
+        return result;
+    }
     const Result<QByteArray> bytes = RegularFile::read(m_path);
     if (!bytes) {
         m_backupPending = true;

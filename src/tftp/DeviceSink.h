@@ -8,6 +8,7 @@
 #include "IdTrivialFTPBase.h"
 #include "NetAsciiDecoder.h"
 
+class QFileDevice;
 class QIODevice;
 
 namespace Tftp {
@@ -25,6 +26,8 @@ public:
 
     void setOpener(Opener opener) { m_opener = std::move(opener); }
     void setFinisher(Finisher finisher) { m_finisher = std::move(finisher); }
+    // The name its messages give the file (a file opened on a descriptor has none of its own).
+    void setShownName(const QString &name) { m_shownName = name; }
     // The server's rule: a failed write is "allocation exceeded" with the position reached.
     void setReportAsAllocationExceeded(bool on) { m_allocationExceeded = on; }
 
@@ -35,12 +38,19 @@ public:
 
 private:
     bool writeAll(const char *data, qint64 size);
-    bool failed(const QString &error);
+    QFileDevice *file() const; // the device as a file with a descriptor, else null
+    QString cannotWrite(const QString &fileName, const QString &reason) const;
+    bool writeFileBuffer(QFileDevice &file);
+    bool writeToFile(QFileDevice &file, const char *data, qint64 size);
+    bool failed(const QString &error, std::uint16_t code = NotDefined);
 
     QIODevice &m_device;
     TIdTFTPMode m_mode;
     NetAsciiDecoder m_decoder;
     QByteArray m_decoded;
+    static constexpr qsizetype FILE_BUFFER = 64 * 1024; // small blocks are gathered up to this
+    static constexpr qsizetype DIRECT_WRITE = 8 * 1024;  // blocks this large are written at once
+    QByteArray m_fileBuffer; // blocks not yet written to the file
     Opener m_opener;
     Finisher m_finisher;
     bool m_opened = false;
@@ -48,6 +58,7 @@ private:
     qint64 m_written = 0;
     std::uint16_t m_code = 0;
     QString m_error;
+    QString m_shownName;
 };
 
 } // namespace Tftp

@@ -50,7 +50,6 @@ void TIdTFTPServerThread::Execute()
 
     bool success = false;
     UdpSocket socket;
-    socket.setBusyPoll(Tftp::SessionRunner::BUSY_POLL_US); // a transfer thread of its own
     if (socket.open(m_owner.bindAddress()))
         success = transfer(socket, device, file);
     finishData(file);

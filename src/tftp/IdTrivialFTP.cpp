@@ -1,13 +1,11 @@
 #include "IdTrivialFTP.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
-#include <QThread>
 
 #include "DallyThread.h"
 #include "DeviceSink.h"
 #include "DeviceSource.h"
+#include "IncomingFile.h"
 #include "Packet.h"
 #include "Receiver.h"
 #include "Sender.h"
@@ -29,12 +27,6 @@ struct WorkGuard {
 };
 
 constexpr int DALLY_MS = 500;
-
-bool onUserInterfaceThread()
-{
-    const QCoreApplication *application = QCoreApplication::instance();
-    return application && QThread::currentThread() == application->thread();
-}
 
 } // namespace
 
@@ -102,9 +94,6 @@ void TIdTrivialFTP::run(std::unique_ptr<Tftp::Session> session, TWorkMode mode, 
     auto socket = std::make_unique<UdpSocket>();
     if (!socket->open())
         throw EIdTFTPException(socket->errorString());
-    // Waits on the user-interface thread never spin; only a worker thread's may.
-    if (!onUserInterfaceThread())
-        socket->setBusyPoll(Tftp::SessionRunner::BUSY_POLL_US);
     Tftp::SessionRunner::run(*session, *socket, &m_cancel, {}, Tftp::SessionRunner::Until::Dally);
     m_peer = session->peer();
     m_bufferSize = session->blockSize() + Tftp::HEADER_SIZE;
@@ -153,20 +142,22 @@ void TIdTrivialFTP::Download(const QString &serverFile, const QString &localFile
 {
     const CancelClearer clearer {*this};
     // A deliberate change: the file is written beside the old one and renamed over it only once
-    // complete, so a failed download leaves an existing file as it was.
-    QSaveFile file(localFile);
+    // complete, so a failed download leaves an existing file as it was (as the server keeps its files).
+    std::unique_ptr<Tftp::IncomingFile> incoming;
+    QFile file;
     Tftp::DeviceSink sink(file, m_transferMode);
+    sink.setShownName(localFile);
     sink.setOpener([&](QString &error) {
-        if (file.open(QIODevice::WriteOnly))
+        incoming = Tftp::IncomingFile::createFor(localFile, error);
+        if (incoming && file.open(incoming->descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
             return true;
-        error = QString("Cannot create file \"%1\": %2").arg(localFile, file.errorString());
+        if (incoming)
+            error = QString("Cannot create file \"%1\": %2").arg(localFile, file.errorString());
         return false;
     });
     sink.setFinisher([&](QString &error) {
-        if (file.commit())
-            return true;
-        error = QString("Cannot write file \"%1\": %2").arg(localFile, file.errorString());
-        return false;
+        file.close();
+        return incoming->commit(error);
     });
     download(serverFile, sink);
 }

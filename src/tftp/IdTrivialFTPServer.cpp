@@ -95,8 +95,8 @@ TIdTFTPMode TIdTrivialFTPServer::ParseModeText(const QString &text)
 void TIdTrivialFTPServer::status(const QString &text)
 {
     m_requestLogged = true;
-    if (OnStatus)
-        OnStatus(*this, text);
+    if (m_onStatus)
+        m_onStatus(*this, text);
 }
 
 void TIdTrivialFTPServer::HandleRequest(const QByteArray &datagram, const UdpEndpoint &from, UdpSocket &socket)
@@ -186,7 +186,7 @@ QByteArray TIdTrivialFTPServer::relativeAfterEvent(const QString &fileName, cons
 void TIdTrivialFTPServer::HandleReadRequest(const QString &path, const QString &requested, TIdTFTPMode mode,
                                             const TPeerInfo &peerInfo, int requestedBlockSize)
 {
-    const Access access = askAccess(OnReadFile, path, requested, peerInfo);
+    const Access access = askAccess(m_onReadFile, path, requested, peerInfo);
     int fd = -1;
     if (!access.stream) {
         try {
@@ -202,7 +202,7 @@ void TIdTrivialFTPServer::HandleReadRequest(const QString &path, const QString &
 void TIdTrivialFTPServer::HandleWriteRequest(const QString &path, const QString &requested, TIdTFTPMode mode,
                                              const TPeerInfo &peerInfo, int requestedBlockSize)
 {
-    const Access access = askAccess(OnWriteFile, path, requested, peerInfo);
+    const Access access = askAccess(m_onWriteFile, path, requested, peerInfo);
     std::unique_ptr<Tftp::IncomingFile> incoming;
     if (!access.stream) {
         try {
@@ -261,8 +261,8 @@ bool TIdTrivialFTPServer::transferActiveFor(const UdpEndpoint &peer) const
 
 void TIdTrivialFTPServer::ReportTransferComplete(bool success, const TPeerInfo &peerInfo, QIODevice *stream, bool writeOperation)
 {
-    if (OnTransferComplete)
-        OnTransferComplete(*this, success, peerInfo, stream, writeOperation);
+    if (m_onTransferComplete)
+        m_onTransferComplete(*this, success, peerInfo, stream, writeOperation);
     else
         delete stream;
 }

@@ -43,18 +43,26 @@ public:
     explicit TIdTrivialFTPServer(QObject *parent = nullptr);
     ~TIdTrivialFTPServer() override;
 
+    // The settings and events below are read by the listener and transfer threads: they are fixed
+    // while the server is active, and each setter refuses a change then (returns false).
     int DefaultPort() const { return m_defaultPort; } // 0: a port the system picks (tests)
-    void setDefaultPort(int port) { m_defaultPort = port; }
+    bool setDefaultPort(int port) { return change(m_defaultPort, port); }
     QString BindAddress() const { return m_bindAddress; } // dotted; "0.0.0.0" for every interface
-    void setBindAddress(const QString &address) { m_bindAddress = address; }
+    bool setBindAddress(const QString &address) { return change(m_bindAddress, address); }
     int BufferSize() const { return m_bufferSize; } // the largest request datagram taken in
-    void setBufferSize(int bytes) { m_bufferSize = bytes; }
-    QString BaseFolder() const;                   // may change while the server runs
-    void setBaseFolder(const QString &folder);
+    bool setBufferSize(int bytes) { return change(m_bufferSize, bytes); }
     int TransferTimeout() const { return m_transferTimeout; } // ms, one wait for a client
-    void setTransferTimeout(int ms) { m_transferTimeout = ms; }
+    bool setTransferTimeout(int ms) { return change(m_transferTimeout, ms); }
     int MaxTransfers() const { return m_maxTransfers; }
-    void setMaxTransfers(int count) { m_maxTransfers = count; }
+    bool setMaxTransfers(int count) { return change(m_maxTransfers, count); }
+    bool setOnReadFile(TAccessFileEvent event) { return change(m_onReadFile, std::move(event)); }
+    bool setOnWriteFile(TAccessFileEvent event) { return change(m_onWriteFile, std::move(event)); }
+    bool setOnStatus(TStatusEvent event) { return change(m_onStatus, std::move(event)); }
+    // Runs on the owner's thread only, so it may change at any time.
+    void setOnTransferComplete(TTransferCompleteEvent event) { m_onTransferComplete = std::move(event); }
+
+    QString BaseFolder() const; // may change while the server runs
+    void setBaseFolder(const QString &folder);
 
     bool Active() const { return m_listener.isListening(); }
     // False with errorString() when the port cannot be had or this kernel cannot serve safely.
@@ -62,11 +70,6 @@ public:
     QString errorString() const { return m_error; }
     std::uint16_t boundPort() const { return m_listener.localEndpoint().port; }
     int transferCount() const; // transfers still running
-
-    TAccessFileEvent OnReadFile;
-    TAccessFileEvent OnWriteFile;
-    TTransferCompleteEvent OnTransferComplete;
-    TStatusEvent OnStatus;
 
     // "octet" and "binary" are octet, "netascii" is netascii, without regard to case; anything else
     // throws EIdTFTPIllegalOperation.
@@ -92,6 +95,14 @@ private:
         bool freeStreamOnComplete = true;
     };
 
+    template <class T, class V>
+    bool change(T &setting, V &&value)
+    {
+        if (Active())
+            return false;
+        setting = std::forward<V>(value);
+        return true;
+    }
     void stop();
     void status(const QString &text);
     void takeRequest(const Tftp::Packet &packet, int size, const UdpEndpoint &from);
@@ -111,6 +122,10 @@ private:
     int m_bufferSize = 8192;
     int m_transferTimeout = 1500;
     int m_maxTransfers = 100;
+    TAccessFileEvent m_onReadFile;
+    TAccessFileEvent m_onWriteFile;
+    TStatusEvent m_onStatus;
+    TTransferCompleteEvent m_onTransferComplete;
     mutable std::mutex m_folderMutex;
     QString m_baseFolder;
     UdpListener m_listener;

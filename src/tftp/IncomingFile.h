@@ -1,15 +1,24 @@
 #pragma once
 
+#include <memory>
+
 #include <QByteArray>
 #include <QString>
 
 namespace Tftp {
 
-// A file a client is uploading: written to a temporary beside the target and renamed over it only
-// when the whole file has arrived, so a failed upload leaves the old file as it was.
-// Destroying it uncommitted removes the temporary.
+// A file being received (a client's upload to the server, a download to this machine): written to
+// a temporary beside the target and renamed over it only when the whole file has arrived, so a
+// failed transfer leaves the old file as it was. Destroying it uncommitted removes the temporary.
 class IncomingFile {
 public:
+    // The temporary for `name` in the open folder, with the mode of the regular file it will replace.
+    // It owns folderFd from then on; null, with errno set, when no temporary could be made.
+    static std::unique_ptr<IncomingFile> create(int folderFd, const QByteArray &name);
+    // The same for a local path, written through a symbolic link to its target; null with error set
+    // (naming `path`) when it cannot be made.
+    static std::unique_ptr<IncomingFile> createFor(const QString &path, QString &error);
+
     IncomingFile(int folderFd, QByteArray temporaryName, QByteArray targetName, int fd);
     ~IncomingFile();
     IncomingFile(const IncomingFile &) = delete;

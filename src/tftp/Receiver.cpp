@@ -56,18 +56,36 @@ void Receiver::received(const Packet &packet)
                     QString("Block %1 carries %2 bytes, more than the block size of %3").arg(packet.block).arg(size).arg(m_blockSize),
                     true);
     }
-    if (!m_sink->write(packet.payload.constData(), size))
-        return fail(m_sink->errorCode(), m_sink->errorString(), true);
+    if (!writePending()) // a driver that never called afterSending()
+        return;
+    const bool last = size < m_blockSize;
+    if (last) {
+        // Written and kept before its ACK: the sender's success must be real.
+        if (!m_sink->write(packet.payload.constData(), size) || !m_sink->finish())
+            return fail(m_sink->errorCode(), m_sink->errorString(), true);
+    } else {
+        m_pending.resize(0); // keeps its room
+        m_pending.append(packet.payload);
+        m_hasPending = true;
+    }
     m_anyData = true;
     m_lastBlock = packet.block;
     if (onBlock)
         onBlock(size);
-    const bool last = size < m_blockSize;
-    if (last && !m_sink->finish())
-        return fail(m_sink->errorCode(), m_sink->errorString(), true);
     transmit(Packet::ack(m_lastBlock));
     if (last)
         dally();
+}
+
+bool Receiver::writePending()
+{
+    if (!m_hasPending || !m_sink)
+        return true;
+    m_hasPending = false;
+    if (m_sink->write(m_pending.constData(), m_pending.size()))
+        return true;
+    fail(m_sink->errorCode(), m_sink->errorString(), true);
+    return false;
 }
 
 void Receiver::handleWhileDallying(const Packet &packet)

@@ -52,14 +52,18 @@ void Sender::acknowledged(std::uint16_t block)
 
 void Sender::sendNextBlock()
 {
-    m_buffer.resize(m_blockSize);
-    const qint64 size = m_source.read(m_buffer.data(), m_blockSize);
+    // Read straight into the packet behind its header: a 64 KiB block is not copied once more.
+    const auto block = std::uint16_t(m_block + 1);
+    QByteArray packet = Packet::data(block, nullptr, 0);
+    packet.resize(HEADER_SIZE + m_blockSize);
+    const qint64 size = m_source.read(packet.data() + HEADER_SIZE, m_blockSize);
     if (size < 0)
         return fail(NotDefined, m_source.errorString(), true);
+    packet.resize(HEADER_SIZE + int(size));
     m_started = true;
-    m_block = std::uint16_t(m_block + 1);
+    m_block = block;
     m_last = size < m_blockSize;
-    transmit(Packet::data(m_block, m_buffer.constData(), int(size)));
+    transmit(packet);
     if (onBlock)
         onBlock(size);
 }

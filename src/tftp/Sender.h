@@ -26,7 +26,6 @@ private:
     bool m_started = false; // the first DATA block has gone out
     bool m_last = false;    // the block in flight is the last one
     std::uint16_t m_block = 0;
-    QByteArray m_buffer;
 };
 
 } // namespace Tftp

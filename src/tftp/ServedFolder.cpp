@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <random>
 
 #include <fcntl.h>
 #include <linux/openat2.h>
@@ -167,23 +166,13 @@ std::unique_ptr<IncomingFile> ServedFolder::createIncoming(const QByteArray &rel
         ::close(folder);
         refuse(shownName);
     }
-    std::random_device random;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QByteArray temporary = '.' + name.left(200) + '.' + QByteArray::number(random(), 16) + ".part";
-        const int fd = ::openat(folder, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            if (exists && S_ISREG(existing.st_mode))
-                ::fchmod(fd, existing.st_mode & 07777);
-            return std::make_unique<IncomingFile>(folder, temporary, name, fd);
-        }
-        if (errno != EEXIST) {
-            const QString text = QString("Cannot create file \"%1\": %2").arg(shownName, systemError());
-            ::close(folder);
-            throw EIdTFTPAccessViolation(text);
-        }
-    }
+    std::unique_ptr<IncomingFile> incoming = IncomingFile::create(folder, name);
+    if (incoming)
+        return incoming;
+    const QString text = errno == EEXIST ? QString("Cannot create file \"%1\": no free temporary name").arg(shownName)
+                                         : QString("Cannot create file \"%1\": %2").arg(shownName, systemError());
     ::close(folder);
-    throw EIdTFTPAccessViolation(QString("Cannot create file \"%1\": no free temporary name").arg(shownName));
+    throw EIdTFTPAccessViolation(text);
 }
 
 } // namespace Tftp

@@ -57,6 +57,13 @@ public:
     void datagramReceived(const QByteArray &datagram, const UdpEndpoint &from);
     void timedOut();
     void cancel(const QString &reason); // ends with ERROR 0 to the peer
+    // Once what outgoing() held has gone: work that need not hold up the answer (a receiver writes
+    // the block it has just acknowledged while the peer sends the next). It may queue an ERROR.
+    void afterSending()
+    {
+        if (!finished())
+            workAfterSending();
+    }
     void abort(const QString &reason);  // ends telling no one (our own socket failed)
 
     std::vector<Outgoing> &outgoing() { return m_outgoing; }
@@ -83,6 +90,7 @@ protected:
     virtual void begin() = 0;
     virtual void handle(const Packet &packet) = 0;       // a packet from the peer, not an ERROR
     virtual void handleWhileDallying(const Packet &) {}  // the same after the last ACK
+    virtual void workAfterSending() {}
 
     bool isClient() const { return !m_settings.request.isEmpty(); }
     const Settings &settings() const { return m_settings; }

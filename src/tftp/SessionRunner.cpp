@@ -27,12 +27,17 @@ void SessionRunner::loop(Session &session, UdpSocket &socket, const CancelEvent 
     Clock::time_point deadline = Clock::now();
     QByteArray datagram;
     UdpEndpoint from;
-    for (;;) {
+    const auto sendOutgoing = [&] {
         for (const Outgoing &out : session.outgoing()) {
             if (!socket.sendTo(out.datagram, out.to, cancel) && out.to == session.peer())
                 session.abort(socket.errorString());
         }
         session.outgoing().clear();
+    };
+    for (;;) {
+        sendOutgoing();
+        session.afterSending();
+        sendOutgoing(); // an ERROR for a write that failed there
         if (afterStep)
             afterStep(session);
         if (session.finished() || (until == Until::Dally && session.state() == Session::State::Dallying))

@@ -17,12 +17,6 @@ public:
     using Watch = std::function<void(const Session &)>;
     enum class Until { End, Dally };
 
-    // For UdpSocket::setBusyPoll on a transfer's socket. One block per round trip: on loopback and
-    // fast networks the answer comes within this, and catching it without a sleep and a wake-up
-    // more than doubles the throughput (bench/tftp_throughput.sh). Only for waits off the
-    // user-interface thread: the callers set it.
-    static constexpr int BUSY_POLL_US = 200;
-
     // Starts the session and runs it until it ends, or, with Until::Dally, until the data exchange
     // is over and only the dally is left (resume() runs that part). `afterStep`, when given, sees
     // the session after every event.

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "IniFile.h"
@@ -205,4 +207,34 @@ TEST_F(IniFileTest, AFifoInTheFilesPlaceReadsAsDefaultsWithoutBlocking)
     EXPECT_EQ(ini.readInteger("A", "x", 7), 7);
     EXPECT_FALSE(ini.writeInteger("A", "x", 1));
     EXPECT_TRUE(ini.errorString().contains("not a regular file")) << ini.errorString().toStdString();
+}
+
+TEST_F(IniFileTest, ALinkedFileIsUpdatedThroughTheLinkInTheTargetsFolder)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("dotfiles"));
+    const QString target = dir.filePath("dotfiles/corvane.ini");
+    writeFile(target, "[A]\nx=1\n");
+    ASSERT_EQ(::symlink("middle.ini", QFile::encodeName(path()).constData()), 0); // a chain of two links
+    ASSERT_EQ(::symlink("dotfiles/corvane.ini", QFile::encodeName(dir.filePath("middle.ini")).constData()), 0);
+    IniFile ini(path());
+    EXPECT_EQ(ini.readInteger("A", "x", 7), 1);
+    ASSERT_TRUE(ini.writeInteger("A", "x", 2)) << ini.errorString().toStdString();
+    EXPECT_TRUE(QFileInfo(path()).isSymLink());
+    EXPECT_EQ(IniFile(target).readInteger("A", "x", 7), 2);
+    EXPECT_EQ(QDir(dir.filePath("dotfiles")).entryList(QDir::Files), QStringList({"corvane.ini"})); // no temporary left
+}
+
+TEST_F(IniFileTest, ALinkThatLeadsNowhereIsReportedAndNeverReplaced)
+{
+    const char *const targets[] = {"missing.ini", "corvane.ini"}; // dangling; looping onto itself
+    for (const char *target : targets) {
+        QFile::remove(path());
+        ASSERT_EQ(::symlink(target, QFile::encodeName(path()).constData()), 0);
+        IniFile ini(path());
+        EXPECT_EQ(ini.readInteger("A", "x", 7), 7) << target;
+        EXPECT_FALSE(ini.writeInteger("A", "x", 1)) << target;
+        EXPECT_TRUE(ini.errorString().contains("symbolic link that leads nowhere")) << ini.errorString().toStdString();
+        EXPECT_TRUE(QFileInfo(path()).isSymLink()) << target;
+        EXPECT_FALSE(QFile::exists(dir.filePath("missing.ini")));
+    }
 }

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
-
-#include <QThread>
 
 #include "PollWaiter.h"
 #include "SocketPair.h"
@@ -13,20 +12,25 @@ TEST(PollWaiter, WaitsOnItsOwnThreadAndCancelsFromAnother)
     SocketPair pair = SocketPair::make();
     WaitResult read, closed, cancelled, timedOut;
     PollWaiter waiter;
+    // The worker says when it is about to wait without a time-out, and when it is about to wait for the
+    // close: a cancel or close that comes before the wait starts is seen by it all the same.
+    std::promise<void> waitingForCancel, waitingForClose;
     std::thread worker([&] {
         read = waiter.waitFor(pair.client, SocketEvent::Read, 5000);
         char buffer[16];
         TcpSocket::receive(pair.client, buffer, sizeof buffer);
         timedOut = waiter.waitFor(pair.client, SocketEvent::Read, 50);
         waiter.clearCancel();
+        waitingForCancel.set_value();
         cancelled = waiter.waitFor(pair.client, SocketEvent::Read, 0);
         waiter.clearCancel();
+        waitingForClose.set_value();
         closed = waiter.waitFor(pair.client, SocketEvent::Read | SocketEvent::Close, 5000);
     });
     TcpSocket::send(pair.server, "x", 1);
-    QThread::msleep(200); // the worker is now in the time-out wait, then in the wait without one
+    waitingForCancel.get_future().wait();
     waiter.cancel();
-    QThread::msleep(100);
+    waitingForClose.get_future().wait();
     TcpSocket::close(pair.server);
     worker.join();
     EXPECT_TRUE(read.is(SocketEvent::Read));

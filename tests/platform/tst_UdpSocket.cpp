@@ -71,18 +71,17 @@ TEST(UdpSocket, TimesOutAndCancels)
     EXPECT_EQ(socket.receive(0, datagram, from, &cancel), UdpSocket::Wait::TimedOut) << "reset makes it usable again";
 }
 
-TEST(UdpSocket, BusyPollStillWaitsAndTimesOut)
+TEST(UdpSocket, AReceiveWaitsForALateDatagramAndTimesOut)
 {
     UdpSocket a;
     UdpSocket b;
     ASSERT_TRUE(a.open(UdpEndpoint::LOOPBACK));
     ASSERT_TRUE(b.open(UdpEndpoint::LOOPBACK));
-    b.setBusyPoll(200);
     QByteArray datagram;
     UdpEndpoint from;
     EXPECT_EQ(b.receive(20, datagram, from), UdpSocket::Wait::TimedOut);
     std::thread late([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // long after the busy-poll budget
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         a.sendTo("late", loopback(b));
     });
     EXPECT_EQ(b.receive(2000, datagram, from), UdpSocket::Wait::Datagram);

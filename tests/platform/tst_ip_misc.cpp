@@ -5,6 +5,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QTimer>
+
 #include "FakeResolver.h"
 #include "SocketWaiter.h"
 #include "ip_misc.h"
@@ -31,13 +33,37 @@ TEST(IpMisc, LocalNameAndAddressComeFromTheResolver)
     Resolver::setCurrent(resolver);
     SocketWaiter waiter;
     EXPECT_EQ(QCoro::waitFor(IpMisc::LocalHostName(waiter)), QString::fromLocal8Bit(name));
-    EXPECT_EQ(IpMisc::dottedAddress(QCoro::waitFor(IpMisc::LocalAddress(waiter))), "127.0.0.66");
+    const Result<std::uint32_t> address = QCoro::waitFor(IpMisc::LocalAddress(waiter));
+    ASSERT_TRUE(address) << address.error.toStdString();
+    EXPECT_EQ(IpMisc::dottedAddress(*address.value), "127.0.0.66");
     EXPECT_GE(resolver->asked(), 2);
 
-    // A name the resolver does not know: the loopback address, never 0.0.0.0.
+    // A name the resolver does not know: the host name falls back to the loopback address, and the
+    // address says that the look-up failed (an address, even 127.0.0.1, would read as an answer).
     Resolver::setCurrent(std::make_shared<FakeResolver>());
     EXPECT_EQ(QCoro::waitFor(IpMisc::LocalHostName(waiter)), "127.0.0.1");
-    EXPECT_EQ(IpMisc::dottedAddress(QCoro::waitFor(IpMisc::LocalAddress(waiter))), "127.0.0.1");
+    const Result<std::uint32_t> unknown = QCoro::waitFor(IpMisc::LocalAddress(waiter));
+    EXPECT_FALSE(unknown);
+    EXPECT_TRUE(unknown.error.startsWith(QString("The look-up of this machine's name \"%1\" failed: ")
+                                             .arg(QString::fromLocal8Bit(name))))
+        << unknown.error.toStdString();
+    Resolver::setCurrent(nullptr);
+}
+
+TEST(IpMisc, ACancelledLookUpOfTheAddressGivesNoAnswerAtAll)
+{
+    char name[256] = {};
+    ASSERT_EQ(::gethostname(name, 255), 0);
+    auto resolver = std::make_shared<FakeResolver>();
+    resolver->names[QString::fromLocal8Bit(name)] = SocketAddress(0x7F000042, 0);
+    resolver->held = QString::fromLocal8Bit(name);
+    Resolver::setCurrent(resolver);
+    SocketWaiter waiter;
+    QTimer::singleShot(50, [&waiter] { waiter.cancel(); });
+    const Result<std::uint32_t> address = QCoro::waitFor(IpMisc::LocalAddress(waiter));
+    EXPECT_FALSE(address);
+    EXPECT_TRUE(address.error.isEmpty()) << address.error.toStdString();
+    resolver->release();
     Resolver::setCurrent(nullptr);
 }
 

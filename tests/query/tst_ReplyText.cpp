@@ -34,3 +34,23 @@ TEST(ReplyText, TextReadsAsSentWhateverTheChunks)
         EXPECT_EQ(text, c.text) << c.name << ": got " << text.toStdString();
     }
 }
+
+TEST(ReplyText, EverySplitOfTheReplyGivesTheSameText)
+{
+    const QByteArray replies[] = {"cr\xc3\xa9\xc3\xa9\x65 \xe2\x82\xac\r\n\xf0\x9f\x98\x80\n",
+                                  "caf\xe9 \xc3\xa9\r\nJos\xc3\xa9"};
+    for (const QByteArray &reply : replies) {
+        ReplyText whole;
+        const QString expected = whole.take(reply) + whole.finish();
+        for (int first = 1; first < reply.size(); ++first) {
+            for (int second = first; second < reply.size(); ++second) {
+                ReplyText split;
+                QString text = split.take(reply.left(first));
+                text += split.take(reply.mid(first, second - first));
+                text += split.take(reply.mid(second));
+                text += split.finish();
+                EXPECT_EQ(text, expected) << "split at " << first << " and " << second << ": got " << text.toStdString();
+            }
+        }
+    }
+}

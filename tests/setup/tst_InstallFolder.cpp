@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -28,8 +29,22 @@ TEST(InstallFolder, CreatesEveryMissingLevelOutermostFirst)
 {
     QTemporaryDir dir;
     const QString base = dir.path();
-    const QStringList created = IF::create(base + "/a/b/c/");
+    QStringList created;
+    EXPECT_EQ(IF::create(base + "/a/b/c/", &created), QString());
     EXPECT_EQ(created, QStringList({base + "/a", base + "/a/b", base + "/a/b/c"}));
     EXPECT_TRUE(QFileInfo(base + "/a/b/c").isDir());
-    EXPECT_TRUE(IF::create(base + "/a/b/c/").isEmpty());
+    created.clear();
+    EXPECT_EQ(IF::create(base + "/a/b/c/", &created), QString());
+    EXPECT_TRUE(created.isEmpty());
+}
+
+TEST(InstallFolder, ALevelThatCannotBeMadeIsNamedWithTheSystemsReason)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath("plain"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)); // a file where a folder should go refuses even root
+    QStringList created;
+    const QString error = IF::create(dir.path() + "/plain/x/y/", &created);
+    EXPECT_EQ(error, QString("The folder \"%1/plain/x\" cannot be created: Not a directory.").arg(dir.path()));
+    EXPECT_TRUE(created.isEmpty());
 }

@@ -231,6 +231,54 @@ TEST(Installer, ADestinationThatCannotBeWrittenIsAFailure)
     EXPECT_TRUE(run.messages[0].contains(fixture.target() + "setup")) << run.messages[0].toStdString();
 }
 
+TEST(Installer, ARecordThatCannotBeWrittenLeavesTheFtpHandlerAsItWas)
+{
+    SetupFixture fixture;
+    const QByteArray before = "[Default Applications]\nx-scheme-handler/ftp=filezilla.desktop\n";
+    QDir().mkpath(fixture.home() + "/.config");
+    {
+        QFile file(fixture.home() + "/.config/mimeapps.list");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    }
+    // A folder where the record goes: no rename can replace it, even as root.
+    ASSERT_TRUE(QDir().mkpath(fixture.paths().uninstallRecord()));
+    const Outcome run = install(fixture);
+    EXPECT_TRUE(run.failed);
+    ASSERT_FALSE(run.messages.isEmpty());
+    EXPECT_TRUE(run.messages.last().contains("uninstall record could not be written")) << run.messages.last().toStdString();
+    EXPECT_EQ(SetupFixture::read(fixture.home() + "/.config/mimeapps.list"), before);
+}
+
+TEST(Installer, AFailedInstallKeepsTheWorkingInstallsFolderAndProgramInTheRecord)
+{
+    SetupFixture fixture;
+    ASSERT_FALSE(install(fixture).failed);
+    const QString second = fixture.home() + "/other/corvaneftp/";
+    QDir().mkpath(second + "corvaneftp"); // the program cannot be copied there
+    const Outcome run = install(fixture, true, second);
+    ASSERT_TRUE(run.ended);
+    EXPECT_TRUE(run.failed);
+    const Setup::UninstallRecord record = Setup::UninstallRecord::load(fixture.paths().uninstallRecord());
+    EXPECT_EQ(record.installFolder, fixture.target());
+    EXPECT_EQ(record.exeName, fixture.target() + "corvaneftp");
+    EXPECT_EQ(record.uninstallString, fixture.target() + "cftpuninst");
+    EXPECT_TRUE(record.files.contains(second + "readme.txt")); // what it did write is still listed
+}
+
+TEST(Installer, AFolderThatCannotBeCreatedIsSaidOnceWithTheSystemsReason)
+{
+    SetupFixture fixture;
+    QFile blocker(fixture.home() + "/apps");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where a folder level should be: refused even to root
+    const Outcome run = install(fixture);
+    EXPECT_FALSE(run.ended); // the window stays open for another folder
+    ASSERT_EQ(run.messages.size(), 1) << run.messages.join("|").toStdString();
+    EXPECT_EQ(run.messages[0], "The folder \"" + fixture.home() + "/apps/tools\" cannot be created: Not a directory.");
+    EXPECT_TRUE(run.progress.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(fixture.paths().uninstallRecord()));
+}
+
 TEST(Installer, BadFolderOrUnreadableMimeAppsStopsBeforeCopying)
 {
     SetupFixture fixture;

@@ -396,11 +396,16 @@ private slots:
         QMdiSubWindow *fixed = main.showToolWindow(telnet);
         const QSize framed = fixed->size();
         const QRect area = main.workArea()->viewport()->rect();
+        // The first window, tiled above it, is brought to the front.
+        main.workArea()->setActiveSubWindow(main.workArea()->subWindowList(QMdiArea::CreationOrder).first());
         for (auto arrange : {&TMainfrm::TileWindows1Click, &TMainfrm::Cascade1Click}) {
             (main.*arrange)();
             QCOMPARE(fixed->size(), framed);
             QCOMPARE(telnet->size(), QSize(660, 420));
             QVERIFY(area.contains(fixed->geometry()));
+            // No window tiled beside it covers its title bar.
+            QWidget *atTitle = main.workArea()->viewport()->childAt(fixed->geometry().topLeft() + QPoint(fixed->width() / 2, 4));
+            QVERIFY(atTitle == fixed || fixed->isAncestorOf(atTitle));
         }
         main.TileWindows1Click();
         const QList<QRect> cells = MdiArranger::tile(area, 3, MdiArranger::TileMode::Horizontal);
@@ -462,6 +467,12 @@ private slots:
         QCOMPARE(desktop.boxes[1].text, QString("127.0.0.66"));
         main.WindowsIPConfiguration1Click();
         QVERIFY(desktop.boxes[2].text.contains("127.0.0.1"));
+
+        Resolver::setCurrent(std::make_shared<FakeResolver>()); // this machine's name no longer resolves
+        main.MyIPAddress1Click();
+        QTRY_COMPARE(desktop.boxes.size(), 4);
+        QVERIFY2(desktop.boxes[3].text.startsWith("My IP address is not known. The look-up of this machine's name"),
+                 qPrintable(desktop.boxes[3].text));
         Resolver::setCurrent(nullptr);
     }
 };

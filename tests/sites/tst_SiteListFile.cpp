@@ -386,3 +386,22 @@ TEST(SiteListFileInteger, IsStrictDecimalWithin32Bits)
             EXPECT_EQ(value, c.value) << c.text;
     }
 }
+
+TEST_F(SiteListFileTest, ALinkedSiteListStaysALinkAndALinkToNothingIsReported)
+{
+    writeBytes(path("real.dat"), MIRRORS_FILE);
+    ASSERT_EQ(::symlink("real.dat", QFile::encodeName(path()).constData()), 0);
+    SiteListFile linked(path(), Layout::A);
+    ASSERT_EQ(linked.read().entries.size(), 2);
+    ASSERT_EQ(linked.write({}), QString());
+    EXPECT_TRUE(QFileInfo(path()).isSymLink());
+    EXPECT_EQ(fileBytes(path("real.dat")), QByteArray("0\r\n-----\r\n"));
+
+    ASSERT_TRUE(QFile::remove(path("real.dat")));
+    SiteListFile dangling(path(), Layout::A);
+    const SiteListFile::ReadResult read = dangling.read();
+    EXPECT_TRUE(read.message.contains("symbolic link that leads nowhere")) << read.message.toStdString();
+    EXPECT_FALSE(dangling.write(mirrors()).isEmpty());
+    EXPECT_TRUE(QFileInfo(path()).isSymLink());
+    EXPECT_FALSE(QFile::exists(path("real.dat")));
+}

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "FakeResolver.h"
@@ -194,6 +195,43 @@ TEST_F(ClientTest, DownloadIntoAStreamFromItsPosition)
     ASSERT_FALSE(run.failed()) << run.error().toStdString();
     EXPECT_EQ(target, "head:tail");
     EXPECT_EQ(m_client.BufferSize(), 516);
+}
+
+TEST_F(ClientTest, ADownloadOverALinkReplacesTheFileItLeadsTo)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("store"));
+    QFile old(localPath("store/boot.bin"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    ASSERT_TRUE(QFile::link("store/boot.bin", localPath("boot.bin")));
+    ClientRun run([&] { m_client.Download("boot.bin", localPath("boot.bin")); });
+    m_server.receiveRequest();
+    m_server.send(dataPacket(1, "new"));
+    ASSERT_EQ(m_server.receive().block, 1);
+    run.wait();
+    ASSERT_FALSE(run.failed()) << run.error().toStdString();
+    EXPECT_TRUE(QFileInfo(localPath("boot.bin")).isSymLink());
+    EXPECT_EQ(readLocal("store/boot.bin"), "new");
+    EXPECT_EQ(QDir(localPath("store")).entryList(QDir::Files | QDir::Hidden), QStringList {"boot.bin"});
+}
+
+TEST_F(ClientTest, AFullDiskIsSaidWithTheSystemsReasonToTheUserAndTheServer)
+{
+    QFile full("/dev/full"); // every write fails with ENOSPC
+    ASSERT_TRUE(full.open(QIODevice::WriteOnly));
+    ClientRun run([&] { m_client.Download("big.bin", full); });
+    m_server.receiveRequest();
+    m_server.send(dataPacket(1, pattern(512)));
+    ASSERT_EQ(m_server.receive().block, 1); // gathered, not yet written
+    m_server.send(dataPacket(2, "end")); // the last block: the file is written before its ACK
+    const Packet refusal = m_server.receive();
+    run.wait();
+    ASSERT_TRUE(run.failed());
+    EXPECT_EQ(run.error(), "Cannot write file \"/dev/full\": No space left on device");
+    EXPECT_EQ(refusal.opcode, Tftp::ERROR);
+    EXPECT_EQ(refusal.errorCode, 3); // disk full or allocation exceeded
+    EXPECT_EQ(refusal.errorText, run.error());
 }
 
 TEST_F(ClientTest, UploadResendsTheLastBlockUntilItsOwnAck)

@@ -127,18 +127,28 @@ protected:
         m_server.setDefaultPort(0);
         m_server.setBaseFolder(m_base);
         m_server.setTransferTimeout(200);
-        m_server.OnStatus = [this](TIdTrivialFTPServer &, const QString &text) {
+        m_server.setOnStatus([this](TIdTrivialFTPServer &, const QString &text) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_status << text;
-        };
-        m_server.OnTransferComplete = [this](TIdTrivialFTPServer &, bool success, const TPeerInfo &peer, QIODevice *stream, bool write) {
+        });
+        m_server.setOnTransferComplete([this](TIdTrivialFTPServer &, bool success, const TPeerInfo &peer, QIODevice *stream, bool write) {
             m_completions.push_back({success, peer, write, stream != nullptr, QThread::currentThread() == qApp->thread()});
-        };
+        });
         ASSERT_TRUE(m_server.setActive(true)) << m_server.errorString().toStdString();
         m_client.setHost("127.0.0.1");
         m_client.setPort(m_server.boundPort());
         // Short, so that the client's dally after each download is short too.
         m_client.setReceiveTimeout(250);
+    }
+    // Stopped before the members its events write to are destroyed.
+    void TearDown() override { m_server.setActive(false); }
+    // The server's threads read its settings: they change only while it is stopped.
+    void restartWith(const std::function<void()> &configure)
+    {
+        m_server.setActive(false);
+        configure();
+        ASSERT_TRUE(m_server.setActive(true)) << m_server.errorString().toStdString();
+        m_client.setPort(m_server.boundPort());
     }
     void writeServed(const QString &name, const QByteArray &data)
     {
@@ -154,7 +164,8 @@ protected:
     QStringList status()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return m_status;
+        // A list of its own: a shared one would be let go here unlocked while the listener appends.
+        return QStringList(m_status.cbegin(), m_status.cend());
     }
 
     QTemporaryDir m_dir;
@@ -387,10 +398,34 @@ TEST_F(ServerTest, RepeatedRequestDoesNotStartASecondTransfer)
     raw.send(Packet::error(0, "done"));
 }
 
+TEST_F(ServerTest, SettingsAndEventsAreFixedWhileItRuns)
+{
+    const auto noAccess = [](TIdTrivialFTPServer &, QString &, const TPeerInfo &, bool &grant, QIODevice *&, bool &) {
+        grant = false;
+    };
+    EXPECT_FALSE(m_server.setMaxTransfers(1));
+    EXPECT_FALSE(m_server.setTransferTimeout(1));
+    EXPECT_FALSE(m_server.setBufferSize(1));
+    EXPECT_FALSE(m_server.setDefaultPort(1));
+    EXPECT_FALSE(m_server.setBindAddress("0.0.0.0"));
+    EXPECT_FALSE(m_server.setOnReadFile(noAccess));
+    EXPECT_FALSE(m_server.setOnStatus(nullptr));
+    EXPECT_EQ(m_server.MaxTransfers(), 100);
+    writeServed("r.bin", "served");
+    QBuffer got;
+    got.open(QIODevice::WriteOnly);
+    m_client.Download("r.bin", got); // the refused handler never ran
+    EXPECT_EQ(got.data(), "served");
+
+    m_server.setActive(false);
+    EXPECT_TRUE(m_server.setMaxTransfers(1));
+    EXPECT_TRUE(m_server.setOnReadFile(noAccess));
+}
+
 TEST_F(ServerTest, TransfersAreCapped)
 {
     writeServed("r.bin", pattern(2000));
-    m_server.setMaxTransfers(2);
+    restartWith([this] { m_server.setMaxTransfers(2); });
     RawClient first(m_server.boundPort());
     RawClient second(m_server.boundPort());
     RawClient third(m_server.boundPort());
@@ -409,15 +444,17 @@ TEST_F(ServerTest, EventsMayDenyOrRenameAndSeeTheFullPath)
 {
     writeServed("real.txt", "real");
     QStringList seen;
-    m_server.OnReadFile = [&](TIdTrivialFTPServer &, QString &fileName, const TPeerInfo &peer, bool &grant, QIODevice *&, bool &) {
-        seen << fileName + " " + peer.PeerAddress;
-        if (fileName.endsWith("alias.txt"))
-            fileName = m_base + "real.txt";
-        grant = !fileName.endsWith("no.txt");
-    };
-    m_server.OnWriteFile = [&](TIdTrivialFTPServer &, QString &fileName, const TPeerInfo &, bool &, QIODevice *&, bool &) {
-        fileName = m_dir.filePath("outside.txt"); // a handler cannot move a file out of the folder
-    };
+    restartWith([&] {
+        m_server.setOnReadFile([&](TIdTrivialFTPServer &, QString &fileName, const TPeerInfo &peer, bool &grant, QIODevice *&, bool &) {
+            seen << fileName + " " + peer.PeerAddress;
+            if (fileName.endsWith("alias.txt"))
+                fileName = m_base + "real.txt";
+            grant = !fileName.endsWith("no.txt");
+        });
+        m_server.setOnWriteFile([&](TIdTrivialFTPServer &, QString &fileName, const TPeerInfo &, bool &, QIODevice *&, bool &) {
+            fileName = m_dir.filePath("outside.txt"); // a handler cannot move a file out of the folder
+        });
+    });
     QBuffer got;
     got.open(QIODevice::WriteOnly);
     m_client.Download("alias.txt", got);
@@ -467,7 +504,7 @@ TEST_F(ServerTest, CompletionIsPostedWithoutWaitingForTheOwner)
 TEST_F(ServerTest, StoppingEndsAndJoinsTheTransfers)
 {
     writeServed("r.bin", pattern(3000));
-    m_server.setTransferTimeout(10000);
+    restartWith([this] { m_server.setTransferTimeout(10000); });
     RawClient raw(m_server.boundPort());
     raw.request(Tftp::RRQ, "r.bin");
     ASSERT_EQ(raw.receive().block, 1);
@@ -528,7 +565,7 @@ TEST_F(ServerTest, DestroyedServerDropsItsPendingReports)
     server->setDefaultPort(0);
     server->setBaseFolder(m_base);
     bool reported = false;
-    server->OnTransferComplete = [&](TIdTrivialFTPServer &, bool, const TPeerInfo &, QIODevice *, bool) { reported = true; };
+    server->setOnTransferComplete([&](TIdTrivialFTPServer &, bool, const TPeerInfo &, QIODevice *, bool) { reported = true; });
     ASSERT_TRUE(server->setActive(true));
     TIdTrivialFTP client;
     client.setHost("127.0.0.1");

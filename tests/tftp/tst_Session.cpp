@@ -479,6 +479,28 @@ TEST(Receiver, SinkFailuresAreToldInsteadOfTheAck)
     EXPECT_FALSE(last.outcome().success);
 }
 
+TEST(Receiver, ABlockIsWrittenOnceItsAckHasGoneAndAFailedWriteEndsWithAnError)
+{
+    MemorySink sink;
+    Receiver receiver(serverSettings(), CLIENT, sink);
+    receiver.start();
+    sent(receiver);
+    receiver.datagramReceived(dataPacket(1, pattern(512)), CLIENT);
+    EXPECT_EQ(sent(receiver), QStringList {"ACK 1"});
+    EXPECT_EQ(sink.writes, 0) << "the ACK goes out first";
+    receiver.afterSending();
+    EXPECT_EQ(sink.writes, 1);
+    EXPECT_TRUE(sent(receiver).isEmpty());
+
+    sink.failWrites = true;
+    receiver.datagramReceived(dataPacket(2, pattern(512)), CLIENT);
+    EXPECT_EQ(sent(receiver), QStringList {"ACK 2"});
+    receiver.afterSending();
+    EXPECT_EQ(sent(receiver), QStringList {"ERROR 3 disk full"});
+    EXPECT_TRUE(receiver.finished());
+    EXPECT_FALSE(receiver.outcome().success);
+}
+
 TEST(Receiver, WrapWritesEveryBlockOnceInOrder)
 {
     const int blockSize = 8;

@@ -1,5 +1,6 @@
 #include "QtDesktop.h"
 
+#include "LongTextBox.h"
 #include "UrlOpener.h"
 
 #include <QApplication>
@@ -12,7 +13,10 @@ void QtDesktop::message(QWidget *parent, const QString &title, const QString &te
 {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
-    box.exec();
+    if (LongTextBox::overflows(box))
+        LongTextBox(parent, title, text).exec();
+    else
+        box.exec();
 }
 
 bool QtDesktop::question(QWidget *parent, const QString &title, const QString &text)

@@ -152,20 +152,15 @@ QWidget *TTFTPServerfrm::buildControlBar()
 void TTFTPServerfrm::connectServer()
 {
     // Read, write and status events come on the listener thread: they only hand their line over.
-    tftpserver->OnReadFile = [this](TIdTrivialFTPServer &, QString &fileName, const TPeerInfo &peer, bool &,
-                                    QIODevice *&, bool &) {
-        postLog(TftpServerText::sendingLine(fileName, peer));
-    };
-    tftpserver->OnWriteFile = [this](TIdTrivialFTPServer &, QString &fileName, const TPeerInfo &peer, bool &,
-                                     QIODevice *&, bool &) {
-        postLog(TftpServerText::gettingLine(fileName, peer));
-    };
-    tftpserver->OnStatus = [this](TIdTrivialFTPServer &, const QString &text) {
-        postLog(TftpServerText::statusLine(text));
-    };
-    tftpserver->OnTransferComplete = [this](TIdTrivialFTPServer &, bool success, const TPeerInfo &, QIODevice *, bool) {
+    tftpserver->setOnReadFile([this](TIdTrivialFTPServer &, QString &fileName, const TPeerInfo &peer, bool &,
+                                     QIODevice *&, bool &) { postLog(TftpServerText::sendingLine(fileName, peer)); });
+    tftpserver->setOnWriteFile([this](TIdTrivialFTPServer &, QString &fileName, const TPeerInfo &peer, bool &,
+                                      QIODevice *&, bool &) { postLog(TftpServerText::gettingLine(fileName, peer)); });
+    tftpserver->setOnStatus(
+        [this](TIdTrivialFTPServer &, const QString &text) { postLog(TftpServerText::statusLine(text)); });
+    tftpserver->setOnTransferComplete([this](TIdTrivialFTPServer &, bool success, const TPeerInfo &, QIODevice *, bool) {
         appendLog(TftpServerText::transferCompleteLine(success));
-    };
+    });
 }
 
 void TTFTPServerfrm::FormCreate()

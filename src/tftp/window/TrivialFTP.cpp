@@ -503,13 +503,23 @@ void TTrivialFTPfrm::TFTPClientWork(qint64 bytes)
 
 void TTrivialFTPfrm::TFTPClientWorkEnd(const Tftp::BackgroundClient::Outcome &outcome)
 {
-    setStatus("Transaction Completed");
+    setStatus(endStatus(outcome));
     HabilitarBotons();
     if (outcome.success && outcome.download)
         MostrarFitxers(localFolder());
     else if (!outcome.success && !outcome.cancelled && !m_transfer->closing())
         Desktop::instance().message(this, Desktop::applicationTitle(), outcome.error);
     m_transfer.reset(); // last: a close that came meanwhile completes now
+}
+
+// Only a transfer that went through reads as completed; a failure says which way and why.
+QString TTrivialFTPfrm::endStatus(const Tftp::BackgroundClient::Outcome &outcome)
+{
+    if (outcome.success)
+        return "Transaction Completed";
+    if (outcome.cancelled)
+        return "Transaction Cancelled";
+    return QString(outcome.download ? "Get failed: %1" : "Put failed: %1").arg(outcome.error);
 }
 
 void TTrivialFTPfrm::cancelWaits()

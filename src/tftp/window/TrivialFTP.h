@@ -77,6 +77,7 @@ private:
     void TFTPClientWork(qint64 bytes);
     void TFTPClientWorkEnd(const Tftp::BackgroundClient::Outcome &outcome);
     void setStatus(const QString &text);
+    static QString endStatus(const Tftp::BackgroundClient::Outcome &outcome);
 
     QTreeView *Tree = nullptr;
     FileListView *List = nullptr;

@@ -78,7 +78,8 @@ TEST(Fingerfrm, QuickQueryShowsTheReplyAndRemembersTheHost)
 {
     ScriptedDesktop desktop;
     ScriptedQueryPeer peer;
-    peer.send("Login: root    Name: root\r\nNo Pl").pause(40).send("an.\r\n");
+    // Split inside a line, and between two characters of "cr\u00e9\u00e9e".
+    peer.send("Login: root    Name: cr\xc3\xa9").pause(40).send("\xc3\xa9\x65\r\nNo Pl").pause(40).send("an.\r\n");
     const quint16 port = peer.start();
     TFingerfrm window;
     window.show();
@@ -90,7 +91,7 @@ TEST(Fingerfrm, QuickQueryShowsTheReplyAndRemembersTheHost)
     QCoro::waitFor(window.QuickSBClick());
 
     EXPECT_EQ(driver.shownHost, "") << "the quick dialog opens empty";
-    EXPECT_EQ(paneText(window), "Login: root    Name: root\nNo Plan.\n");
+    EXPECT_EQ(paneText(window), QString::fromUtf8("Login: root    Name: cr\xc3\xa9\xc3\xa9\x65\nNo Plan.\n"));
     EXPECT_EQ(peer.requests(), std::vector<QByteArray>{"root\r\n"});
     EXPECT_EQ(statusText(window), "Not Connected.");
     EXPECT_FALSE(window.isBusy());

@@ -326,7 +326,7 @@ private slots:
         QCOMPARE(server.receive().block, std::uint16_t(1));
         server.send(Packet::error(3, "Disk full"));
         QTRY_COMPARE(desktop.messages(), QStringList {"Disk full"});
-        QCOMPARE(status(*window), QString("Transaction Completed"));
+        QCOMPARE(status(*window), QString("Get failed: Disk full"));
         QCOMPARE(readFile(m_local.filePath("keep.bin")), QByteArray("precious"));
         QVERIFY(enabled(*window, "GetSB"));
     }
