@@ -293,8 +293,10 @@ QCoro::Task<bool> FtpEngine::LlegirLinia(int socket, QByteArray &line)
             co_return true;
         if (taken == FtpConnection::Line::TooLong) {
             // No reply runs to this length: whatever the server is sending, it is no reply.
-            log(QString("--The server sent a reply line longer than %1 bytes; the connection is closed--")
+            log(QString("--The server sent a reply line longer than %1 bytes, which no reply is: this program "
+                        "closed the connection--")
                     .arg(FtpConnection::MAX_LINE));
+            m_closedItself = socket;
             closePath(socket, 0);
             co_return false;
         }
@@ -443,14 +445,16 @@ QCoro::Task<bool> FtpEngine::fesSYST(int socket, QByteArray *text)
     co_return true;
 }
 
-QCoro::Task<bool> FtpEngine::fesPWD(int socket, QByteArray *folder)
+QCoro::Task<bool> FtpEngine::fesPWD(int socket, QByteArray *folder, FtpReply *reply)
 {
     folder->clear();
-    FtpReply reply;
-    const bool answered = co_await exchange(socket, "PWD", reply);
-    if (!answered || !reply.is('2'))
+    FtpReply answer;
+    const bool answered = co_await exchange(socket, "PWD", answer);
+    if (reply)
+        *reply = answer;
+    if (!answered || !answer.is('2'))
         co_return false;
-    *folder = quotedPath(reply.firstLine());
+    *folder = quotedPath(answer.firstLine());
     co_return true;
 }
 

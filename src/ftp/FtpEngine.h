@@ -53,6 +53,8 @@ public:
     void clearCancel();
     bool isCancelled() const;
     bool timedOut() const { return m_timedOut; } // the cancel under way came from a time-out
+    // The engine closed this connection itself (and logged why), rather than the server.
+    bool closedItself(int socket) const { return socket >= 0 && socket == m_closedItself; }
 
     // --- connection and waits ------------------------------------------------------------------
 
@@ -103,7 +105,8 @@ public:
     QCoro::Task<bool> fesSYST(int socket, QByteArray *text);
     // PWD: true on '2'; `folder` is the quoted path of a 257 reply ("" inside it is one quote), or
     // empty.
-    QCoro::Task<bool> fesPWD(int socket, QByteArray *folder);
+    // `reply` (when given) gets the server's answer, so that a 421 can end what is under way.
+    QCoro::Task<bool> fesPWD(int socket, QByteArray *folder, FtpReply *reply = nullptr);
     // QUIT, then closes the socket whatever happened. False when not sent or answered with two or
     // more characters not beginning with '2' (">Error Logging Out").
     QCoro::Task<bool> fesQUIT(int socket);
@@ -150,5 +153,6 @@ private:
     int m_sendMs = 120000;
     int m_receiveMs = 120000;
     bool m_timedOut = false;
+    int m_closedItself = -1; // the socket this engine dropped itself (a reply line past the limit)
     std::set<int> m_sockets; // opened here: closed with the engine
 };

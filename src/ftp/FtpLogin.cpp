@@ -58,7 +58,9 @@ FtpLogin::Outcome FtpLogin::fail(Outcome outcome, Status status, const QString &
 FtpLogin::Outcome FtpLogin::abandon(Outcome outcome)
 {
     QString line;
-    if (m_closedByServer)
+    if (m_engine.closedItself(m_socket))
+        line.clear(); // the engine has said why it closed
+    else if (m_closedByServer)
         line = "--The server closed the connection--";
     else if (m_engine.timedOut())
         line = "--CANCELED--";
@@ -117,7 +119,12 @@ QCoro::Task<FtpLogin::Outcome> FtpLogin::logIn(QString host, int port, QString u
 QCoro::Task<bool> FtpLogin::openLoginFolder(Outcome &outcome)
 {
     QByteArray folder;
-    co_await m_engine.fesPWD(outcome.socket, &folder);
+    FtpReply pwd;
+    co_await m_engine.fesPWD(outcome.socket, &folder, &pwd);
+    if (pwd.code() == 421) { // RFC 959: the server is closing the connection; nothing more is sent
+        outcome = fail(outcome, Status::Cancelled, "--The server closed the connection--");
+        co_return false;
+    }
     if (!interrupted()) {
         outcome.folder = ServerText::decode(folder);
         co_await m_engine.fesTYPE(outcome.socket, 'A'); // its refusal does not stop the session

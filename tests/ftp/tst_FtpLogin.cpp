@@ -178,6 +178,33 @@ TEST(FtpLogin, AServerThatClosesDuringPwdIsCancelledAndClosed)
     EXPECT_EQ(session.log.last(), "--The server closed the connection--");
 }
 
+// 421 is the server closing the connection (RFC 959): the login ends there, with nothing more sent.
+TEST(FtpLogin, A421ToPwdEndsTheLoginWithoutType)
+{
+    ScriptedFtpPeer peer;
+    peer.send("220 Ready\r\n").expect().send("230 In\r\n").expect().send("421 Too many users, closing\r\n");
+    Session session;
+    const FtpLogin::Outcome outcome = session.logIn(peer, "ana", "pw");
+    EXPECT_EQ(outcome.status, FtpLogin::Status::Cancelled);
+    EXPECT_EQ(outcome.socket, -1);
+    EXPECT_EQ(peer.received(), QStringList({"USER ana", "PWD"}));
+    EXPECT_EQ(session.log.last(), "--The server closed the connection--");
+}
+
+// A reply line past the limit makes this side close the connection: the log says so, and does not
+// blame the server for the close.
+TEST(FtpLogin, AnOverlongReplyIsClosedByThisSideAndSaysSo)
+{
+    ScriptedFtpPeer peer;
+    peer.send("220 Ready\r\n").expect().send("230 " + QByteArray(3 * 8192, 'x') + "\r\n");
+    Session session;
+    const FtpLogin::Outcome outcome = QCoro::waitFor(session.login.logIn("127.0.0.1", peer.start(), "ana", "pw"));
+    EXPECT_EQ(outcome.socket, -1);
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_TRUE(session.log.last().contains("this program closed the connection")) << session.log.last().toStdString();
+    EXPECT_FALSE(session.log.contains("--The server closed the connection--"));
+}
+
 // Asked in TYPE I (pyftpdlib refuses REST in TYPE A), then back to the session's TYPE A.
 TEST(FtpLogin, RestZeroTellsWhetherTheServerResumes)
 {
