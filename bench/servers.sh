@@ -5,6 +5,7 @@
 #   source "$(dirname "$0")/servers.sh"
 #   bench_work                                    # WORK: a fresh folder
 #   start_pyftpdlib PORT "$WORK/served" -w -u bench -P bench
+#   start_vsftpd VSFTPD_PORT 127.0.0.5 "$WORK/served" writable || echo "vsftpd: needs root"
 #   echo "$PORT"
 
 BENCH_PIDS=()
@@ -45,24 +46,33 @@ wait_listening() { # tcp|udp ADDRESS PORT
 
 # start_pyftpdlib VAR FOLDER [pyftpdlib options...]: on 127.0.0.1.
 start_pyftpdlib() {
-    local -n port_of=$1
-    local folder=$2
-    shift 2
-    port_of=$(free_port)
-    /usr/bin/python3 -m pyftpdlib -i 127.0.0.1 -p "$port_of" -d "$folder" "$@" >"$WORK/pyftpdlib.log" 2>&1 &
-    BENCH_PIDS+=($!)
-    wait_listening tcp 127.0.0.1 "$port_of" || { tail -5 "$WORK/pyftpdlib.log" >&2; return 1; }
+    start_pyftpdlib_at "$1" 127.0.0.1 "${@:2}"
 }
 
-# start_vsftpd VAR ADDRESS FOLDER [writable]: anonymous, active mode only, as tests/peers starts it.
-# Needs root (the served folder root-owned and not writable by others); returns 1 without it.
+# start_pyftpdlib_at VAR ADDRESS FOLDER [pyftpdlib options...]: on another loopback address.
+start_pyftpdlib_at() {
+    local -n port_of=$1
+    local address=$2 folder=$3 log
+    shift 3
+    port_of=$(free_port)
+    log="$WORK/pyftpdlib-$address-$port_of.log"
+    /usr/bin/python3 -m pyftpdlib -i "$address" -p "$port_of" -d "$folder" "$@" >"$log" 2>&1 &
+    BENCH_PIDS+=($!)
+    wait_listening tcp "$address" "$port_of" || { tail -5 "$log" >&2; return 1; }
+}
+
+# start_vsftpd VAR ADDRESS FOLDER [writable]: anonymous, active mode only, as tests/peers starts it;
+# writable lets anonymous users upload and make folders. Each instance has a configuration folder of
+# its own, so several may run at once. Needs root (the served folder root-owned and not writable by
+# others); returns 1 without it.
 start_vsftpd() {
     local -n port_of=$1
-    local address=$2 folder=$3 writable=${4:-}
+    local address=$2 folder=$3 writable=${4:-} config
     [ "$(id -u)" -eq 0 ] && [ -x /usr/sbin/vsftpd ] || return 1
     port_of=$(free_port)
-    mkdir -p "$WORK/vsftpd/empty"
-    cat >"$WORK/vsftpd/vsftpd.conf" <<EOF
+    config="$WORK/vsftpd-$address-$port_of"
+    mkdir -p "$config/empty"
+    cat >"$config/vsftpd.conf" <<EOF
 listen=YES
 listen_ipv6=NO
 listen_address=$address
@@ -78,21 +88,21 @@ connect_from_port_20=NO
 seccomp_sandbox=NO
 isolate=NO
 isolate_network=NO
-secure_chroot_dir=$WORK/vsftpd/empty
+secure_chroot_dir=$config/empty
 xferlog_enable=NO
 syslog_enable=NO
 dirmessage_enable=NO
 ftpd_banner=Corvane bench server
 EOF
     if [ -n "$writable" ]; then
-        printf '%s\n' write_enable=YES anon_upload_enable=YES anon_other_write_enable=YES anon_umask=022 \
-            >>"$WORK/vsftpd/vsftpd.conf"
+        printf '%s\n' write_enable=YES anon_upload_enable=YES anon_mkdir_write_enable=YES \
+            anon_other_write_enable=YES anon_umask=022 >>"$config/vsftpd.conf"
     else
-        echo write_enable=NO >>"$WORK/vsftpd/vsftpd.conf"
+        echo write_enable=NO >>"$config/vsftpd.conf"
     fi
-    /usr/sbin/vsftpd "$WORK/vsftpd/vsftpd.conf" >"$WORK/vsftpd.log" 2>&1 &
+    /usr/sbin/vsftpd "$config/vsftpd.conf" >"$config/vsftpd.log" 2>&1 &
     BENCH_PIDS+=($!)
-    wait_listening tcp "$address" "$port_of" || { tail -5 "$WORK/vsftpd.log" >&2; return 1; }
+    wait_listening tcp "$address" "$port_of" || { tail -5 "$config/vsftpd.log" >&2; return 1; }
 }
 
 # start_tftpd_hpa VAR PROGRAM FOLDER: needs root (it changes its root folder).
