@@ -14,11 +14,10 @@ FILES="${FILES:-100000}"
 RUNS="${RUNS:-3}"
 VSFTPD_ADDRESS=127.0.0.6
 
-cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" --parallel 4 --target corvane_ftp >/dev/null
+source "$ROOT/bench/servers.sh"
+bench_build corvane_ftp
 OURS="$BUILD_DIR/bin/corvane_ftp"
 
-source "$ROOT/bench/servers.sh"
 bench_work
 mkdir -p "$WORK/served" "$WORK/home"
 chmod 755 "$WORK/served"

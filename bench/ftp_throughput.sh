@@ -17,11 +17,10 @@ SIZE_MIB="${SIZE_MIB:-256}"
 BYTES=$((SIZE_MIB * 1024 * 1024))
 VSFTPD_ADDRESS=127.0.0.5
 
-cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" --target corvane_ftp >/dev/null
+source "$ROOT/bench/servers.sh"
+bench_build corvane_ftp
 OURS="$BUILD_DIR/bin/corvane_ftp"
 
-source "$ROOT/bench/servers.sh"
 bench_work
 
 # The served folder: root-owned and not writable by others (vsftpd insists), uploads go to up/.

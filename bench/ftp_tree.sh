@@ -20,11 +20,10 @@ FILE_KIB="${FILE_KIB:-4}"
 BIG_MIB="${BIG_MIB:-1024}"
 VSFTPD_ADDRESS=127.0.0.5
 
-cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" --target corvane_ftp >/dev/null
+source "$ROOT/bench/servers.sh"
+bench_build corvane_ftp
 OURS="$BUILD_DIR/bin/corvane_ftp"
 
-source "$ROOT/bench/servers.sh"
 bench_work
 
 # The tree: FOLDERS folders holding FILES files between them, and the big file at its top.

@@ -19,13 +19,11 @@ RUNS="${RUNS:-3}"
 FILES="${FILES:-10}"
 SIZE_MIB="${SIZE_MIB:-64}"
 
-cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" --parallel "${JOBS:-4}" --target corvane_ftp bench_multi_upload >/dev/null
+source "$ROOT/bench/servers.sh"
+bench_build corvane_ftp bench_multi_upload
 OURS="$BUILD_DIR/bin/corvane_ftp"
 DIALOG="$BUILD_DIR/bench/bench_multi_upload"
 [ -x "$DIALOG" ] || DIALOG="$(find "$BUILD_DIR" -name bench_multi_upload -type f -perm -u+x | head -1)"
-
-source "$ROOT/bench/servers.sh"
 bench_work
 
 mkdir -p "$WORK/local" "$WORK/home"

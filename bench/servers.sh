@@ -1,8 +1,10 @@
-# Sourced by the benchmarks: a work folder removed at exit, free ports, and the peers (pyftpdlib,
-# vsftpd, tftpd-hpa, atftpd, corvane_tftp) started on loopback and stopped at exit by their process
-# ids. Each start_* sets the port it chose in the variable named by its first argument.
+# Sourced by the benchmarks: the build of what they run, a work folder removed at exit, free ports,
+# and the peers (pyftpdlib, vsftpd, tftpd-hpa, atftpd, corvane_tftp) started on loopback and stopped
+# at exit by their process ids. Each start_* sets the port it chose in the variable named by its
+# first argument.
 #
-#   source "$(dirname "$0")/servers.sh"
+#   source "$ROOT/bench/servers.sh"
+#   bench_build corvane_ftp                       # into BUILD_DIR, from the tree at ROOT
 #   bench_work                                    # WORK: a fresh folder
 #   start_pyftpdlib PORT "$WORK/served" -w -u bench -P bench
 #   start_vsftpd VSFTPD_PORT 127.0.0.5 "$WORK/served" writable || echo "vsftpd: needs root"
@@ -10,6 +12,11 @@
 
 BENCH_PIDS=()
 WORK=""
+
+bench_build() { # TARGET...: RelWithDebInfo, at most JOBS (default 4) compilers at once
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$BUILD_DIR" --parallel "${JOBS:-4}" --target "$@" >/dev/null
+}
 
 bench_cleanup() {
     local pid

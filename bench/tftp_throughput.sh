@@ -17,8 +17,8 @@ RUNS="${RUNS:-3}"
 SIZE_MIB="${SIZE_MIB:-40}"
 BLOCK_SIZES="${BLOCK_SIZES:-512 1428 8192}"
 
-cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" --target corvane_tftp >/dev/null
+source "$ROOT/bench/servers.sh"
+bench_build corvane_tftp
 OURS="$BUILD_DIR/bin/corvane_tftp"
 
 TFTPD_HPA=""
@@ -37,7 +37,6 @@ for candidate in "$(command -v atftpd || true)" /usr/sbin/atftpd /opt/corvane-pe
     fi
 done
 
-source "$ROOT/bench/servers.sh"
 bench_work
 
 mkdir -p "$WORK/served" "$WORK/local"
