@@ -1,7 +1,7 @@
 # Sourced by the benchmarks: the build of what they run, a work folder removed at exit, free ports,
 # and the peers (pyftpdlib, vsftpd, tftpd-hpa, atftpd, corvane_tftp) started on loopback and stopped
-# at exit by their process ids. Each start_* sets the port it chose in the variable named by its
-# first argument.
+# at exit by their process ids; for the throughput benchmarks, checked copies timed and their
+# tables. Each start_* sets the port it chose in the variable named by its first argument.
 #
 #   source "$ROOT/bench/servers.sh"
 #   bench_build corvane_ftp                       # into BUILD_DIR, from the tree at ROOT
@@ -138,4 +138,45 @@ start_corvane_tftp() {
     "$2" serve "$port_of" "$3" &
     BENCH_PIDS+=($!)
     wait_listening udp 127.0.0.1 "$port_of"
+}
+
+# The throughput benchmarks: each copy of $WORK/source.bin timed and checked, and their tables.
+
+# checked_seconds STARTED ENDED OK COPY: ENDED - STARTED, or "fail" unless OK is 1 and COPY holds
+# the bytes of $WORK/source.bin; COPY is removed.
+checked_seconds() {
+    local ok=$3
+    cmp -s "$WORK/source.bin" "$4" || ok=0
+    rm -f "$4"
+    if [ "$ok" -eq 1 ]; then awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f\n", b - a }'; else echo fail; fi
+}
+
+# median_rate BYTES SECONDS...: the median run's MB/s (10^6 bytes a second), or "fail".
+median_rate() {
+    local bytes=$1 value middle
+    shift
+    for value in "$@"; do [ "$value" = fail ] && { echo fail; return; }; done
+    middle=$(printf '%s\n' "$@" | sort -g | sed -n "$((($# + 1) / 2))p")
+    awk -v bytes="$bytes" -v seconds="$middle" 'BEGIN { printf "%.1f", bytes / seconds / 1000000 }'
+}
+
+# rate_table TITLE BYTES CLIENT...: rows the clients, columns the SERVERS, each cell the median rate
+# of the seconds in TIMES[client/server]; "-" for a server that has no PORT.
+rate_table() {
+    local title=$1 bytes=$2 client server
+    shift 2
+    echo
+    echo "$title      (rows: client, columns: server)"
+    printf '%-12s' ""
+    for server in "${SERVERS[@]}"; do printf '%12s' "$server"; done
+    echo
+    for client in "$@"; do
+        printf '%-12s' "$client"
+        for server in "${SERVERS[@]}"; do
+            if [ -z "${PORT[$server]:-}" ]; then printf '%12s' "-"; continue; fi
+            # shellcheck disable=SC2086 # the times are words
+            printf '%12s' "$(median_rate "$bytes" ${TIMES[$client/$server]})"
+        done
+        echo
+    done
 }

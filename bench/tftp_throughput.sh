@@ -66,54 +66,31 @@ transfer() { # client direction port blocksize remote-name
     ours/put) "$OURS" put "$port" "$WORK/source.bin" "$remote" "$block" >"$WORK/out" 2>&1 || ok=0 ;;
     esac
     ended=$(date +%s.%N)
-    if [ "$direction" = get ]; then
-        cmp -s "$WORK/source.bin" "$local_file" || ok=0
-    else
-        cmp -s "$WORK/source.bin" "$WORK/served/$remote" || ok=0
-        rm -f "$WORK/served/$remote"
-    fi
-    if [ $ok -eq 1 ]; then awk -v a="$started" -v b="$ended" 'BEGIN { printf "%.4f\n", b - a }'; else echo fail; fi
-}
-
-median_rate() { # seconds...
-    local values=("$@")
-    for v in "${values[@]}"; do [ "$v" = fail ] && { echo fail; return; }; done
-    local middle
-    middle=$(printf '%s\n' "${values[@]}" | sort -g | sed -n "$(((${#values[@]} + 1) / 2))p")
-    awk -v bytes="$BYTES" -v seconds="$middle" 'BEGIN { printf "%.1f", bytes / seconds / 1000000 }'
+    if [ "$direction" = put ]; then local_file="$WORK/served/$remote"; fi
+    checked_seconds "$started" "$ended" "$ok" "$local_file"
 }
 
 echo "TFTP throughput on loopback, $SIZE_MIB MiB, median of $RUNS runs, MB/s (10^6 bytes a second)"
 echo "$(uname -sr), $(nproc) processors"
 for block in $BLOCK_SIZES; do
+    shown=()
+    for client in "${CLIENTS[@]}"; do
+        [ "$client" = tftp-hpa ] && [ "$block" != 512 ] && continue
+        shown+=("$client")
+    done
     for direction in get put; do
         # Round by round, every pairing once per round: a machine whose load changes meanwhile
         # shifts every cell alike, so the cells of one table compare.
         declare -A TIMES=()
         for run in $(seq 1 "$RUNS"); do
-            for client in "${CLIENTS[@]}"; do
-                [ "$client" = tftp-hpa ] && [ "$block" != 512 ] && continue
+            for client in "${shown[@]}"; do
                 for server in "${SERVERS[@]}"; do
                     [ -z "${PORT[$server]:-}" ] && continue
                     TIMES[$client/$server]+=" $(transfer "$client" "$direction" "${PORT[$server]}" "$block" "up-$client-$run.bin")"
                 done
             done
         done
-        echo
-        echo "blksize $block, $direction      (rows: client, columns: server)"
-        printf '%-10s' ""
-        for server in "${SERVERS[@]}"; do printf '%12s' "$server"; done
-        echo
-        for client in "${CLIENTS[@]}"; do
-            [ "$client" = tftp-hpa ] && [ "$block" != 512 ] && continue
-            printf '%-10s' "$client"
-            for server in "${SERVERS[@]}"; do
-                if [ -z "${PORT[$server]:-}" ]; then printf '%12s' "-"; continue; fi
-                # shellcheck disable=SC2086 # the times are words
-                printf '%12s' "$(median_rate ${TIMES[$client/$server]})"
-            done
-            echo
-        done
+        rate_table "blksize $block, $direction" "$BYTES" "${shown[@]}"
         unset TIMES
     done
 done
