@@ -6,7 +6,6 @@
 #
 #   bench/ftp_search.sh [BUILD_DIR]      (default: build; FOLDERS=1000 FILES=100000 RUNS=3)
 set -euo pipefail
-. "$(dirname "$0")/vsftpd_conf.sh"
 
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD_DIR="${1:-$ROOT/build}"
@@ -15,19 +14,13 @@ FILES="${FILES:-100000}"
 RUNS="${RUNS:-3}"
 VSFTPD_ADDRESS=127.0.0.6
 
-cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" --parallel 4 --target corvane_ftp >/dev/null
+source "$ROOT/bench/servers.sh"
+bench_build corvane_ftp
 OURS="$BUILD_DIR/bin/corvane_ftp"
 
-WORK="$(mktemp -d)"
-PIDS=()
-cleanup() {
-    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-mkdir -p "$WORK/served" "$WORK/home" "$WORK/empty"
-chmod 755 "$WORK" "$WORK/served"
+bench_work
+mkdir -p "$WORK/served" "$WORK/home"
+chmod 755 "$WORK/served"
 export CORVANE_HOME="$WORK/home"
 
 # Ten top folders, the rest spread below them; every folder gets its share of the files, and one
@@ -47,8 +40,6 @@ for i, p in enumerate(paths):
 PY
 EXPECTED=$(find "$WORK/served" -iname target.txt | wc -l)
 
-free_port() { /usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
-wait_port() { for _ in $(seq 100); do (exec 3<>"/dev/tcp/$1/$2") 2>/dev/null && return 0; sleep 0.1; done; return 1; }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
@@ -80,18 +71,10 @@ remote() { # name address port user password
 
 echo "tree: $FOLDERS folders, $FILES files, $EXPECTED hits; median of $RUNS runs"
 
-PORT=$(free_port)
-/usr/bin/python3 -m pyftpdlib -i 127.0.0.1 -p "$PORT" -d "$WORK/served" -u bench -P bench >/dev/null 2>&1 &
-PIDS+=($!)
-wait_port 127.0.0.1 "$PORT"
+start_pyftpdlib PORT "$WORK/served" -u bench -P bench
 remote pyftpdlib 127.0.0.1 "$PORT" bench bench
 
-if [ "$(id -u)" -eq 0 ] && [ -x /usr/sbin/vsftpd ]; then
-    PORT=$(free_port)
-    write_vsftpd_conf "$WORK/vsftpd.conf" $VSFTPD_ADDRESS "$PORT" "$WORK/served" "$WORK/empty"
-    /usr/sbin/vsftpd "$WORK/vsftpd.conf" >/dev/null 2>&1 &
-    PIDS+=($!)
-    wait_port "$VSFTPD_ADDRESS" "$PORT"
+if start_vsftpd PORT "$VSFTPD_ADDRESS" "$WORK/served"; then
     remote vsftpd "$VSFTPD_ADDRESS" "$PORT" anonymous bench
 else
     echo "vsftpd: - (needs root)"

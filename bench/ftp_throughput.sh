@@ -17,11 +17,10 @@ SIZE_MIB="${SIZE_MIB:-256}"
 BYTES=$((SIZE_MIB * 1024 * 1024))
 VSFTPD_ADDRESS=127.0.0.5
 
-cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" --target corvane_ftp >/dev/null
+source "$ROOT/bench/servers.sh"
+bench_build corvane_ftp
 OURS="$BUILD_DIR/bin/corvane_ftp"
 
-source "$ROOT/bench/servers.sh"
 bench_work
 
 # The served folder: root-owned and not writable by others (vsftpd insists), uploads go to up/.
@@ -69,21 +68,8 @@ transfer() { # client direction server run
                  open -u $user,$password -p $port $address; $command" >"$WORK/out" 2>&1 || ok=0 ;;
     esac
     ended=$(date +%s.%N)
-    if [ "$direction" = get ]; then
-        cmp -s "$WORK/source.bin" "$got" || ok=0
-    else
-        cmp -s "$WORK/source.bin" "$WORK/served/$remote" || ok=0
-        rm -f "$WORK/served/$remote"
-    fi
-    if [ $ok -eq 1 ]; then awk -v a="$started" -v b="$ended" 'BEGIN { printf "%.4f\n", b - a }'; else echo fail; fi
-}
-
-median_rate() { # seconds...
-    local values=("$@")
-    for v in "${values[@]}"; do [ "$v" = fail ] && { echo fail; return; }; done
-    local middle
-    middle=$(printf '%s\n' "${values[@]}" | sort -g | sed -n "$(((${#values[@]} + 1) / 2))p")
-    awk -v bytes="$BYTES" -v seconds="$middle" 'BEGIN { printf "%.1f", bytes / seconds / 1000000 }'
+    if [ "$direction" = put ]; then got="$WORK/served/$remote"; fi
+    checked_seconds "$started" "$ended" "$ok" "$got"
 }
 
 echo "FTP throughput on loopback, active mode, $SIZE_MIB MiB, median of $RUNS runs, MB/s (10^6 bytes a second)"
@@ -100,19 +86,6 @@ for direction in get put; do
             done
         done
     done
-    echo
-    echo "$direction      (rows: client, columns: server)"
-    printf '%-12s' ""
-    for server in "${SERVERS[@]}"; do printf '%12s' "$server"; done
-    echo
-    for client in "${CLIENTS[@]}"; do
-        printf '%-12s' "$client"
-        for server in "${SERVERS[@]}"; do
-            if [ -z "${PORT[$server]:-}" ]; then printf '%12s' "-"; continue; fi
-            # shellcheck disable=SC2086 # the times are words
-            printf '%12s' "$(median_rate ${TIMES[$client/$server]})"
-        done
-        echo
-    done
+    rate_table "$direction" "$BYTES" "${CLIENTS[@]}"
     unset TIMES
 done

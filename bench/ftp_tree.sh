@@ -20,8 +20,11 @@ FILE_KIB="${FILE_KIB:-4}"
 BIG_MIB="${BIG_MIB:-1024}"
 VSFTPD_ADDRESS=127.0.0.5
 
-# shellcheck source=bench/ftp_servers.sh
-. "$ROOT/bench/ftp_servers.sh"
+source "$ROOT/bench/servers.sh"
+bench_build corvane_ftp
+OURS="$BUILD_DIR/bin/corvane_ftp"
+
+bench_work
 
 # The tree: FOLDERS folders holding FILES files between them, and the big file at its top.
 make_tree() { # folder
@@ -50,19 +53,16 @@ for server in pyftpdlib vsftpd; do
     chmod 0755 "${SERVED[$server]}"
     chmod 0777 "${SERVED[$server]}/up"
 done
-PORT[pyftpdlib]=$(free_port)
+start_pyftpdlib "PORT[pyftpdlib]" "${SERVED[pyftpdlib]}" -w -u bench -P bench
 ADDRESS[pyftpdlib]=127.0.0.1
 USER[pyftpdlib]=bench
 PASSWORD[pyftpdlib]=bench
-start_pyftpdlib "${SERVED[pyftpdlib]}" "${PORT[pyftpdlib]}"
 
 SERVERS=(pyftpdlib)
-if have_vsftpd; then
-    PORT[vsftpd]=$(free_port)
+if start_vsftpd "PORT[vsftpd]" "$VSFTPD_ADDRESS" "${SERVED[vsftpd]}" writable; then
     ADDRESS[vsftpd]=$VSFTPD_ADDRESS
     USER[vsftpd]=anonymous
     PASSWORD[vsftpd]=bench
-    start_vsftpd "$VSFTPD_ADDRESS" "${PORT[vsftpd]}" "${SERVED[vsftpd]}"
     SERVERS+=(vsftpd)
 fi
 

@@ -19,14 +19,12 @@ RUNS="${RUNS:-3}"
 FILES="${FILES:-10}"
 SIZE_MIB="${SIZE_MIB:-64}"
 
-cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" --parallel "${JOBS:-4}" --target corvane_ftp bench_multi_upload >/dev/null
+source "$ROOT/bench/servers.sh"
+bench_build corvane_ftp bench_multi_upload
 OURS="$BUILD_DIR/bin/corvane_ftp"
 DIALOG="$BUILD_DIR/bench/bench_multi_upload"
 [ -x "$DIALOG" ] || DIALOG="$(find "$BUILD_DIR" -name bench_multi_upload -type f -perm -u+x | head -1)"
-
-# shellcheck source=loopback.sh
-. "$ROOT/bench/loopback.sh"
+bench_work
 
 mkdir -p "$WORK/local" "$WORK/home"
 LOCAL_FILES=()
@@ -44,22 +42,15 @@ for i in 0 1 2; do
     mkdir -p "$served/up"
     chmod 0755 "$served"
     chmod 0777 "$served/up"
-    port=$(free_port)
-    if [ "$i" -eq 2 ] && [ "$(id -u)" -eq 0 ] && [ -x /usr/sbin/vsftpd ]; then
-        mkdir -p "$WORK/vsftpd/empty"
-        vsftpd_conf "$address" "$port" "$served" "$WORK/vsftpd/empty" "Corvane bench server" >"$WORK/vsftpd/vsftpd.conf"
-        /usr/sbin/vsftpd "$WORK/vsftpd/vsftpd.conf" >"$WORK/vsftpd.log" 2>&1 &
+    SERVED[$i]="$served"
+    if [ "$i" -eq 2 ] && start_vsftpd port "$address" "$served" writable; then
         URLS[$i]="ftp://anonymous:bench@$address:$port"
         KINDS[$i]=vsftpd
     else
-        /usr/bin/python3 -m pyftpdlib -i "$address" -p "$port" -d "$served" -w -u bench -P bench \
-            >"$WORK/pyftpdlib$i.log" 2>&1 &
+        start_pyftpdlib_at port "$address" "$served" -w -u bench -P bench
         URLS[$i]="ftp://bench:bench@$address:$port"
         KINDS[$i]=pyftpdlib
     fi
-    PIDS+=($!)
-    SERVED[$i]="$served"
-    wait_listening "$address" "$port"
 done
 
 # A fresh folder on every server for one tool's run; its URLs.

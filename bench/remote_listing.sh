@@ -13,10 +13,8 @@ BUILD_DIR="${1:-$ROOT/build}"
 FILES="${FILES:-100000}"
 RUNS="${RUNS:-3}"
 
-cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" --target bench_remote_listing >/dev/null
-
 source "$ROOT/bench/servers.sh"
+bench_build bench_remote_listing
 bench_work
 mkdir -p "$WORK/served" "$WORK/home"
 chmod 755 "$WORK/served"

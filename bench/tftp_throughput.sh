@@ -23,8 +23,8 @@ CONCURRENT="${CONCURRENT:-10}"
 LOAD="${LOAD:-0}"
 SAMPLER="$ROOT/bench/cpu_sampler.py"
 
-cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" --target corvane_tftp >/dev/null
+source "$ROOT/bench/servers.sh"
+bench_build corvane_tftp
 OURS="$BUILD_DIR/bin/corvane_tftp"
 
 TFTPD_HPA=""
@@ -43,7 +43,6 @@ for candidate in "$(command -v atftpd || true)" /usr/sbin/atftpd /opt/corvane-pe
     fi
 done
 
-source "$ROOT/bench/servers.sh"
 bench_work
 
 mkdir -p "$WORK/served" "$WORK/local"
@@ -171,13 +170,17 @@ tables() { # heading mib-per-result
 echo "TFTP on loopback, $SIZE_MIB MiB, median of $RUNS runs, MB/s (10^6 bytes a second) and processor"
 echo "milliseconds per MiB (user + system); $LOAD busy loops beside it; $(uname -sr), $(nproc) processors"
 for block in $BLOCK_SIZES; do
+    shown=()
+    for client in "${CLIENTS[@]}"; do
+        [ "$client" = tftp-hpa ] && [ "$block" != 512 ] && continue
+        shown+=("$client")
+    done
     for direction in get put; do
         # Round by round, every pairing once per round: a machine whose load changes meanwhile
         # shifts every cell alike, so the cells of one table compare.
         declare -A TIMES=()
         for run in $(seq 1 "$RUNS"); do
-            for client in "${CLIENTS[@]}"; do
-                [ "$client" = tftp-hpa ] && [ "$block" != 512 ] && continue
+            for client in "${shown[@]}"; do
                 for server in "${SERVERS[@]}"; do
                     [ -z "${PORT[$server]:-}" ] && continue
                     TIMES[$client/$server]+=" $(transfer "$client" "$direction" "$server" "$block" "up-$client-$run.bin" | tr ' ' '_')"
