@@ -126,14 +126,4 @@ QString MimeApps::write(const Change &change)
     return TextFile::writeBytes(change.path, change.text);
 }
 
-QString MimeApps::setDefault(const QString &mimeType, const QString &desktopId, QString *previous)
-{
-    Change change;
-    if (const QString error = prepareDefault(mimeType, desktopId, &change); !error.isEmpty())
-        return error;
-    if (previous)
-        *previous = change.previous;
-    return write(change);
-}
-
 } // namespace Setup

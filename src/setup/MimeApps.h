@@ -25,9 +25,6 @@ public:
     QString prepareDefault(const QString &mimeType, const QString &desktopId, Change *change) const;
     static QString write(const Change &change); // an error message, empty on success
 
-    // Both steps at once. previous receives the default it replaced (empty if none).
-    QString setDefault(const QString &mimeType, const QString &desktopId, QString *previous = nullptr);
-
     // The edit itself, on the file's bytes.
     static QByteArray withDefault(const QByteArray &original, const QString &mimeType, const QString &desktopId,
                                   QString *previous = nullptr);

@@ -12,6 +12,14 @@ namespace {
 const char *MIME = "x-scheme-handler/ftp";
 const char *ID = "corvane-ftp-suite.desktop";
 
+// The installer's two steps: the change worked out, then written. An error message, or empty.
+QString setDefault(const QString &path)
+{
+    MimeApps::Change change;
+    const QString error = MimeApps(path).prepareDefault(MIME, ID, &change);
+    return error.isEmpty() ? MimeApps::write(change) : error;
+}
+
 struct Case {
     const char *name;
     const char *before;
@@ -72,7 +80,7 @@ TEST(MimeApps, CreatesTheFileAndItsFolder)
 {
     XdgSandbox sandbox;
     const QString path = sandbox.home() + "/.config/mimeapps.list";
-    ASSERT_EQ(MimeApps(path).setDefault(MIME, ID).toStdString(), "");
+    ASSERT_EQ(setDefault(path).toStdString(), "");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("[Default Applications]\nx-scheme-handler/ftp=corvane-ftp-suite.desktop\n"));
@@ -89,7 +97,7 @@ TEST(MimeApps, FollowsASymbolicLinkInsteadOfReplacingIt)
         file.write("[Default Applications]\ntext/html=f.desktop\n");
     }
     ASSERT_TRUE(QFile::link(target, link));
-    ASSERT_EQ(MimeApps(link).setDefault(MIME, ID).toStdString(), "");
+    ASSERT_EQ(setDefault(link).toStdString(), "");
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -101,7 +109,7 @@ TEST(MimeApps, AFileThatCannotBeReadIsLeftAlone)
     XdgSandbox sandbox;
     const QString path = sandbox.path() + "/mimeapps.list";
     ASSERT_TRUE(QDir().mkdir(path)); // readable by nobody as a file, even by root
-    const QString error = MimeApps(path).setDefault(MIME, ID);
+    const QString error = setDefault(path);
     EXPECT_TRUE(error.contains(path)) << error.toStdString();
     EXPECT_TRUE(QFileInfo(path).isDir());
 }
