@@ -12,23 +12,11 @@
 #include "FtpCopier.h"
 #include "FtpEngine.h"
 #include "FtpRemover.h"
+#include "TestFiles.h"
 
 namespace {
 
 using Outcome = FtpCopier::Outcome;
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 class LocalCopy : public ::testing::Test {
 protected:

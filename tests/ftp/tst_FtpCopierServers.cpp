@@ -18,24 +18,11 @@
 #include "FtpPeers.h"
 #include "FtpRemover.h"
 #include "ScriptedFtpPeer.h"
+#include "TestFiles.h"
 
 namespace {
 
 using Outcome = FtpCopier::Outcome;
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 // vsftpd's anonymous user writes as "ftp": every folder of its tree is open to it.
 void openToAll(const QString &folder)

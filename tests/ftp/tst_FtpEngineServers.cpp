@@ -17,18 +17,12 @@
 #include <QCoro/QCoroTask>
 
 #include "FtpEngine.h"
-#include "SocketWaiter.h"
 #include "FtpPeers.h"
+#include "SocketWaiter.h"
 #include "TcpSocket.h"
+#include "TestFiles.h"
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-}
 
 // LIST over an active data connection: PORT, LIST, accept, the data until the server closes, the
 // closing reply. Returns the listing, or nothing when a step failed.

@@ -13,6 +13,7 @@
 #include "FtpTransfer.h"
 #include "RestFile.h"
 #include "ScriptedFtpPeer.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -28,19 +29,6 @@ QByteArray pattern(int size)
     for (int i = 0; i < size; ++i)
         bytes[i] = char((i * 7 + i / 251) & 0xFF);
     return bytes;
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 // Greeting, then TYPE I accepted: the script of every case starts so.

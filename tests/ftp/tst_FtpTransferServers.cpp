@@ -18,6 +18,7 @@
 #include "FtpPeers.h"
 #include "FtpTransfer.h"
 #include "RestFile.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -33,19 +34,6 @@ QByteArray randomBytes(int size)
         bytes[i] = char(state >> 24);
     }
     return bytes;
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 enum class Server { Pyftpdlib, Vsftpd };

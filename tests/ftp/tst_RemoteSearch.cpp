@@ -14,6 +14,7 @@
 #include "FtpPeers.h"
 #include "RemoteSearch.h"
 #include "ScriptedFtpPeer.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -57,13 +58,6 @@ QStringList lines(const QList<QByteArray> &bytes)
     for (const QByteArray &line : bytes)
         text << QString::fromUtf8(line);
     return text;
-}
-
-void writeFile(const QString &path)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
 }
 
 // A tree with one big folder, so that its listing comes in many packets.

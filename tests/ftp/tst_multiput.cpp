@@ -13,6 +13,7 @@
 #include "FtpPeers.h"
 #include "SocketAddress.h"
 #include "TcpSocket.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -33,12 +34,6 @@ Outcome multiput(const QStringList &arguments, int interruptAfterMs = -1)
     EXPECT_TRUE(process.waitForFinished(30000));
     return Outcome{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                QString::fromLocal8Bit(process.readAllStandardError()).split('\n', Qt::SkipEmptyParts)};
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 class MultiPut : public ::testing::Test {

@@ -11,12 +11,13 @@
 #include <QTest>
 
 #include "FtpPeers.h"
+#include "nputthread.h"
 #include "ScriptedFtpPeer.h"
 #include "SocketAddress.h"
 #include "TcpSocket.h"
+#include "TestFiles.h"
 #include "UploadFiles.h"
 #include "UploadWorkers.h"
-#include "nputthread.h"
 
 namespace {
 
@@ -31,12 +32,6 @@ QByteArray randomBytes(int size, char seed)
         byte = char(state >> 24);
     }
     return bytes;
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 // What the registry reports, by serial.

@@ -10,25 +10,14 @@
 #include <QTimer>
 #include <QTreeView>
 
-#include "FTP.h"
 #include "FileListModel.h"
 #include "FileListView.h"
+#include "FTP.h"
 #include "ScriptedDesktop.h"
+#include "TestFiles.h"
 
 // What the FTP window tests that browse folders share: rows and nodes found by name, and a window
 // driven as its user does it (rows selected, double-clicked, Enter pressed, folders opened).
-
-inline bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-inline QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 inline int rowNamed(const FileListView *list, const QString &name)
 {

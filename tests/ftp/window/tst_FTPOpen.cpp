@@ -25,22 +25,11 @@
 #include "ProgramFolder.h"
 #include "QTestMain.h"
 #include "ScriptedDesktop.h"
+#include "TestFiles.h"
 
 namespace {
 
 using C = FtpCommand;
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 QString tempPath(const QString &name = QString())
 {

@@ -26,6 +26,7 @@
 #include "RestFile.h"
 #include "ScriptedDesktop.h"
 #include "smart.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -35,18 +36,6 @@ QByteArray pattern(int size)
     for (int i = 0; i < size; ++i)
         bytes[i] = char((i * 31 + i / 977) & 0xFF);
     return bytes;
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // Triggers a window action and waits until the window is idle again.
