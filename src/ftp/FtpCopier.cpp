@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "Background.h"
+#include "ConnectionsInUse.h"
 #include "FilesInUse.h"
 #include "FtpClipboard.h"
 #include "FtpEngine.h"
@@ -105,6 +106,12 @@ QCoro::Task<QList<Outcome>> FtpCopier::paste(FtpClipboard clipboard, FtpPlace de
             outcomes << Outcome::NotCompleted;
             continue;
         }
+        if (entry.socket >= 0 && ConnectionsInUse::usedByOther(entry.socket, &m_engine)) {
+            log("--" + entry.path + ": its connection is busy in another FTP window; not pasted");
+            outcomes << Outcome::NotCompleted;
+            continue;
+        }
+        const ConnectionsInUse::Claim held({entry.socket, destinationFolder.socket}, &m_engine);
         const Outcome outcome = clipboard.cut ? co_await move(entry, destinationFolder)
                                               : co_await copy(entry, destinationFolder);
         outcomes << outcome;

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "ConnectionsInUse.h"
 #include "EngineLog.h"
 #include "FtpClipboard.h"
 #include "FtpCopier.h"
@@ -225,6 +226,28 @@ TEST_F(CopyServers, ServerToServerBothWays)
     EXPECT_EQ(contents(m_a.file("back/tree/sub/f.bin")), QByteArray(300000, 'x'));
     EXPECT_FALSE(QFileInfo::exists(m_b.file("tree")));
     EXPECT_TRUE(QDir(m_home.filePath("TEMP")).isEmpty());
+}
+
+// copy.dat may name another window's connection: while that window works on it, the entry is not
+// pasted and nothing is sent on it; once it is free, the Paste goes through.
+TEST_F(CopyServers, AConnectionInAnotherWindowsUseIsNotPastedFrom)
+{
+    writeFile(m_a.file("busy.txt"), "b");
+    QDir().mkpath(localFile("in"));
+    FtpClipboard cut;
+    cut.cut = true;
+    cut.entries = {m_a.place("busy.txt")};
+    const int otherWindow = 0;
+    {
+        const ConnectionsInUse::Claim held({m_a.session.socket}, &otherWindow);
+        const int before = int(m_log.lines.size());
+        EXPECT_EQ(QCoro::waitFor(m_copier.paste(cut, local("in/"))), QList<Outcome>({Outcome::NotCompleted}));
+        EXPECT_TRUE(m_log.lines.mid(before).filter(QRegularExpression("^>")).isEmpty()) << m_log.lines.join('\n').toStdString();
+        EXPECT_EQ(contents(m_a.file("busy.txt")), "b");
+    }
+    EXPECT_EQ(QCoro::waitFor(m_copier.paste(cut, local("in/"))), QList<Outcome>({Outcome::Completed}));
+    EXPECT_EQ(contents(localFile("in/busy.txt")), "b");
+    EXPECT_FALSE(QFileInfo::exists(m_a.file("busy.txt")));
 }
 
 // A fixture tree on each server: a name with a blank, a sub-folder, an empty folder and a link whose

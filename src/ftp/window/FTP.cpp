@@ -1,5 +1,7 @@
 #include "FTP.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
@@ -20,6 +22,7 @@
 
 #include "Background.h"
 #include "CommandLine.h"
+#include "ConnectionsInUse.h"
 #include "Desktop.h"
 #include "FileListModel.h"
 #include "FileListView.h"
@@ -260,10 +263,24 @@ void TFTPfrm::HabilitarBotons()
 
 bool TFTPfrm::refuseWhileBusy()
 {
-    if (!m_busy.isBusy())
+    if (!m_busy.isBusy() && !connectionUsedElsewhere())
         return false;
     beeps();
     return true;
+}
+
+std::vector<int> TFTPfrm::ownConnections() const
+{
+    const QList<int> sockets = m_folders->connections();
+    return std::vector<int>(sockets.begin(), sockets.end());
+}
+
+// Another window's Paste is using one of this window's connections: nothing is sent on it meanwhile.
+bool TFTPfrm::connectionUsedElsewhere() const
+{
+    const std::vector<int> sockets = ownConnections();
+    return std::any_of(sockets.begin(), sockets.end(),
+                       [this](int socket) { return ConnectionsInUse::usedByOther(socket, m_engine.get()); });
 }
 
 // A pop-up item shows its command as it stands now.
@@ -568,7 +585,7 @@ QTimer *TFTPfrm::noopTimer(int socket) const
 // tries again. The cancel is left as it is: after an Abort nothing is sent until a command clears it.
 QCoro::Task<> TFTPfrm::fesNOOP(int socket)
 {
-    if (m_busy.isBusy())
+    if (m_busy.isBusy() || connectionUsedElsewhere())
         co_return;
     const std::optional<SocketAddress> peer = TcpSocket::peerAddress(socket);
     if (!peer)

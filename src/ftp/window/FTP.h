@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -169,7 +170,9 @@ private:
     void ListPopupmenuPopup(bool openedOnTree, const QPoint &globalPos);
     void FTPMenuPopup();
     void mirrorPopup(QMenu *popup);
-    bool refuseWhileBusy();
+    bool refuseWhileBusy(); // busy, or a connection of this window in another window's use: a beep
+    std::vector<int> ownConnections() const;
+    bool connectionUsedElsewhere() const;
 
     // Tree
     void setPlace(const TNodeInfo &place); // Path holds the folder text

@@ -3,14 +3,20 @@
 #include <optional>
 
 #include "BusyState.h"
+#include "ConnectionsInUse.h"
 #include "FTP.h"
 #include "ToolWindow.h"
 
 // A command that may wait on a server: the window is busy for its whole life and is not destroyed
-// under it; when it ends, the commands are enabled again.
+// under it, and its connections are held against another window's Paste; when it ends, the commands
+// are enabled again.
 class TFTPfrm::Command {
 public:
-    explicit Command(TFTPfrm *window) : m_window(window), m_wait(window), m_busy(std::in_place, &window->m_busy) {}
+    explicit Command(TFTPfrm *window)
+        : m_window(window), m_wait(window), m_busy(std::in_place, &window->m_busy),
+          m_connections(window->ownConnections(), window->m_engine.get())
+    {
+    }
     ~Command()
     {
         m_busy.reset();
@@ -26,4 +32,5 @@ private:
     TFTPfrm *m_window;
     ToolWindow::WaitScope m_wait;
     std::optional<BusyState::Scope> m_busy;
+    ConnectionsInUse::Claim m_connections;
 };

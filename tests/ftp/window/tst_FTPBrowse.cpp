@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTreeView>
 
+#include "ConnectionsInUse.h"
 #include "FTP.h"
 #include "FileListModel.h"
 #include "FtpClipboard.h"
@@ -282,6 +283,32 @@ private slots:
         QCOMPARE(contents(path + "/sub/inner/f.txt"), QByteArray("hello"));
         QVERIFY(!QDir(served.filePath("sub")).exists());
         QCOMPARE(names(list), QStringList({"sub", "a.txt"}));
+    }
+
+    // Another window's Paste holds this window's connection: its commands beep and send nothing,
+    // keep-alive included, until the Paste lets it go.
+    void aConnectionInAnotherWindowsUseTakesNoCommand()
+    {
+        QTemporaryDir served;
+        PeerProcess server;
+        quint16 port = 0;
+        const QString failure = FtpPeers::startPyftpdlib(server, served.path(), &port);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        open();
+        TFTPfrm::ConnectRequest request {"127.0.0.1", "anonymous", "guest@example.com", QString::number(port)};
+        QVERIFY(QCoro::waitFor(window->connectar(request)));
+        settle();
+        const int beeps = desktop->beeps;
+        const int lines = int(window->logBox()->lines().size());
+        {
+            const int otherWindow = 0;
+            const ConnectionsInUse::Claim held({window->currentSocket()}, &otherWindow);
+            window->action(C::Refresh)->trigger();
+            QCOMPARE(desktop->beeps, beeps + 1);
+            QCOMPARE(window->logBox()->lines().size(), lines);
+        }
+        QVERIFY(runToEnd(window, C::Refresh));
+        QVERIFY(window->logBox()->lines().size() > lines);
     }
 
     void serverFoldersOpenExpandAndDelete()
