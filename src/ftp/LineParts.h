@@ -20,6 +20,7 @@ class LineParts {
 public:
     static constexpr qsizetype PART = 1024 * 1024;
     static constexpr int MAX_THREADS = 8;
+    static constexpr qsizetype MIN_LAST_PART = 16 * 1024;
     using Parse = std::function<Part(const QByteArray &part)>;
 
     explicit LineParts(Parse parse, qsizetype partBytes = PART) : m_parse(std::move(parse)), m_partBytes(partBytes)
@@ -42,11 +43,11 @@ public:
         m_pending.remove(0, lastLineEnd + 1);
     }
 
-    // The rest parsed; every part's result, in order.
+    // The rest parsed; every part's result, in order. What is still waiting is split
+    // among the threads: it is all there is left to wait for.
     std::vector<Part> finish()
     {
-        if (!m_pending.isEmpty())
-            startPart(std::exchange(m_pending, QByteArray()));
+        startLastParts();
         std::vector<Part> parts;
         parts.reserve(m_parts.size());
         for (std::future<Part> &part : m_parts)
@@ -56,6 +57,23 @@ public:
     }
 
 private:
+    void startLastParts()
+    {
+        // A small rest stays whole: starting a thread would cost more than its parse.
+        const qsizetype piece = qMax<qsizetype>(MIN_LAST_PART, m_partBytes / m_threads.maxThreadCount());
+        qsizetype start = 0;
+        while (m_pending.size() - start > piece) {
+            const qsizetype lineEnd = m_pending.indexOf('\n', start + piece - 1);
+            if (lineEnd < 0)
+                break;
+            startPart(m_pending.mid(start, lineEnd + 1 - start));
+            start = lineEnd + 1;
+        }
+        if (start < m_pending.size())
+            startPart(m_pending.mid(start));
+        m_pending = QByteArray();
+    }
+
     void startPart(QByteArray part)
     {
         auto parsed = std::make_shared<std::promise<Part>>();

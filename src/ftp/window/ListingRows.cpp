@@ -90,6 +90,25 @@ qsizetype linesIn(const QByteArray &text)
     return text.back() == '\n' ? lines : lines + 1;
 }
 
+// Whether b may come after a in the name order, in which servers mostly list a folder.
+bool followsByName(const FileEntry &a, const FileEntry &b)
+{
+    return FileListSort::ListCompare(FileListSort::Order::Name, b, a) >= 0;
+}
+
+// Parts in the name order, each after the one before: the whole is in it, with no second look.
+bool inNameOrder(const std::vector<ListingRows::Listing> &parts)
+{
+    const FileEntry *last = nullptr;
+    for (const ListingRows::Listing &part : parts) {
+        if (!part.sortedByName || (last && !part.rows.empty() && !followsByName(*last, part.rows.front())))
+            return false;
+        if (!part.rows.empty())
+            last = &part.rows.back();
+    }
+    return true;
+}
+
 ListingRows::Listing parsePart(const QByteArray &part)
 {
     ListingRows::Listing parsed;
@@ -100,17 +119,21 @@ ListingRows::Listing parsePart(const QByteArray &part)
             parsed.folders.append(entry);
         parsed.rows.push_back(rowOf(entry, shared));
     }, parsed.rejected);
+    // Looked at here, on the part's thread, while the rest still arrives.
+    const auto outOfOrder = [](const FileEntry &a, const FileEntry &b) { return !followsByName(a, b); };
+    parsed.sortedByName = std::adjacent_find(parsed.rows.begin(), parsed.rows.end(), outOfOrder) == parsed.rows.end();
     return parsed;
 }
 
 } // namespace
 
-// Small parts: what is left to parse once the listing has ended is one part at most.
+// Small parts: what is left to parse once the listing has ended is less than one, split among the threads.
 ListingRows::Builder::Builder() : m_parts(parsePart, 256 * 1024) {}
 
 ListingRows::Listing ListingRows::Builder::finish(FileListSort::Order order)
 {
     std::vector<Listing> parts = m_parts.finish();
+    const bool sorted = order == FileListSort::Order::Name && inNameOrder(parts);
     std::size_t rows = 0;
     for (const Listing &part : parts)
         rows += part.rows.size();
@@ -124,6 +147,7 @@ ListingRows::Listing ListingRows::Builder::finish(FileListSort::Order order)
         whole.folders += part.folders;
         whole.rejected += part.rejected;
     }
-    FileListSort::sort(whole.rows, order);
+    if (!sorted)
+        FileListSort::sort(whole.rows, order);
     return whole;
 }

@@ -23,6 +23,7 @@ struct Listing {
     std::vector<FileEntry> rows;
     QList<ListingEntry> folders; // the folders and links, for the tree
     QList<ListingParser::Rejection> rejected;
+    bool sortedByName = false; // a part's rows, as parsed
 };
 class Builder {
 public:

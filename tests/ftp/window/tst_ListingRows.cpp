@@ -45,6 +45,21 @@ TEST(ListingRows, PiecesGiveTheRowsTheWholeGives)
         ASSERT_LE(FileListSort::ListCompare(FileListSort::Order::Name, whole.rows[i - 1], whole.rows[i]), 0) << i;
 }
 
+// Parts that are each in the name order, the later names first: the whole is still sorted.
+TEST(ListingRows, PartsInOrderButNotWithEachOtherAreSorted)
+{
+    QByteArray first, second;
+    for (int i = 0; i < 20000; ++i)
+        (i < 10000 ? second : first) += "-rw-r--r-- 1 ftp ftp 1 Jan 01 00:00 f" + QByteArray::number(100000 + i) + "\r\n";
+    ListingRows::Builder builder;
+    builder.received(first.constData(), first.size()); // a part of its own
+    builder.received(second.constData(), second.size());
+    const ListingRows::Listing listing = builder.finish(FileListSort::Order::Name);
+    ASSERT_EQ(listing.rows.size(), 20000u);
+    for (std::size_t i = 1; i < listing.rows.size(); ++i)
+        ASSERT_LT(FileListSort::ListCompare(FileListSort::Order::Name, listing.rows[i - 1], listing.rows[i]), 0) << i;
+}
+
 // What a row keeps of its line, and that it gives every listed text back.
 TEST(ListingRows, RowsKeepOnlyWhatTheyCannotMakeAgain)
 {
