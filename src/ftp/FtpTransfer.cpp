@@ -156,18 +156,13 @@ QCoro::Task<FtpTransfer::ResumePoint> FtpTransfer::EstaEnRESTFile(int socket, QS
     co_return point;
 }
 
-bool FtpTransfer::EscriuRESTfile(int socket, const QString &source, const QString &destination, qint64 marker)
-{
-    return saveRecord(peerOf(socket), source, destination, marker);
-}
-
 QString FtpTransfer::peerOf(int socket)
 {
     const std::optional<SocketAddress> server = TcpSocket::recordedPeer(socket);
     return server ? server->toString() : QString();
 }
 
-bool FtpTransfer::saveRecord(const QString &ip, const QString &source, const QString &destination, qint64 marker)
+bool FtpTransfer::EscriuRESTfile(const QString &ip, const QString &source, const QString &destination, qint64 marker)
 {
     RestFile::Record record;
     record.ip = ip;
@@ -186,7 +181,7 @@ bool FtpTransfer::saveRecord(const QString &ip, const QString &source, const QSt
 void FtpTransfer::writeRecord(const Attempt &attempt)
 {
     if (resumable() && attempt.dataPhase && m_done > 0)
-        saveRecord(m_peer, attempt.source, attempt.destination, m_done);
+        EscriuRESTfile(m_peer, attempt.source, attempt.destination, m_done);
 }
 
 QCoro::Task<FtpTransfer::ResumeChoice> FtpTransfer::askResume(QString path)
@@ -645,7 +640,7 @@ FtpTransfer::Outcome FtpTransfer::ended(Attempt &attempt)
         emit liveLineDone(true);
     } else {
         if (m_taken)
-            saveRecord(m_peer, m_taken->source, m_taken->destination, m_taken->marker);
+            EscriuRESTfile(m_peer, m_taken->source, m_taken->destination, m_taken->marker);
         if (attempt.created)
             QFile::remove(attempt.local);
     }

@@ -82,8 +82,6 @@ public:
         qint64 marker = 0;
     };
     QCoro::Task<ResumePoint> EstaEnRESTFile(int socket, QString serverAddress, QString source, QString destination);
-    // EscriuRESTfile: one record keyed by the control connection's peer; logs a failed write.
-    bool EscriuRESTfile(int socket, const QString &source, const QString &destination, qint64 marker);
 
     // The live line and the statistics lines for `bytes` in `ms` milliseconds.
     static QString liveLineText(qint64 bytes, qint64 ms);
@@ -122,7 +120,8 @@ private:
 
     bool resumable() const { return m_type == 'I' && m_resumeRecords; }
     static QString peerOf(int socket);
-    bool saveRecord(const QString &ip, const QString &source, const QString &destination, qint64 marker);
+    // EscriuRESTfile: one record keyed by the server's address; logs a failed write.
+    bool EscriuRESTfile(const QString &ip, const QString &source, const QString &destination, qint64 marker);
     int batchLength() const;
     void log(const QString &line);
     QCoro::Task<ResumeChoice> askResume(QString path);

@@ -1,5 +1,7 @@
 #include "RestFile.h"
 
+#include <array>
+
 #include <QSet>
 #include <QStringList>
 
@@ -18,6 +20,13 @@ const QString DESTI = "FITXERDESTI";
 const QString MARKER = "MARKER";
 const QString DATA = "DATA";
 const QString MISSING_DATE = "01/01/2000";
+// The sections that hold a record's fields, in the order fieldsOf gives them.
+const QString FIELD_SECTIONS[6] = {TIPUS, IP, ORIGEN, DESTI, MARKER, DATA};
+
+std::array<QString, 6> fieldsOf(const RestFile::Record &r)
+{
+    return {r.type, r.ip, r.source, r.destination, QString::number(r.marker), r.date};
+}
 
 bool isDigits(const QString &text, int length)
 {
@@ -98,23 +107,21 @@ QMap<int, RestFile::Record> RestFile::stored() const
 // as they were.
 void RestFile::writeAll(const QList<Record> &records)
 {
-    const QString sections[6] = {TIPUS, IP, ORIGEN, DESTI, MARKER, DATA};
     IniFile::Entries fields[6];
     for (int i = 0; i < records.size(); ++i) {
         const QString key = QString::number(i + 1);
-        const Record &r = records[i];
-        const QString values[6] = {r.type, r.ip, r.source, r.destination, QString::number(r.marker), r.date};
+        const std::array<QString, 6> values = fieldsOf(records[i]);
         for (int f = 0; f < 6; ++f)
             fields[f].append({key, values[f]});
     }
     for (int f = 0; f < 6; ++f) {
-        for (const auto &entry : m_ini.entries(sections[f])) {
+        for (const auto &entry : m_ini.entries(FIELD_SECTIONS[f])) {
             bool ok = false;
             const int number = entry.first.toInt(&ok);
             if (!ok || number < 1 || number > records.size())
                 fields[f].append(entry);
         }
-        m_ini.writeSection(sections[f], fields[f]);
+        m_ini.writeSection(FIELD_SECTIONS[f], fields[f]);
     }
     m_ini.writeInteger(REST, TOTAL, int(records.size()));
 }
@@ -134,13 +141,10 @@ bool RestFile::EscriuRESTfile(Record record, QDate today)
     const QMap<int, Record> present = stored();
     const int number = present.isEmpty() ? 1 : present.lastKey() + 1;
     const QString key = QString::number(number);
+    const std::array<QString, 6> values = fieldsOf(record);
     m_ini.beginBatch();
-    m_ini.writeString(TIPUS, key, record.type);
-    m_ini.writeString(IP, key, record.ip);
-    m_ini.writeString(ORIGEN, key, record.source);
-    m_ini.writeString(DESTI, key, record.destination);
-    m_ini.writeString(MARKER, key, QString::number(record.marker));
-    m_ini.writeString(DATA, key, record.date);
+    for (int f = 0; f < 6; ++f)
+        m_ini.writeString(FIELD_SECTIONS[f], key, values[f]);
     m_ini.writeInteger(REST, TOTAL, number);
     return m_ini.commit();
 }

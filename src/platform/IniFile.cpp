@@ -224,14 +224,9 @@ QStringList IniFile::sections() const
 
 QStringList IniFile::keys(const QString &section) const
 {
-    refresh();
     QStringList names;
-    if (const Section *found = findSection(section)) {
-        for (const Line &line : found->lines) {
-            if (!line.key.isEmpty())
-                names << line.key;
-        }
-    }
+    for (const auto &entry : entries(section))
+        names << entry.first;
     return names;
 }
 
