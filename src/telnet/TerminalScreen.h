@@ -136,7 +136,6 @@ private:
     bool m_applicationCursorKeys = false;
     bool m_lineDrawing[2] = {}; // G0, G1
     int m_shifted = 0;          // the set shown
-    bool m_drawLines = false;   // m_lineDrawing[m_shifted]
     LogWriter m_log;
     QByteArray m_logLine; // reused, so logging received text allocates once
 };
