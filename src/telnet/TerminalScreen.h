@@ -51,6 +51,7 @@ public:
 
     int cursorRow() const { return m_row; }
     int cursorCol() const { return m_col; }
+    int shownCol() const { return std::min(m_col, COLS); } // the wrap position shows as column 80
     int savedRow() const { return m_savedRow; }
     int savedCol() const { return m_savedCol; }
     int scrollTop() const { return m_top; }
@@ -120,7 +121,6 @@ private:
     void log(const char *bytes, qsizetype size);
     void logEachCharacter(const char *bytes, qsizetype size);
     void touch(int row) { m_touched |= 1u << (row - 1); }
-    int shownCol() const { return std::min(m_col, COLS); } // the wrap position shows as column 80
 
     Line m_lines[ROWS];
     int m_rowMap[ROWS] = {}; // shown row - 1 -> its line
