@@ -40,7 +40,6 @@ void TerminalScreen::reset()
     m_applicationCursorKeys = false;
     m_lineDrawing[0] = m_lineDrawing[1] = false;
     m_shifted = 0;
-    m_drawLines = false;
     ED(Erase::ToEnd); // from row 1, column 1: every row
 }
 
@@ -175,13 +174,11 @@ void TerminalScreen::DECRC()
 void TerminalScreen::designate(int set, bool lineDrawing)
 {
     m_lineDrawing[set & 1] = lineDrawing;
-    m_drawLines = m_lineDrawing[m_shifted];
 }
 
 void TerminalScreen::shift(int set)
 {
     m_shifted = set & 1;
-    m_drawLines = m_lineDrawing[m_shifted];
 }
 
 void TerminalScreen::setCursorCol(int col)
@@ -264,8 +261,9 @@ int TerminalScreen::store(int col, const char *bytes, qsizetype size)
 {
     const int count = int(std::min<qsizetype>(size, COLS - col + 1));
     Cell *cell = cells(m_row) + col - 1;
+    const bool drawLines = m_lineDrawing[m_shifted];
     for (int i = 0; i < count; ++i) {
-        cell[i].ch = m_drawLines ? LINE_DRAWING[uchar(bytes[i])] : bytes[i];
+        cell[i].ch = drawLines ? LINE_DRAWING[uchar(bytes[i])] : bytes[i];
         cell[i].attributes = m_attributes;
     }
     if (count > 0)

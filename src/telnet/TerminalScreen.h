@@ -51,6 +51,7 @@ public:
 
     int cursorRow() const { return m_row; }
     int cursorCol() const { return m_col; }
+    int shownCol() const { return std::min(m_col, COLS); } // the wrap position shows as column 80
     int savedRow() const { return m_savedRow; }
     int savedCol() const { return m_savedCol; }
     int scrollTop() const { return m_top; }
@@ -120,7 +121,6 @@ private:
     void log(const char *bytes, qsizetype size);
     void logEachCharacter(const char *bytes, qsizetype size);
     void touch(int row) { m_touched |= 1u << (row - 1); }
-    int shownCol() const { return std::min(m_col, COLS); } // the wrap position shows as column 80
 
     Line m_lines[ROWS];
     int m_rowMap[ROWS] = {}; // shown row - 1 -> its line
@@ -136,7 +136,6 @@ private:
     bool m_applicationCursorKeys = false;
     bool m_lineDrawing[2] = {}; // G0, G1
     int m_shifted = 0;          // the set shown
-    bool m_drawLines = false;   // m_lineDrawing[m_shifted]
     LogWriter m_log;
     QByteArray m_logLine; // reused, so logging received text allocates once
 };

@@ -8,15 +8,7 @@
 QString FtpPeers::startPyftpdlib(PeerProcess &process, const QString &folder, quint16 *port,
                                  const QString &user, const QString &password)
 {
-    if (!PeerProcess::available(PYTHON))
-        return QString("%1 is missing").arg(PYTHON);
-    const auto arguments = [&](quint16 port) {
-        QStringList arguments {"-m", "pyftpdlib", "-i", "127.0.0.1", "-p", QString::number(port), "-d", folder, "-w"};
-        if (!user.isEmpty())
-            arguments << "-u" << user << "-P" << password;
-        return arguments;
-    };
-    return process.startOnFreePort(PYTHON, arguments, "127.0.0.1", port);
+    return startPyftpdlibAt(process, "127.0.0.1", folder, port, user, password);
 }
 
 QString FtpPeers::startPyftpdlibAt(PeerProcess &process, const QString &address, const QString &folder,
@@ -31,7 +23,10 @@ from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 address, port, folder, user, password, rate = sys.argv[1:7]
 authorizer = DummyAuthorizer()
-authorizer.add_user(user, password, folder, perm="elradfmwMT")
+if user:
+    authorizer.add_user(user, password, folder, perm="elradfmwMT")
+else:
+    authorizer.add_anonymous(folder, perm="elradfmwMT")
 handler = FTPHandler
 handler.authorizer = authorizer
 class Throttled(ThrottledDTPHandler):

@@ -13,7 +13,7 @@ public:
     static QString startPyftpdlib(PeerProcess &process, const QString &folder, quint16 *port,
                                   const QString &user = QString(), const QString &password = QString());
 
-    // pyftpdlib on any loopback `address`, with that user and password; `bytesPerSecond` above 0
+    // pyftpdlib on any loopback `address`, as startPyftpdlib; `bytesPerSecond` above 0
     // throttles its data connections (both directions) to that rate.
     static QString startPyftpdlibAt(PeerProcess &process, const QString &address, const QString &folder,
                                     quint16 *port, const QString &user, const QString &password,

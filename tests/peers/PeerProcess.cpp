@@ -36,6 +36,22 @@ bool isListening(const QString &address, quint16 port, PeerProcess::Protocol pro
     return false;
 }
 
+// The process and its descendants, parents first, from /proc's children lists.
+QList<pid_t> processTree(pid_t root)
+{
+    QList<pid_t> tree {root};
+    for (qsizetype i = 0; i < tree.size(); ++i) {
+        QFile children(QString("/proc/%1/task/%1/children").arg(tree[i]));
+        if (!children.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &child : children.readAll().simplified().split(' ')) {
+            if (!child.isEmpty())
+                tree << pid_t(child.toInt());
+        }
+    }
+    return tree;
+}
+
 } // namespace
 
 PeerProcess::~PeerProcess()
@@ -74,26 +90,6 @@ QString PeerProcess::startOnFreePort(const QString &program, const std::function
     }
     return failure;
 }
-
-namespace {
-
-// The process and its descendants, parents first, from /proc's children lists.
-QList<pid_t> processTree(pid_t root)
-{
-    QList<pid_t> tree {root};
-    for (qsizetype i = 0; i < tree.size(); ++i) {
-        QFile children(QString("/proc/%1/task/%1/children").arg(tree[i]));
-        if (!children.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &child : children.readAll().simplified().split(' ')) {
-            if (!child.isEmpty())
-                tree << pid_t(child.toInt());
-        }
-    }
-    return tree;
-}
-
-} // namespace
 
 void PeerProcess::kill()
 {

@@ -98,11 +98,10 @@ void TerminalView::paintRow(QPainter &painter, int row)
         QByteArray text;
         for (int c = col; c < end; ++c)
             text += m_screen.cell(row, c).ch;
-        const QByteArray shownText = text.trimmed().isEmpty() ? QByteArray() : text;
-        if (!shownText.isEmpty()) {
+        if (!text.trimmed().isEmpty()) {
             painter.setFont(m_styled[int(attributes.bold) + 2 * int(attributes.underline)]);
             painter.setPen(fore);
-            painter.drawText(x, line.top() + m_ascent, QString::fromLatin1(shownText));
+            painter.drawText(x, line.top() + m_ascent, QString::fromLatin1(text));
         }
         col = end;
     }
@@ -118,7 +117,7 @@ void TerminalView::paintEvent(QPaintEvent *event)
     for (int row = first; row <= last; ++row)
         paintRow(painter, row);
     // At the wrap position the cursor shows on column 80, as a VT100's does.
-    const int row = m_screen.cursorRow(), col = std::min(m_screen.cursorCol(), TerminalScreen::COLS);
+    const int row = m_screen.cursorRow(), col = m_screen.shownCol();
     if (row >= first && row <= last) {
         m_cursorRow = row;
         painter.setFont(m_styled[0]);
