@@ -33,11 +33,6 @@ Outcome outcomeOf(FtpTransfer::Outcome transferred)
     }
 }
 
-QByteArray withoutSlash(const QByteArray &path)
-{
-    return path.size() > 1 && path.endsWith('/') ? path.chopped(1) : path;
-}
-
 bool isRegularFile(const QString &path) // a link to one counts
 {
     struct stat info {};
@@ -146,17 +141,14 @@ QCoro::Task<Outcome> FtpCopier::copyEntry(FtpPlace source, FtpPlace destinationF
 {
     if (!destinationFolder.isFolder())
         destinationFolder.path += '/';
-    if (inItsOwnFolder(source, destinationFolder))
+    if (!source.isFolder())
+        co_return co_await copyFile(source, destinationFolder); // which looks at its own folder itself
+    if (inItsOwnFolder(source, destinationFolder) || refuseInsideItself(source, destinationFolder))
         co_return Outcome::NotCompleted;
-    if (source.isFolder()) {
-        if (refuseInsideItself(source, destinationFolder))
-            co_return Outcome::NotCompleted;
-        // A root ("/") has no name of its own: its entries go into the destination folder itself.
-        const QString name = source.name();
-        co_return co_await copyFolder(source, name.isEmpty() ? destinationFolder : destinationFolder.child(name, true),
-                                      depth);
-    }
-    co_return co_await copyFile(source, destinationFolder);
+    // A root ("/") has no name of its own: its entries go into the destination folder itself.
+    const QString name = source.name();
+    co_return co_await copyFolder(source, name.isEmpty() ? destinationFolder : destinationFolder.child(name, true),
+                                  depth);
 }
 
 // CopiarDirectoriA: the source folder's entries end up in the target folder.
@@ -194,7 +186,7 @@ QCoro::Task<Outcome> FtpCopier::copyFolder(FtpPlace source, FtpPlace target, int
 QCoro::Task<Outcome> FtpCopier::prepareFolder(FtpPlace target)
 {
     if (target.isRemote()) {
-        co_await m_engine.fesMKD(target.socket, withoutSlash(target.remotePath())); // may exist: logged only
+        co_await m_engine.fesMKD(target.socket, FtpPlaces::withoutSlash(target.remotePath())); // may exist: logged only
         co_return cancelledOr(Outcome::Completed);
     }
     const QFileInfo info(target.path.chopped(1));

@@ -62,11 +62,6 @@ bool FtpPlaces::EsSubdirectori(const FtpPlace &destination, const FtpPlace &sour
     return inner.startsWith(outer);
 }
 
-QString FtpPlaces::RetornaNomDirectori(const QString &folder)
-{
-    return retornamfitxerdesti(withoutSlash(folder));
-}
-
 QString FtpPlaces::retornamfitxerdesti(const QString &path)
 {
     return path.mid(path.lastIndexOf('/') + 1);
@@ -76,4 +71,9 @@ bool FtpPlaces::isPlainName(const QByteArray &name)
 {
     return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\r')
            && !name.contains('\n') && !name.contains('\0');
+}
+
+QByteArray FtpPlaces::withoutSlash(const QByteArray &path)
+{
+    return path.size() > 1 && path.endsWith('/') ? path.chopped(1) : path;
 }

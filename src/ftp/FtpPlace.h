@@ -31,13 +31,13 @@ namespace FtpPlaces {
 // components ("/x/ab/" is not inside "/x/a/"); local paths are compared after links are resolved.
 // Letters compare with their case.
 bool EsSubdirectori(const FtpPlace &destination, const FtpPlace &source);
-// RetornaNomDirectori: the last folder name of a folder path ("/a/b/" gives "b").
-QString RetornaNomDirectori(const QString &folder);
 // retornamfitxerdesti: the text after the last "/" of a path.
 QString retornamfitxerdesti(const QString &path);
 
 // A name a server listed may be joined to a path and sent back only when it is a plain name: not
 // empty, not "." or "..", without "/", CR, LF or NUL.
 bool isPlainName(const QByteArray &name);
+// A server path without a folder's closing "/" ("/" itself stays), as MKD, RMD and RNFR take it.
+QByteArray withoutSlash(const QByteArray &path);
 
 } // namespace FtpPlaces

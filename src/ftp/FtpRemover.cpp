@@ -16,11 +16,6 @@
 
 namespace {
 
-QByteArray withoutSlash(const QByteArray &path)
-{
-    return path.size() > 1 && path.endsWith('/') ? path.chopped(1) : path;
-}
-
 QString folderText(const QString &path)
 {
     return path.endsWith('/') ? path : path + '/';
@@ -113,7 +108,7 @@ QCoro::Task<bool> FtpRemover::removeLocalFolder(QString path)
 
 QCoro::Task<bool> FtpRemover::EsborrarDirectoriRemot(int socket, QByteArray path, int depth)
 {
-    if (co_await m_engine.fesRMD(socket, withoutSlash(path)))
+    if (co_await m_engine.fesRMD(socket, FtpPlaces::withoutSlash(path)))
         co_return true; // it was empty: no listing needed
     if (m_engine.isCancelled())
         co_return false;
@@ -125,7 +120,7 @@ QCoro::Task<bool> FtpRemover::EsborrarDirectoriRemot(int socket, QByteArray path
     const bool emptied = co_await deleteListedEntries(socket, path, depth);
     if (m_engine.isCancelled())
         co_return false;
-    if (emptied && co_await m_engine.fesRMD(socket, withoutSlash(path)))
+    if (emptied && co_await m_engine.fesRMD(socket, FtpPlaces::withoutSlash(path)))
         co_return true;
     if (!m_engine.isCancelled())
         log(">ERROR deleting.");
@@ -162,8 +157,7 @@ QCoro::Task<bool> FtpRemover::deleteListedEntries(int socket, QByteArray path, i
 
 bool FtpRemover::isValidName(const QString &name)
 {
-    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\r')
-           && !name.contains('\n') && !name.contains(QChar(0));
+    return FtpPlaces::isPlainName(name.toUtf8()); // the rule for names a server lists, for typed ones
 }
 
 QCoro::Task<bool> FtpRemover::rename(FtpPlace entry, QString newName)
@@ -182,7 +176,8 @@ QCoro::Task<bool> FtpRemover::rename(FtpPlace entry, QString newName)
         log("--" + FtpLog::printable(name) + " exists already in " + folder + ": not renamed");
         co_return false;
     }
-    co_return co_await m_engine.fesRENAME(entry.socket, withoutSlash(entry.remotePath()), ServerText::encode(folder) + name);
+    co_return co_await m_engine.fesRENAME(entry.socket, FtpPlaces::withoutSlash(entry.remotePath()),
+                                          ServerText::encode(folder) + name);
 }
 
 QCoro::Task<bool> FtpRemover::remoteNameTaken(int socket, QByteArray folder, QByteArray name, bool *known)

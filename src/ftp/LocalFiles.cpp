@@ -61,6 +61,12 @@ bool copyBytes(int from, int to, const std::function<bool()> &cancelled)
     }
 }
 
+// A temporary file in the target's folder, renamed over the target once the copy is whole.
+QString temporaryBeside(const QString &target)
+{
+    return LocalFiles::createTemporary(target.left(target.lastIndexOf('/') + 1), ".corvane-", ".part");
+}
+
 QString copyLink(const QString &source, const QString &target, bool replace)
 {
     char buffer[4096];
@@ -68,8 +74,7 @@ QString copyLink(const QString &source, const QString &target, bool replace)
     if (length < 0)
         return "cannot read the link";
     buffer[length] = '\0';
-    const QString folder = target.left(target.lastIndexOf('/') + 1);
-    const QString temporary = LocalFiles::createTemporary(folder, ".corvane-", ".part");
+    const QString temporary = temporaryBeside(target);
     if (temporary.isEmpty())
         return "cannot create a temporary file beside the target";
     ::unlink(bytes(temporary).constData()); // the name is ours: only the link takes it
@@ -173,8 +178,7 @@ QString LocalFiles::copy(const QString &source, const QString &target, bool repl
         return "it cannot be read";
     if (!S_ISREG(info.st_mode))
         return "it is no regular file";
-    const QString folder = target.left(target.lastIndexOf('/') + 1);
-    const QString temporary = createTemporary(folder, ".corvane-", ".part");
+    const QString temporary = temporaryBeside(target);
     if (temporary.isEmpty())
         return "cannot create a temporary file beside the target";
     bool copied = false;

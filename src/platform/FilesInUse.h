@@ -17,8 +17,6 @@ public:
     Claim(const Claim &) = delete;
     Claim &operator=(const Claim &) = delete;
 
-    const QString &path() const { return m_path; }
-
 private:
     QString m_path;
 };

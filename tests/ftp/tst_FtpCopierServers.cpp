@@ -12,6 +12,7 @@
 
 #include "ConnectionsInUse.h"
 #include "EngineLog.h"
+#include "EngineSessions.h"
 #include "FtpClipboard.h"
 #include "FtpCopier.h"
 #include "FtpEngine.h"
@@ -295,16 +296,6 @@ TEST_F(CopyServers, RenameNeverReplacesOnTheServer)
 namespace {
 
 const QByteArray GREETING = "220 Scripted peer\r\n";
-
-int connectAndGreet(FtpEngine &engine, ScriptedFtpPeer &peer)
-{
-    const quint16 port = peer.start();
-    const FtpEngine::Connection connection = QCoro::waitFor(engine.ConnectarAServidor("127.0.0.1", port));
-    FtpReply greeting;
-    if (!connection.ok() || !QCoro::waitFor(engine.LlegirResposta(connection.socket, greeting)))
-        return -1;
-    return connection.socket;
-}
 
 } // namespace
 

@@ -132,7 +132,6 @@ private:
         event->setDropAction(Qt::CopyAction);
         event->setAccepted(accepted);
         setTarget(accepted ? this->indexAt(position) : QModelIndex()); // the owner may have scrolled
-
     }
 
     void setTarget(const QModelIndex &target)

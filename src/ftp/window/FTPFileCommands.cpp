@@ -41,6 +41,15 @@ FtpCopier::Options copierOptions(const FtpSettings &settings, FtpTransfer::Mode 
     return options;
 }
 
+// A row as the list held it when a command began; after a wait the list may show other rows.
+struct ListRow {
+    FileListModel *rows;
+    int row;
+    quint64 generation = rows->generation();
+
+    bool stillThere() const { return rows->generation() == generation && row < rows->rowCount(); }
+};
+
 } // namespace
 
 // The copy and delete routines ask through the desktop and drive the gauges.
@@ -305,8 +314,7 @@ QCoro::Task<> TFTPfrm::ListEdited(int row, QString name)
         co_return;
     m_engine->clearCancel();
     Command command(this);
-    FileListModel *rows = m_ui.List->model();
-    const quint64 generation = rows->generation();
+    const ListRow unnamed {m_ui.List->model(), row};
     const QString folder = FCurrentFolder;
     const int socket = FSocket;
     bool made = false;
@@ -320,16 +328,16 @@ QCoro::Task<> TFTPfrm::ListEdited(int row, QString name)
         made = QDir(folder).mkdir(name);
     }
     // The list may show other rows by now: the unnamed row is touched only if it is still there.
-    const bool rowThere = rows->generation() == generation && row < rows->rowCount() && rows->entry(row).name.isEmpty();
+    const bool rowThere = unnamed.stillThere() && unnamed.rows->entry(row).name.isEmpty();
     if (!made) {
         if (rowThere)
-            rows->removeEntry(row);
+            unnamed.rows->removeEntry(row);
         if (!m_engine->isCancelled())
             Desktop::instance().notice(this, "Error Creating Folder!");
         co_return;
     }
     if (rowThere)
-        rows->setName(row, name, socket >= 0 ? ServerText::encode(name) : QByteArray());
+        unnamed.rows->setName(row, name, socket >= 0 ? ServerText::encode(name) : QByteArray());
     addFolderNode(socket, folder, name);
 }
 
@@ -369,8 +377,7 @@ QCoro::Task<> TFTPfrm::ListRenamed(int row, QString name)
         co_return;
     m_engine->clearCancel();
     Command command(this);
-    FileListModel *rows = m_ui.List->model();
-    const quint64 generation = rows->generation();
+    const ListRow renamedRow {m_ui.List->model(), row};
     const std::optional<FtpPlace> place = placeOfRow(row);
     if (!place)
         co_return;
@@ -382,8 +389,8 @@ QCoro::Task<> TFTPfrm::ListRenamed(int row, QString name)
             Desktop::instance().notice(this, "Error renaming file!");
         co_return;
     }
-    if (rows->generation() == generation && row < rows->rowCount())
-        rows->setName(row, name, place->isRemote() ? ServerText::encode(name) : QByteArray());
+    if (renamedRow.stillThere())
+        renamedRow.rows->setName(row, name, place->isRemote() ? ServerText::encode(name) : QByteArray());
     if (place->isFolder()) {
         if (QStandardItem *node = m_folders->findNode(place->socket, place->path))
             m_pane->removeQuietly(node);

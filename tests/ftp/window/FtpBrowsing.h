@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QAbstractItemModel>
+#include <QCoro/QCoroTask>
 #include <QFile>
 #include <QPointer>
 #include <QTableView>
@@ -86,6 +87,16 @@ protected:
         QTRY_VERIFY_WITH_TIMEOUT(!window->isBusy() && !list->model()->isFilling()
                                      && !window->findChild<QTimer *>("mousetimer")->isActive(),
                                  20000);
+    }
+
+    // The window logged in anonymously to a server on loopback, and idle again.
+    [[nodiscard]] bool connectTo(quint16 port)
+    {
+        TFTPfrm::ConnectRequest request {"127.0.0.1", "anonymous", "guest@example.com", QString::number(port)};
+        if (!QCoro::waitFor(window->connectar(request)))
+            return false;
+        settle();
+        return !QTest::currentTestFailed();
     }
 
     // Selects rows by name; the first one becomes current.

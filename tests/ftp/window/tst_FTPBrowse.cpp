@@ -49,12 +49,7 @@ private slots:
 
     void cleanup()
     {
-        if (window) {
-            for (int socket : window->connections())
-                window->DesConnecta(socket);
-            window->close();
-            QTRY_VERIFY(!window);
-        }
+        QVERIFY(closeWindow(window));
         delete desktop;
         desktop = nullptr;
     }
@@ -265,9 +260,7 @@ private slots:
         QVERIFY(select("a.txt"));
         window->action(C::Copy)->trigger();
 
-        TFTPfrm::ConnectRequest request {"127.0.0.1", "anonymous", "guest@example.com", QString::number(port)};
-        QVERIFY(QCoro::waitFor(window->connectar(request)));
-        settle();
+        QVERIFY(connectTo(port));
         QVERIFY(runToEnd(window, C::Paste));
         settle();
         QCOMPARE(contents(served.filePath("a.txt")), QByteArray("a"));
@@ -295,9 +288,7 @@ private slots:
         const QString failure = FtpPeers::startPyftpdlib(server, served.path(), &port);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         open();
-        TFTPfrm::ConnectRequest request {"127.0.0.1", "anonymous", "guest@example.com", QString::number(port)};
-        QVERIFY(QCoro::waitFor(window->connectar(request)));
-        settle();
+        QVERIFY(connectTo(port));
         const int beeps = desktop->beeps;
         const int lines = int(window->logBox()->lines().size());
         {
@@ -322,9 +313,7 @@ private slots:
         const QString failure = FtpPeers::startPyftpdlib(server, served.path(), &port);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         open();
-        TFTPfrm::ConnectRequest request {"127.0.0.1", "anonymous", "guest@example.com", QString::number(port)};
-        QVERIFY(QCoro::waitFor(window->connectar(request)));
-        settle();
+        QVERIFY(connectTo(port));
         const QPersistentModelIndex root = tree->model()->index(tree->model()->rowCount() - 1, 0);
         QCOMPARE(names(list), QStringList({"  lead", "sub"}));
 

@@ -95,9 +95,7 @@ private:
         open();
         openLocally(local);
         localNode = tree->currentIndex();
-        TFTPfrm::ConnectRequest request {"127.0.0.1", "anonymous", "guest@example.com", QString::number(port)};
-        QVERIFY(QCoro::waitFor(window->connectar(request)));
-        settle();
+        QVERIFY(connectTo(port));
         root = tree->model()->index(tree->model()->rowCount() - 1, 0);
         tree->expand(root);
         showLocal();
