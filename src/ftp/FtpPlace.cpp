@@ -24,7 +24,7 @@ QString canonicalFolder(const QString &path)
 
 QString FtpPlace::name() const
 {
-    return FtpPlaces::retornamfitxerdesti(withoutSlash(path));
+    return FtpPlaces::RetornaNomDirectori(path);
 }
 
 QString FtpPlace::parentFolder() const
@@ -60,6 +60,11 @@ bool FtpPlaces::EsSubdirectori(const FtpPlace &destination, const FtpPlace &sour
         outer = canonicalFolder(outer);
     }
     return inner.startsWith(outer);
+}
+
+QString FtpPlaces::RetornaNomDirectori(const QString &folder)
+{
+    return retornamfitxerdesti(::withoutSlash(folder));
 }
 
 QString FtpPlaces::retornamfitxerdesti(const QString &path)

@@ -31,6 +31,8 @@ namespace FtpPlaces {
 // components ("/x/ab/" is not inside "/x/a/"); local paths are compared after links are resolved.
 // Letters compare with their case.
 bool EsSubdirectori(const FtpPlace &destination, const FtpPlace &source);
+// RetornaNomDirectori: the last name of a path, a folder's closing "/" left out ("/a/b/" gives "b").
+QString RetornaNomDirectori(const QString &folder);
 // retornamfitxerdesti: the text after the last "/" of a path.
 QString retornamfitxerdesti(const QString &path);
 

@@ -52,6 +52,7 @@ TEST(FtpPlace, NamesAndFolders)
     EXPECT_EQ(remote("/a/b").parentFolder(), "/a/");
     EXPECT_EQ(remote("/a").child("c d", true).path, "/a/c d/");
     EXPECT_EQ(remote("/a/").child("c", false).path, "/a/c");
+    EXPECT_EQ(FtpPlaces::RetornaNomDirectori("/a/b/"), "b");
     EXPECT_EQ(FtpPlaces::retornamfitxerdesti("/a/b.txt"), "b.txt");
     EXPECT_FALSE(remote("/a").sameHost(FtpPlace {-1, QString(), "/a"}));
     EXPECT_TRUE(remote("/a").sameHost(FtpPlace {9, "127.0.0.1", "/b"})); // two logins, one server
