@@ -346,7 +346,7 @@ void Tmultipleuploadfrm::askNext()
     m_asking = true;
     const auto [serial, text] = m_questions.front();
     m_questions.pop_front();
-    if (m_workers.isRunning(serial) && !m_workers.isCancelled(serial))
+    if (m_workers.isLive(serial))
         m_workers.answer(serial, Desktop::instance().question(this, QUESTION_TITLE, text));
     m_asking = false;
     askNext();
