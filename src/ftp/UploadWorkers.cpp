@@ -76,12 +76,6 @@ bool UploadWorkers::isRunning(int serial) const
     return m_workers.count(serial) != 0;
 }
 
-bool UploadWorkers::isCancelled(int serial) const
-{
-    const auto found = m_workers.find(serial);
-    return found != m_workers.end() && found->second.cancelled;
-}
-
 void UploadWorkers::finish(int serial, bool everyFileStored)
 {
     const auto found = m_workers.find(serial);

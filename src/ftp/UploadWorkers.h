@@ -34,7 +34,7 @@ public:
     void answer(int serial, bool yes);
 
     bool isRunning(int serial) const;
-    bool isCancelled(int serial) const;
+    bool isLive(int serial) const { return live(serial) != nullptr; } // running and not cancelled
     int runningCount() const { return int(m_workers.size()); }
 
     // The program's exit: cancels every worker and waits up to `ms` in all for them to end. A worker

@@ -13,4 +13,12 @@ struct hoststruct {
     QString Folder;   // destination folder; empty: the login folder, no CWD
 
     int port() const { return Port > 0 ? Port : 21; }
+
+    // A destination folder as typed: a lone "/" is the root and stays; otherwise one trailing "/" goes.
+    static QString folderFrom(QString folder)
+    {
+        if (folder.size() > 1 && folder.endsWith('/'))
+            folder.chop(1);
+        return folder;
+    }
 };

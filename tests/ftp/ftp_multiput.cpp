@@ -20,15 +20,6 @@ void printLine(const QString &line)
     std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
 }
 
-// "/" stays the root; one trailing "/" goes; no path is the login folder.
-QString folderOf(const QUrl &url)
-{
-    QString folder = url.path(QUrl::FullyDecoded);
-    if (folder.size() > 1 && folder.endsWith('/'))
-        folder.chop(1);
-    return folder;
-}
-
 std::optional<hoststruct> hostOf(const QString &text)
 {
     const QUrl url(text);
@@ -40,7 +31,7 @@ std::optional<hoststruct> hostOf(const QString &text)
     host.Name = host.Address + ":" + QString::number(host.Port);
     host.Login = url.userName().isEmpty() ? QString("anonymous") : url.userName();
     host.Password = url.password();
-    host.Folder = folderOf(url);
+    host.Folder = hoststruct::folderFrom(url.path(QUrl::FullyDecoded)); // no path: the login folder
     return host;
 }
 

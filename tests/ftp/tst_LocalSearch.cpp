@@ -7,15 +7,9 @@
 #include <QCoro/QCoroTask>
 
 #include "LocalSearch.h"
+#include "TestFiles.h"
 
 namespace {
-
-void touch(const QString &path)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-}
 
 struct SearchRun {
     LocalSearch::Result result;
@@ -43,13 +37,13 @@ TEST(LocalSearch, FindsByNameWithoutCaseAndEndsALinkLoop)
 {
     QTemporaryDir dir;
     const QString root = dir.path() + "/";
-    touch(root + "ReadMe.TXT");
-    touch(root + "a/readme.txt");
-    touch(root + "a/b/README.txt");
-    touch(root + "a/b/readme.txt.bak");
-    touch(root + ".hidden/readme.txt");
-    touch(root + "a/.readme.txt");
-    touch(root + "other/x");
+    ASSERT_TRUE(writeFile(root + "ReadMe.TXT"));
+    ASSERT_TRUE(writeFile(root + "a/readme.txt"));
+    ASSERT_TRUE(writeFile(root + "a/b/README.txt"));
+    ASSERT_TRUE(writeFile(root + "a/b/readme.txt.bak"));
+    ASSERT_TRUE(writeFile(root + ".hidden/readme.txt"));
+    ASSERT_TRUE(writeFile(root + "a/.readme.txt"));
+    ASSERT_TRUE(writeFile(root + "other/x"));
     ASSERT_TRUE(QFile::link(root + "a", root + "other/to-a"));
     ASSERT_TRUE(QFile::link(root, root + "a/b/loop"));
 
@@ -69,7 +63,7 @@ TEST(LocalSearch, FindsByNameWithoutCaseAndEndsALinkLoop)
 TEST(LocalSearch, NonAsciiNamesCompareWithoutCase)
 {
     QTemporaryDir dir;
-    touch(dir.path() + QString::fromUtf8("/sub/ÉTÉ.txt"));
+    ASSERT_TRUE(writeFile(dir.path() + QString::fromUtf8("/sub/ÉTÉ.txt")));
     const SearchRun run = search(dir.path() + "/", QString::fromUtf8("été.TXT"));
     EXPECT_EQ(run.hits, QStringList {dir.path() + QString::fromUtf8("/sub/ÉTÉ.txt")});
 }
@@ -78,7 +72,7 @@ TEST(LocalSearch, CancelKeepsTheHitsSoFar)
 {
     QTemporaryDir dir;
     for (int i = 0; i < 2000; ++i)
-        touch(dir.path() + QString("/f%1/hit.txt").arg(i));
+        ASSERT_TRUE(writeFile(dir.path() + QString("/f%1/hit.txt").arg(i)));
     const SearchRun run = search(dir.path() + "/", "hit.txt", true);
     EXPECT_EQ(run.result.outcome, LocalSearch::Outcome::Cancelled);
     EXPECT_GE(run.hits.size(), 1);

@@ -84,12 +84,12 @@ void TNewCommandsfrm::buildForm()
 void TNewCommandsfrm::LlegeixComandes()
 {
     m_templates = CustomCommandList().read();
-    if (m_templates.isEmpty()) {
+    const bool noneStored = m_templates.isEmpty();
+    if (noneStored)
         m_templates = CustomCommandList::defaults();
-        CustomCommandList::sort(m_templates);
-        ActualitzaComandes();
-    }
     CustomCommandList::sort(m_templates);
+    if (noneStored)
+        ActualitzaComandes(); // the defaults are stored, in the editor's order
     showTemplates();
 }
 

@@ -34,14 +34,6 @@ void setColor(QWidget *widget, QPalette::ColorRole role, const QColor &color)
     widget->setPalette(palette);
 }
 
-// A lone "/" is the root and stays; otherwise one trailing "/" goes.
-QString withoutTrailingSlash(QString folder)
-{
-    if (folder.size() > 1 && folder.endsWith('/'))
-        folder.chop(1);
-    return folder;
-}
-
 } // namespace
 
 Tmultipleuploadfrm::Tmultipleuploadfrm(UploadWorkers::Factory factory, QWidget *parent)
@@ -354,7 +346,7 @@ void Tmultipleuploadfrm::askNext()
     m_asking = true;
     const auto [serial, text] = m_questions.front();
     m_questions.pop_front();
-    if (m_workers.isRunning(serial) && !m_workers.isCancelled(serial))
+    if (m_workers.isLive(serial))
         m_workers.answer(serial, Desktop::instance().question(this, QUESTION_TITLE, text));
     m_asking = false;
     askNext();
@@ -399,7 +391,7 @@ void Tmultipleuploadfrm::ChangeFolder1Click()
     const std::optional<QString> answer =
         Desktop::instance().input(this, "Change Folder", "&New Folder:", row->host().Folder);
     if (answer && !answer->isEmpty())
-        row->setFolder(withoutTrailingSlash(*answer));
+        row->setFolder(hoststruct::folderFrom(*answer));
 }
 
 void Tmultipleuploadfrm::CancelTHISUpload1Click()

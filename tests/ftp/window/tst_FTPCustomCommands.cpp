@@ -15,6 +15,7 @@
 #include "FTP.h"
 #include "FileListModel.h"
 #include "FileListView.h"
+#include "FtpBrowsing.h"
 #include "FtpLogBox.h"
 #include "FtpPeers.h"
 #include "FtpWindowRun.h"
@@ -49,28 +50,25 @@ const QStringList SORTED_DEFAULTS {"HELP", "HELP SITE", "SITE CHMOD %[Attributes
 
 } // namespace
 
-class FTPCustomCommandsTest : public QObject {
+class FTPCustomCommandsTest : public FtpBrowsing {
     Q_OBJECT
 
 private:
     ScriptedDesktop *desktop = nullptr;
-    QPointer<TFTPfrm> window;
     QTemporaryDir served;
     PeerProcess server;
 
     void connectWindow()
     {
-        QFile(served.filePath("a.txt")).open(QIODevice::WriteOnly);
-        QFile(served.filePath("b c.txt")).open(QIODevice::WriteOnly);
+        QVERIFY(writeFile(served.filePath("a.txt")));
+        QVERIFY(writeFile(served.filePath("b c.txt")));
         quint16 port = 0;
         const QString failure = FtpPeers::startPyftpdlib(server, served.path(), &port, "tester", "s3cret!");
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        window = new TFTPfrm;
-        window->resize(900, 600);
-        window->show();
+        open();
         TFTPfrm::ConnectRequest request {"127.0.0.1", "tester", "s3cret!", QString::number(port)};
         QVERIFY(QCoro::waitFor(window->connectar(request)));
-        QTRY_VERIFY(!window->isBusy() && !window->findChild<FileListView *>("List")->model()->isFilling());
+        settle();
     }
 
     QMenu *openMiscellaneous()
@@ -94,7 +92,6 @@ private:
 
     void selectRows(const QStringList &names)
     {
-        auto *list = window->findChild<FileListView *>("List");
         QItemSelection selection;
         for (int row = 0; row < list->itemCount(); ++row) {
             if (names.contains(list->model()->entry(row).name))

@@ -14,6 +14,7 @@
 #include "FTP.h"
 #include "FileListModel.h"
 #include "FileListView.h"
+#include "FtpBrowsing.h"
 #include "FtpEngine.h"
 #include "FtpLogBox.h"
 #include "FtpPeers.h"
@@ -25,12 +26,6 @@
 namespace {
 
 using C = FtpCommand;
-
-void touch(const QString &path)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile(path).open(QIODevice::WriteOnly);
-}
 
 QStringList items(const QListWidget *list)
 {
@@ -67,48 +62,11 @@ QString selectedName(TFTPfrm *window)
 
 } // namespace
 
-class TSearchfrmTest : public QObject {
+class TSearchfrmTest : public FtpBrowsing {
     Q_OBJECT
 
 private:
     ScriptedDesktop *desktop = nullptr;
-    QPointer<TFTPfrm> window;
-
-    void openWindow()
-    {
-        window = new TFTPfrm;
-        window->resize(900, 600);
-        window->show();
-        QTRY_VERIFY(window->findChild<FileListView *>("List")->itemCount() > 0); // the root volume
-        settle();
-    }
-
-    void settle()
-    {
-        auto *list = window->findChild<FileListView *>("List");
-        QTRY_VERIFY_WITH_TIMEOUT(!window->isBusy() && !list->model()->isFilling()
-                                     && !window->findChild<QTimer *>("mousetimer")->isActive(),
-                                 20000);
-    }
-
-    // Down from the root volume to a local folder, one double-click per component.
-    void openLocally(const QString &path)
-    {
-        auto *list = window->findChild<FileListView *>("List");
-        auto *report = window->findChild<QTableView *>("ListReport");
-        for (const QString &component : path.split('/', Qt::SkipEmptyParts)) {
-            int found = -1;
-            for (int row = 0; row < list->itemCount() && found < 0; ++row)
-                found = list->model()->entry(row).name == component ? row : -1;
-            QVERIFY2(found >= 0, qPrintable(component));
-            const QModelIndex index = list->model()->index(found, 0);
-            list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            report->setFocus();
-            emit report->doubleClicked(index);
-            settle();
-        }
-        QCOMPARE(window->currentFolder(), path + '/');
-    }
 
 private slots:
     void init()
@@ -128,8 +86,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString root = QDir(dir.path()).canonicalPath() + "/";
-        touch(root + "Readme.TXT");
-        touch(root + "sub/readme.txt");
+        QVERIFY(writeFile(root + "Readme.TXT"));
+        QVERIFY(writeFile(root + "sub/readme.txt"));
         FtpEngine engine;
         TSearchfrm dialog(engine, root, -1);
         dialog.show();
@@ -159,7 +117,7 @@ private slots:
     {
         QTemporaryDir dir;
         for (int i = 0; i < 500; ++i)
-            touch(dir.path() + QString("/f%1/x").arg(i));
+            QVERIFY(writeFile(dir.path() + QString("/f%1/x").arg(i)));
         FtpEngine engine;
         TSearchfrm dialog(engine, dir.path() + "/", -1);
         dialog.show();
@@ -180,9 +138,9 @@ private slots:
     {
         QTemporaryDir dir;
         const QString root = QDir(dir.path()).canonicalPath();
-        touch(root + "/deep/er/Target.txt");
-        touch(root + "/deep/er/other.txt");
-        openWindow();
+        QVERIFY(writeFile(root + "/deep/er/Target.txt"));
+        QVERIFY(writeFile(root + "/deep/er/other.txt"));
+        open();
         openLocally(root);
         window->setDialogRunner([&](QDialog &dialog) {
             auto &searchDialog = static_cast<TSearchfrm &>(dialog);
@@ -199,15 +157,15 @@ private slots:
     void windowSearchesTheServerAndOpensTheHitsFolder()
     {
         QTemporaryDir served;
-        touch(served.filePath("top.txt"));
-        touch(served.filePath("sub/deep/Target.txt"));
-        touch(served.filePath("sub/deep/zzz.txt"));
-        touch(served.filePath("other/target.TXT"));
+        QVERIFY(writeFile(served.filePath("top.txt")));
+        QVERIFY(writeFile(served.filePath("sub/deep/Target.txt")));
+        QVERIFY(writeFile(served.filePath("sub/deep/zzz.txt")));
+        QVERIFY(writeFile(served.filePath("other/target.TXT")));
         PeerProcess server;
         quint16 port = 0;
         const QString failure = FtpPeers::startPyftpdlib(server, served.path(), &port);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        openWindow();
+        open();
         TFTPfrm::ConnectRequest request {"127.0.0.1", "anonymous", "guest@example.com", QString::number(port)};
         QVERIFY(QCoro::waitFor(window->connectar(request)));
         settle();
