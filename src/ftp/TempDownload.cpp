@@ -1,7 +1,6 @@
 #include "TempDownload.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,6 +10,7 @@
 
 #include "FtpLocalName.h"
 #include "RegularFile.h"
+#include "SystemError.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ Result<QString> TempDownload::reserve(const QString &tempFolder, const QByteArra
         if (error == 0)
             return Result<QString>::success(path);
         if (error != EEXIST || number > MAX_NUMBERED)
-            return Result<QString>::failure(QString("Can not create the file %1: %2").arg(path, std::strerror(error)));
+            return Result<QString>::failure(QString("Can not create the file %1: %2").arg(path, SystemError::text(error)));
         path = numbered(*first.value, number);
     }
 }

@@ -1,7 +1,6 @@
 #include "IcmpSocket.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include <arpa/inet.h>
 #include <linux/errqueue.h>
@@ -14,6 +13,7 @@
 #include <QRegularExpression>
 
 #include "SocketTable.h"
+#include "SystemError.h"
 #include "WsaError.h"
 
 namespace {
@@ -76,7 +76,7 @@ IcmpSocket::~IcmpSocket()
 bool IcmpSocket::fail(int errnoValue, const QString &what)
 {
     m_error = WsaError::setLastFromErrno(errnoValue);
-    m_errorString = QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(errnoValue)));
+    m_errorString = QStringLiteral("%1: %2").arg(what, SystemError::text(errnoValue));
     return false;
 }
 

@@ -1,13 +1,14 @@
 #include "RegularFile.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
+
+#include "SystemError.h"
 
 namespace RegularFile {
 
@@ -18,11 +19,6 @@ Result<QByteArray> failure(const QString &path, const QString &reason)
     return Result<QByteArray>::failure(QString("Cannot read the file \"%1\": %2").arg(path, reason));
 }
 
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 } // namespace
 
 Result<QByteArray> read(const QString &path, qint64 maxBytes)
@@ -30,12 +26,12 @@ Result<QByteArray> read(const QString &path, qint64 maxBytes)
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
-        return failure(path, systemError(errno));
+        return failure(path, SystemError::text(errno));
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         const int error = errno;
         ::close(fd);
-        return failure(path, systemError(error));
+        return failure(path, SystemError::text(error));
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
@@ -51,7 +47,7 @@ Result<QByteArray> read(const QString &path, qint64 maxBytes)
         if (n < 0) {
             const int error = errno;
             ::close(fd);
-            return failure(path, systemError(error));
+            return failure(path, SystemError::text(error));
         }
         if (n == 0)
             break;

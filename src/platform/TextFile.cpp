@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +11,7 @@
 #include <QStringDecoder>
 
 #include "RegularFile.h"
+#include "SystemError.h"
 
 namespace TextFile {
 
@@ -103,7 +103,7 @@ QString brokenLink(const QString &path)
     if (::lstat(name.constData(), &info) != 0 || !S_ISLNK(info.st_mode) || ::stat(name.constData(), &info) == 0)
         return QString();
     return QString("The file \"%1\" is a symbolic link that leads nowhere (%2).")
-        .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        .arg(path, SystemError::text(errno));
 }
 
 Result<QString> writeTarget(const QString &path)
@@ -131,7 +131,7 @@ QString writeBytes(const QString &linkOrPath, const QByteArray &bytes, int permi
     // mkstemp creates the file with mode 0600, so nothing is readable before its mode is set.
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
-        return failure.arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return failure.arg(path, SystemError::text(errno));
     if (permissions == 0)
         permissions = existingOrDefaultMode(path);
     qint64 written = 0;
@@ -149,7 +149,7 @@ QString writeBytes(const QString &linkOrPath, const QByteArray &bytes, int permi
     if (!ok || ::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
         const int error = ok ? errno : savedErrno;
         ::unlink(temporary.constData());
-        return failure.arg(path, QString::fromLocal8Bit(std::strerror(error ? error : EIO)));
+        return failure.arg(path, SystemError::text(error ? error : EIO));
     }
     return QString();
 }

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 
 #include <netinet/in.h>
 #include <poll.h>
@@ -10,6 +9,7 @@
 #include <unistd.h>
 
 #include "CancelEvent.h"
+#include "SystemError.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ UdpSocket::~UdpSocket()
 
 bool UdpSocket::fail(const QString &what)
 {
-    m_error = QString("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(errno)));
+    m_error = QString("%1: %2").arg(what, SystemError::text(errno));
     return false;
 }
 

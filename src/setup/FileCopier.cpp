@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,15 +11,11 @@
 #include <QFileInfo>
 
 #include "FileDescriptor.h"
+#include "SystemError.h"
 
 namespace Setup::FileCopier {
 
 namespace {
-
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 bool writeAll(int fd, const char *data, ssize_t size)
 {
@@ -47,11 +42,11 @@ QString copyBytes(int in, int out, const QString &source, const QString &destina
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return QString("\"%1\" cannot be read: %2").arg(source, systemError(errno));
+            return QString("\"%1\" cannot be read: %2").arg(source, SystemError::text(errno));
         if (n == 0)
             return QString();
         if (!writeAll(out, buffer, n))
-            return QString("\"%1\" cannot be written: %2").arg(destination, systemError(errno));
+            return QString("\"%1\" cannot be written: %2").arg(destination, SystemError::text(errno));
     }
 }
 
@@ -62,13 +57,13 @@ QString copy(const QString &source, const QString &destination, bool makeWritabl
     const FileDescriptor in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
     struct stat status {};
     if (in.fd() < 0 || ::fstat(in.fd(), &status) != 0)
-        return QString("\"%1\" cannot be read: %2").arg(source, systemError(errno));
+        return QString("\"%1\" cannot be read: %2").arg(source, SystemError::text(errno));
 
     const QFileInfo target(destination);
     QByteArray temporary = QFile::encodeName(target.absolutePath() + "/." + target.fileName()) + ".XXXXXX";
     const FileDescriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
     if (out.fd() < 0)
-        return QString("\"%1\" cannot be written: %2").arg(destination, systemError(errno));
+        return QString("\"%1\" cannot be written: %2").arg(destination, SystemError::text(errno));
 
     QString error = copyBytes(in.fd(), out.fd(), source, destination);
     mode_t mode = status.st_mode & 0777;
@@ -76,7 +71,7 @@ QString copy(const QString &source, const QString &destination, bool makeWritabl
         mode |= S_IWUSR;
     if (error.isEmpty() && (::fchmod(out.fd(), mode) != 0 || ::fsync(out.fd()) != 0
                             || std::rename(temporary.constData(), QFile::encodeName(destination).constData()) != 0))
-        error = QString("\"%1\" cannot be written: %2").arg(destination, systemError(errno));
+        error = QString("\"%1\" cannot be written: %2").arg(destination, SystemError::text(errno));
     if (!error.isEmpty())
         ::unlink(temporary.constData());
     return error;

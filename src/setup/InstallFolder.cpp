@@ -1,13 +1,14 @@
 #include "InstallFolder.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include "SystemError.h"
 
 namespace Setup::InstallFolder {
 
@@ -46,7 +47,7 @@ QString create(const QString &folder, QStringList *created)
             continue;
         if (::mkdir(QFile::encodeName(level).constData(), 0777) != 0)
             return QString("The folder \"%1\" cannot be created: %2.")
-                .arg(level, QString::fromLocal8Bit(std::strerror(errno)));
+                .arg(level, SystemError::text(errno));
         *created << level;
     }
     return QString();

@@ -1,7 +1,6 @@
 #include "SiteListFile.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +8,7 @@
 
 #include "PasswordScrambler.h"
 #include "RegularFile.h"
+#include "SystemError.h"
 #include "TextFile.h"
 
 namespace {
@@ -277,7 +277,7 @@ QString SiteListFile::keepBackup()
     } else if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(backupPath()).constData()) != 0
                && errno != ENOENT) {
         error = QString("Cannot rename \"%1\" to \"%2\": %3")
-                    .arg(m_path, backupPath(), QString::fromLocal8Bit(std::strerror(errno)));
+                    .arg(m_path, backupPath(), SystemError::text(errno));
     }
     if (!error.isEmpty())
         return error + ". The sites were not saved, so that the damaged file is not lost.";

@@ -1,12 +1,13 @@
 #include "DeviceSink.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include <unistd.h>
 
 #include <QFileDevice>
 #include <QIODevice>
+
+#include "SystemError.h"
 
 namespace Tftp {
 
@@ -81,7 +82,7 @@ bool DeviceSink::writeToFile(QFileDevice &file, const char *data, qint64 size)
             const int error = wrote < 0 ? errno : ENOSPC;
             m_written += done;
             const bool full = error == ENOSPC || error == EDQUOT;
-            return failed(cannotWrite(file.fileName(), QString::fromLocal8Bit(std::strerror(error))),
+            return failed(cannotWrite(file.fileName(), SystemError::text(error)),
                           full ? AllocationExceeded : NotDefined);
         }
         done += wrote;

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include <random>
 
@@ -13,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "SystemError.h"
 #include "TextFile.h"
 
 namespace Tftp {
@@ -48,7 +48,7 @@ std::unique_ptr<IncomingFile> IncomingFile::createFor(const QString &path, QStri
     const int folder = ::open(QFile::encodeName(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     std::unique_ptr<IncomingFile> incoming = folder < 0 ? nullptr : create(folder, QFile::encodeName(info.fileName()));
     if (!incoming) {
-        error = QString("Cannot create file \"%1\": %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        error = QString("Cannot create file \"%1\": %2").arg(path, SystemError::text(errno));
         if (folder >= 0)
             ::close(folder);
     }
@@ -76,12 +76,12 @@ bool IncomingFile::commit(QString &error)
 {
     if (m_fd >= 0 && ::close(m_fd) != 0) {
         m_fd = -1;
-        error = QString("Cannot write file \"%1\": %2").arg(QString::fromUtf8(m_targetName), QString::fromLocal8Bit(std::strerror(errno)));
+        error = QString("Cannot write file \"%1\": %2").arg(QString::fromUtf8(m_targetName), SystemError::text(errno));
         return false;
     }
     m_fd = -1;
     if (::renameat(m_folderFd, m_temporaryName.constData(), m_folderFd, m_targetName.constData()) != 0) {
-        error = QString("Cannot replace file \"%1\": %2").arg(QString::fromUtf8(m_targetName), QString::fromLocal8Bit(std::strerror(errno)));
+        error = QString("Cannot replace file \"%1\": %2").arg(QString::fromUtf8(m_targetName), SystemError::text(errno));
         return false;
     }
     m_committed = true;

@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <linux/openat2.h>
@@ -14,6 +13,7 @@
 
 #include "IdTrivialFTPBase.h"
 #include "IncomingFile.h"
+#include "SystemError.h"
 
 namespace Tftp {
 
@@ -26,11 +26,6 @@ int openBeneath(int folder, const char *path, std::uint64_t flags, std::uint64_t
     how.mode = mode;
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
     return int(::syscall(SYS_openat2, folder, path, &how, sizeof how));
-}
-
-QString systemError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 // A link or a ".." that would lead out of the folder.
@@ -132,7 +127,7 @@ int ServedFolder::openForReading(const QByteArray &relative, const QString &show
             throw EIdTFTPException(resolveBeneathMissingText());
         if (escaped(error))
             refuse(shownName);
-        throw EIdTFTPFileNotFound(QString("Cannot open file \"%1\": %2").arg(shownName, QString::fromLocal8Bit(std::strerror(error))));
+        throw EIdTFTPFileNotFound(QString("Cannot open file \"%1\": %2").arg(shownName, SystemError::text(error)));
     }
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -157,7 +152,7 @@ std::unique_ptr<IncomingFile> ServedFolder::createIncoming(const QByteArray &rel
             throw EIdTFTPException(resolveBeneathMissingText());
         if (escaped(error))
             refuse(shownName);
-        throw EIdTFTPAccessViolation(QString("Cannot create file \"%1\": %2").arg(shownName, QString::fromLocal8Bit(std::strerror(error))));
+        throw EIdTFTPAccessViolation(QString("Cannot create file \"%1\": %2").arg(shownName, SystemError::text(error)));
     }
     // Only a regular file (or a link, which the rename replaces, not follows) may be replaced.
     struct stat existing {};
@@ -170,7 +165,7 @@ std::unique_ptr<IncomingFile> ServedFolder::createIncoming(const QByteArray &rel
     if (incoming)
         return incoming;
     const QString text = errno == EEXIST ? QString("Cannot create file \"%1\": no free temporary name").arg(shownName)
-                                         : QString("Cannot create file \"%1\": %2").arg(shownName, systemError());
+                                         : QString("Cannot create file \"%1\": %2").arg(shownName, SystemError::text(errno));
     ::close(folder);
     throw EIdTFTPAccessViolation(text);
 }

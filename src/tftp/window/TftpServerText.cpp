@@ -1,8 +1,8 @@
 #include "TftpServerText.h"
 
 #include <cerrno>
-#include <cstring>
 
+#include "SystemError.h"
 #include "TPeerInfo.h"
 
 namespace TftpServerText {
@@ -16,7 +16,7 @@ QString from(const TPeerInfo &peer)
 
 bool mentions(const QString &text, int error)
 {
-    return text.contains(QString::fromLocal8Bit(std::strerror(error)), Qt::CaseInsensitive);
+    return text.contains(SystemError::text(error), Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -60,7 +60,7 @@ QString startFailedMessage(int port, const QString &engineError)
 {
     const QString again = "then close this window and open the TFTP Server again.";
     // Once the cause is known, the system's own words are enough: the server's detail guesses at a cause.
-    auto system = [](int error) { return "\n\n(System message: " + QString::fromLocal8Bit(std::strerror(error)) + ".)"; };
+    auto system = [](int error) { return "\n\n(System message: " + SystemError::text(error) + ".)"; };
     if (mentions(engineError, EACCES) || mentions(engineError, EPERM)) {
         const int error = mentions(engineError, EACCES) ? EACCES : EPERM;
         if (port < 1024)
