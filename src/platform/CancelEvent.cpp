@@ -1,8 +1,10 @@
 #include "CancelEvent.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include <sys/eventfd.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 CancelEvent::CancelEvent()
@@ -23,6 +25,9 @@ void CancelEvent::cancel()
         const std::uint64_t one = 1;
         [[maybe_unused]] const ssize_t written = ::write(m_fd, &one, sizeof one);
     }
+    const std::lock_guard<std::mutex> lock(m_socketsMutex);
+    for (const int socket : m_sockets)
+        ::shutdown(socket, SHUT_RD); // an unconnected UDP socket answers ENOTCONN, and wakes all the same
 }
 
 void CancelEvent::reset()
@@ -32,4 +37,20 @@ void CancelEvent::reset()
         std::uint64_t count = 0;
         [[maybe_unused]] const ssize_t read = ::read(m_fd, &count, sizeof count);
     }
+}
+
+void CancelEvent::watchSocket(int fd) const
+{
+    const std::lock_guard<std::mutex> lock(m_socketsMutex);
+    m_sockets.push_back(fd);
+    if (isCancelled())
+        ::shutdown(fd, SHUT_RD);
+}
+
+void CancelEvent::unwatchSocket(int fd) const
+{
+    const std::lock_guard<std::mutex> lock(m_socketsMutex);
+    const auto found = std::find(m_sockets.begin(), m_sockets.end(), fd);
+    if (found != m_sockets.end())
+        m_sockets.erase(found);
 }

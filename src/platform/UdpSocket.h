@@ -9,10 +9,12 @@
 
 class CancelEvent;
 
-// One IPv4 UDP socket over POSIX: non-blocking and close-on-exec for its whole life, bound when
-// opened. A receive waits in poll() for a datagram, a time-out or a cancel request, and always takes
-// the whole datagram (up to the largest UDP payload), so an oversized one is seen, never cut.
-// One socket is used by one thread at a time.
+// One IPv4 UDP socket over POSIX, close-on-exec and bound when opened. Every send and every look is
+// made without blocking. A receive waits for a datagram, a time-out or a cancel request: in recv()
+// alone, with a receive time-out, when no cancel is given or the socket watches the one given (one
+// system call for each datagram, which a lock-step transfer makes once a block); in poll() on the
+// socket and the cancel's descriptor otherwise. It always takes the whole datagram (up to the largest
+// UDP payload), so an oversized one is seen, never cut. One socket is used by one thread at a time.
 class UdpSocket {
 public:
     enum class Wait { Datagram, TimedOut, Cancelled, Failed };
@@ -41,11 +43,29 @@ public:
 
     QString errorString() const { return m_error; }
 
+    // While it lives, `cancel` wakes this socket's receive blocked in recv() (CancelEvent::watchSocket).
+    class CancelWatch {
+    public:
+        CancelWatch(UdpSocket &socket, const CancelEvent *cancel);
+        ~CancelWatch();
+        CancelWatch(const CancelWatch &) = delete;
+        CancelWatch &operator=(const CancelWatch &) = delete;
+
+    private:
+        UdpSocket &m_socket;
+    };
+
 private:
     bool fail(const QString &what);
-    enum class Take { Datagram, Nothing, Failed };
-    Take take(QByteArray &datagram, UdpEndpoint &from);
+    enum class Take { Datagram, Nothing, ShutDown, Failed };
+    Take take(QByteArray &datagram, UdpEndpoint &from, int flags);
+    Wait waitInReceive(int timeoutMs, QByteArray &datagram, UdpEndpoint &from, const CancelEvent *cancel);
+    Wait waitInPoll(int timeoutMs, QByteArray &datagram, UdpEndpoint &from, const CancelEvent *cancel);
+    bool setReceiveTimeout(int timeoutMs);
+    void unwatchCancel();
 
     int m_fd = -1;
+    const CancelEvent *m_watchedCancel = nullptr;
+    int m_receiveTimeoutMs = -1; // as last set on the socket; -1: none, the system's default
     QString m_error;
 };

@@ -24,6 +24,7 @@ void SessionRunner::resume(Session &session, UdpSocket &socket, const CancelEven
 void SessionRunner::loop(Session &session, UdpSocket &socket, const CancelEvent *cancel, const Watch &afterStep, Until until)
 {
     using Clock = std::chrono::steady_clock;
+    const UdpSocket::CancelWatch watch(socket, cancel); // each wait is then one recv()
     Clock::time_point deadline = Clock::now();
     QByteArray datagram;
     UdpEndpoint from;

@@ -71,6 +71,28 @@ TEST(UdpSocket, TimesOutAndCancels)
     EXPECT_EQ(socket.receive(0, datagram, from, &cancel), UdpSocket::Wait::TimedOut) << "reset makes it usable again";
 }
 
+TEST(UdpSocket, AWatchedCancelWakesAReceiveBlockedInRecv)
+{
+    for (const bool cancelFirst : {false, true}) {
+        UdpSocket socket;
+        ASSERT_TRUE(socket.open(UdpEndpoint::LOOPBACK));
+        CancelEvent cancel;
+        if (cancelFirst)
+            cancel.cancel();
+        const UdpSocket::CancelWatch watch(socket, &cancel);
+        std::thread canceller([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            cancel.cancel();
+        });
+        QByteArray datagram;
+        UdpEndpoint from;
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(socket.receive(-1, datagram, from, &cancel), UdpSocket::Wait::Cancelled) << cancelFirst;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        canceller.join();
+    }
+}
+
 TEST(UdpSocket, AReceiveWaitsForALateDatagramAndTimesOut)
 {
     UdpSocket a;
