@@ -1,5 +1,7 @@
 #include "Packet.h"
 
+#include <algorithm>
+
 #include <QtEndian>
 
 #include "IdTrivialFTPBase.h"
@@ -67,6 +69,7 @@ Packet Packet::parse(const QByteArray &datagram)
         if (datagram.size() >= HEADER_SIZE) {
             packet.block = wordAt(datagram, 2);
             packet.payload = QByteArray::fromRawData(datagram.constData() + HEADER_SIZE, datagram.size() - HEADER_SIZE);
+            packet.datagram = datagram;
             packet.wellFormed = true;
         }
         break;
@@ -108,11 +111,16 @@ QByteArray Packet::request(std::uint16_t opcode, const QByteArray &fileName, con
 QByteArray Packet::data(std::uint16_t block, const char *payload, int size)
 {
     QByteArray bytes;
-    bytes.reserve(HEADER_SIZE + size);
-    appendWord(bytes, DATA);
-    appendWord(bytes, block);
-    bytes.append(payload, size);
+    startData(bytes, block, size);
+    std::copy_n(payload, size, bytes.data() + HEADER_SIZE);
     return bytes;
+}
+
+void Packet::startData(QByteArray &packet, std::uint16_t block, int size)
+{
+    packet.resize(HEADER_SIZE + size);
+    qToBigEndian<std::uint16_t>(DATA, packet.data());
+    qToBigEndian<std::uint16_t>(block, packet.data() + 2);
 }
 
 QByteArray Packet::ack(std::uint16_t block)

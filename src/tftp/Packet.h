@@ -27,6 +27,9 @@ public:
     static QByteArray request(std::uint16_t opcode, const QByteArray &fileName, const QByteArray &mode,
                               const QVector<Option> &options);
     static QByteArray data(std::uint16_t block, const char *payload, int size);
+    // Makes `packet` the header of DATA `block` with room for `size` payload bytes behind it, in the
+    // storage it already has (a sender fills one buffer block after block).
+    static void startData(QByteArray &packet, std::uint16_t block, int size);
     static QByteArray ack(std::uint16_t block);
     static QByteArray error(std::uint16_t code, const QString &text);
     static QByteArray optionAck(const QVector<Option> &options);
@@ -40,6 +43,7 @@ public:
     bool wellFormed = false;
     std::uint16_t block = 0;     // DATA, ACK
     QByteArray payload;          // DATA
+    QByteArray datagram;         // DATA: the datagram itself, shared, so a core may keep the payload uncopied
     std::uint16_t errorCode = 0; // ERROR
     QString errorText;           // ERROR
     QByteArray fileName;         // RRQ, WRQ

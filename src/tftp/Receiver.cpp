@@ -1,5 +1,7 @@
 #include "Receiver.h"
 
+#include <utility>
+
 #include "DataSink.h"
 #include "IdTrivialFTPBase.h"
 #include "Packet.h"
@@ -64,9 +66,9 @@ void Receiver::received(const Packet &packet)
         if (!m_sink->write(packet.payload.constData(), size) || !m_sink->finish())
             return fail(m_sink->errorCode(), m_sink->errorString(), true);
     } else {
-        m_pending.resize(0); // keeps its room
-        m_pending.append(packet.payload);
-        m_hasPending = true;
+        // Kept by sharing the datagram, not copied. Written and let go before the driver's next
+        // receive, so its buffer is not shared then and takes the next datagram in place.
+        m_pending = packet.datagram;
     }
     m_anyData = true;
     m_lastBlock = packet.block;
@@ -79,10 +81,10 @@ void Receiver::received(const Packet &packet)
 
 bool Receiver::writePending()
 {
-    if (!m_hasPending || !m_sink)
+    if (m_pending.isNull() || !m_sink)
         return true;
-    m_hasPending = false;
-    if (m_sink->write(m_pending.constData(), m_pending.size()))
+    const QByteArray pending = std::exchange(m_pending, QByteArray());
+    if (m_sink->write(pending.constData() + HEADER_SIZE, pending.size() - HEADER_SIZE))
         return true;
     fail(m_sink->errorCode(), m_sink->errorString(), true);
     return false;

@@ -31,8 +31,7 @@ private:
     bool m_started = false;       // the request has been answered (client side)
     bool m_anyData = false;       // a block has been taken
     std::uint16_t m_lastBlock = 0; // the block last taken and acknowledged (0: none yet)
-    QByteArray m_pending;          // acknowledged, not yet written
-    bool m_hasPending = false;
+    QByteArray m_pending;          // the DATA datagram acknowledged and not yet written (null: none)
 };
 
 } // namespace Tftp

@@ -52,10 +52,11 @@ void Sender::acknowledged(std::uint16_t block)
 
 void Sender::sendNextBlock()
 {
-    // Read straight into the packet behind its header: a 64 KiB block is not copied once more.
+    // Read straight into the packet behind its header, in the room of the packet just acknowledged:
+    // a 64 KiB block is not copied once more, and one warm buffer serves every block.
     const auto block = std::uint16_t(m_block + 1);
-    QByteArray packet = Packet::data(block, nullptr, 0);
-    packet.resize(HEADER_SIZE + m_blockSize);
+    QByteArray packet = takeLastPacket();
+    Packet::startData(packet, block, m_blockSize);
     const qint64 size = m_source.read(packet.data() + HEADER_SIZE, m_blockSize);
     if (size < 0)
         return fail(NotDefined, m_source.errorString(), true);

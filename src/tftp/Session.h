@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <QByteArray>
@@ -96,6 +97,8 @@ protected:
     const Settings &settings() const { return m_settings; }
 
     void transmit(const QByteArray &packet); // a new packet: send it, keep it for resends
+    // The packet kept for resends, given up once its answer has come (its storage may be reused).
+    QByteArray takeLastPacket() { return std::exchange(m_last, QByteArray()); }
     void sendOnce(const QByteArray &packet); // an answer to a duplicate: not kept, no new wait
     void restartTimer() { m_restartTimer = true; }
     void fail(std::uint16_t code, const QString &text, bool tellPeer);
