@@ -3,6 +3,7 @@
 #include <limits>
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -46,3 +47,8 @@ struct FileEntry {
     // The bytes to hand back to the file system or the server for this entry.
     QByteArray bytes() const;
 };
+Q_DECLARE_TYPEINFO(FileEntry, Q_RELOCATABLE_TYPE);
+
+// The rows of a list. A QList grows in place (the C library's realloc, which moves big blocks
+// with their pages): a big listing joined part by part never copies what is already in.
+using FileEntries = QList<FileEntry>;

@@ -112,7 +112,7 @@ QCoro::Task<bool> LocalFilePane::MostrarFitxers(QString folder)
     const quint64 generation = model->generation();
     const FileListSort::Order order = model->order();
     Background<LocalFolder::Listing> reading = LocalFolder::listInBackground(
-        folder, [order](std::vector<FileEntry> &entries) { FileListSort::sort(entries, order); });
+        folder, [order](FileEntries &entries) { FileListSort::sort(entries, order); });
     LocalFolder::Listing read = co_await reading;
     // Dropped when a later load, or the window with other rows, has filled the list meanwhile.
     if (!self || listing != m_listing || model->generation() != generation || !read.exists)
