@@ -87,7 +87,7 @@ QVariant FileListModel::displayText(const FileEntry &entry, int column) const
         if (entry.kind != FileEntry::Kind::File)
             return QString();
         // A remote size keeps its text only where it is no plain number.
-        return entry.remote && !entry.sizeText.isEmpty() ? QString::fromUtf8(entry.sizeText)
+        return entry.remote && !entry.sizeText().isEmpty() ? QString::fromUtf8(entry.sizeText())
              : entry.size >= 0                          ? QString::number(entry.size)
                                                         : QString();
     case FileListColumn::Type:
@@ -179,7 +179,7 @@ void FileListModel::setName(int row, const QString &name, const QByteArray &byte
     if (row < 0 || row >= m_shown)
         return;
     m_entries[std::size_t(row)].name = name;
-    m_entries[std::size_t(row)].nameBytes = bytes;
+    m_entries[std::size_t(row)].setNameBytes(bytes);
     emit dataChanged(index(row, 0), index(row, FileListColumn::COUNT - 1));
 }
 

@@ -87,7 +87,7 @@ TEST(FileListModel, RemoteRowsShowTheTextsAsListed)
     entry.name = "read me.txt";
     entry.remote = true;
     entry.size = 5;
-    entry.sizeText = "5";
+    entry.setSizeText("5");
     entry.modifiedText = "Jan  1  2020";
     entry.attributesText = "-rw-r--r--";
     FileEntry link = entry;

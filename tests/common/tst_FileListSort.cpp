@@ -132,7 +132,7 @@ TEST(FileListSort, SortAgreesWithListCompareAndIsStable)
         FileEntry entry = std::rand() % 5 == 0 ? folder(names[std::rand() % std::size(names)])
                                                : file(names[std::rand() % std::size(names)], std::rand() % 4 - 1);
         entry.modified = at("2020-05-01 10:00:00") + (std::rand() % 5) * 30;
-        entry.nameBytes = QByteArray::number(i); // tells equal rows apart
+        entry.setNameBytes(QByteArray::number(i)); // tells equal rows apart
         entries.push_back(entry);
     }
     for (const Order order : {Order::Name, Order::Type, Order::Modified, Order::Size}) {
@@ -143,7 +143,7 @@ TEST(FileListSort, SortAgreesWithListCompareAndIsStable)
             ASSERT_LE(compared, 0) << int(order) << ": " << rows[i - 1].name.toStdString() << " before "
                                    << rows[i].name.toStdString();
             if (compared == 0)
-                ASSERT_LT(rows[i - 1].nameBytes.toInt(), rows[i].nameBytes.toInt()) << int(order) << " unstable";
+                ASSERT_LT(rows[i - 1].nameBytes().toInt(), rows[i].nameBytes().toInt()) << int(order) << " unstable";
         }
     }
 }

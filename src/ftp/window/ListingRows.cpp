@@ -79,9 +79,9 @@ FileEntry rowOf(ListingEntry &entry, SharedFields &shared)
     row.size = row.kind == FileEntry::Kind::File ? sizeOf(entry) : -1;
     row.name = std::move(entry.displayName); // peer text shown as text; the bytes kept apart
     if (!givesBack(row.name, entry.name))
-        row.nameBytes = std::move(entry.name);
+        row.setNameBytes(entry.name);
     if (row.size < 0 || !isPlainNumber(entry.sizeText))
-        row.sizeText = std::move(entry.sizeText);
+        row.setSizeText(entry.sizeText);
     row.modifiedText = shared.modified.take(entry.modified);
     row.attributesText = shared.attributes.take(entry.attributes);
     row.remote = true;
