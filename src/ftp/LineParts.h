@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include <QByteArray>
 #include <QThread>
@@ -45,9 +46,13 @@ public:
         const qsizetype lastLineEnd = m_pending.lastIndexOf('\n');
         if (lastLineEnd < 0)
             return;
-        // The waiting lines become the part as they are; only the line begun is copied.
-        QByteArray rest = m_pending.mid(lastLineEnd + 1);
-        rest.reserve(2 * m_partBytes);
+        // The waiting lines become the part as they are; only the line begun is copied, into the
+        // text of a part already parsed where there is one: its pages are there, where new ones
+        // would fault in one by one. Room for the line begun and a piece as large as any so far.
+        m_largestPiece = qMax(m_largestPiece, count);
+        QByteArray rest = m_work->spareText();
+        rest.reserve(qMax(m_partBytes, m_largestPiece) + MIN_LAST_PART);
+        rest.append(m_pending.constData() + lastLineEnd + 1, m_pending.size() - lastLineEnd - 1);
         m_pending.truncate(lastLineEnd + 1);
         startPart(std::exchange(m_pending, std::move(rest)));
     }
@@ -91,8 +96,11 @@ private:
                 ++m_busy;
                 lock.unlock();
                 Part parsed = m_parse(text);
-                text = QByteArray();
                 lock.lock();
+                if (m_spareTexts.size() < SPARE_TEXTS) {
+                    text.truncate(0); // keeps its memory
+                    m_spareTexts.push_back(std::move(text));
+                }
                 m_parsed.emplace(index, std::move(parsed));
                 joinInOrder(lock);
                 --m_busy;
@@ -100,6 +108,16 @@ private:
             }
             if (runner)
                 --m_runners;
+        }
+
+        QByteArray spareText()
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_spareTexts.empty())
+                return QByteArray();
+            QByteArray text = std::move(m_spareTexts.back());
+            m_spareTexts.pop_back();
+            return text;
         }
 
         void waitJoined()
@@ -139,7 +157,9 @@ private:
         std::mutex m_mutex;
         std::condition_variable m_changed;
         std::deque<std::pair<qsizetype, QByteArray>> m_waiting;
+        static constexpr std::size_t SPARE_TEXTS = 2;
         std::map<qsizetype, Part> m_parsed; // parsed, not yet joined
+        std::vector<QByteArray> m_spareTexts;
         qsizetype m_started = 0;
         qsizetype m_nextJoin = 0;
         int m_runners = 0;
@@ -172,5 +192,6 @@ private:
 
     std::shared_ptr<Work> m_work;
     qsizetype m_partBytes = PART;
+    qsizetype m_largestPiece = 0;
     QByteArray m_pending; // the lines not yet in a part
 };
