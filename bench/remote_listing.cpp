@@ -43,8 +43,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     FtpSettings settings = FtpSettings::load();
-    settings.showWelcome = false;
-    settings.save();
+    if (settings.showWelcome) { // once: the program itself writes no settings as it starts
+        settings.showWelcome = false;
+        settings.save();
+    }
 
     TFTPfrm window;
     window.resize(1000, 700);

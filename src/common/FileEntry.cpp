@@ -23,7 +23,7 @@ QStringView FileEntry::type() const
 
 QByteArray FileEntry::bytes() const
 {
-    if (!nameBytes.isEmpty())
-        return nameBytes;
+    if (!nameBytes().isEmpty())
+        return nameBytes();
     return remote ? name.toUtf8() : QFile::encodeName(name);
 }

@@ -3,6 +3,9 @@
 #include <limits>
 
 #include <QByteArray>
+#include <QList>
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <QString>
 #include <QStringView>
 
@@ -18,15 +21,20 @@ struct FileEntry {
     static constexpr qint64 NO_TIME = std::numeric_limits<qint64>::min();
 
     QString name;
-    QByteArray nameBytes;      // the name as the file system or the server gave it, when the text would not give it back
     qint64 size = -1;          // bytes; -1 for folders and links, and for a size that is no number
     qint64 modified = NO_TIME; // local: the modification time, seconds since the epoch
-    QByteArray sizeText;       // remote: the texts as listed
-    QByteArray modifiedText;
+    QByteArray modifiedText;   // remote: the texts as listed
     QByteArray attributesText;
     Kind kind = Kind::File;
     quint8 attributes = 0; // local: Attribute bits
     bool remote = false;
+
+    // The name as the file system or the server gave it, when the text would not give it back.
+    const QByteArray &nameBytes() const { return m_seldom ? m_seldom->nameBytes : NONE; }
+    void setNameBytes(const QByteArray &bytes) { seldom().nameBytes = bytes; }
+    // Remote: the size as listed, when its digits are not what the size gives.
+    const QByteArray &sizeText() const { return m_seldom ? m_seldom->sizeText : NONE; }
+    void setSizeText(const QByteArray &text) { seldom().sizeText = text; }
 
     bool isFolder() const { return kind == Kind::Folder; }
     bool isHidden() const { return attributes & Hidden; }
@@ -45,4 +53,25 @@ struct FileEntry {
 
     // The bytes to hand back to the file system or the server for this entry.
     QByteArray bytes() const;
+
+private:
+    // Texts that most rows have no need of, held apart: such a row carries one null pointer.
+    struct Seldom : QSharedData {
+        QByteArray nameBytes;
+        QByteArray sizeText;
+    };
+    Seldom &seldom()
+    {
+        if (!m_seldom)
+            m_seldom = new Seldom;
+        return *m_seldom;
+    }
+
+    static inline const QByteArray NONE;
+    QSharedDataPointer<Seldom> m_seldom;
 };
+Q_DECLARE_TYPEINFO(FileEntry, Q_RELOCATABLE_TYPE);
+
+// The rows of a list. A QList grows in place (the C library's realloc, which moves big blocks
+// with their pages): a big listing joined part by part never copies what is already in.
+using FileEntries = QList<FileEntry>;

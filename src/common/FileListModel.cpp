@@ -87,7 +87,7 @@ QVariant FileListModel::displayText(const FileEntry &entry, int column) const
         if (entry.kind != FileEntry::Kind::File)
             return QString();
         // A remote size keeps its text only where it is no plain number.
-        return entry.remote && !entry.sizeText.isEmpty() ? QString::fromUtf8(entry.sizeText)
+        return entry.remote && !entry.sizeText().isEmpty() ? QString::fromUtf8(entry.sizeText())
              : entry.size >= 0                          ? QString::number(entry.size)
                                                         : QString();
     case FileListColumn::Type:
@@ -123,7 +123,7 @@ void FileListModel::setIcon(int image, const QIcon &icon)
         emit dataChanged(index(0, 0), index(m_shown - 1, 0), {Qt::DecorationRole});
 }
 
-void FileListModel::fill(const QString &folder, bool remote, std::vector<FileEntry> entries,
+void FileListModel::fill(const QString &folder, bool remote, FileEntries entries,
                          std::optional<FileListSort::Order> sortedBy)
 {
     if (sortedBy != m_order)
@@ -179,7 +179,7 @@ void FileListModel::setName(int row, const QString &name, const QByteArray &byte
     if (row < 0 || row >= m_shown)
         return;
     m_entries[std::size_t(row)].name = name;
-    m_entries[std::size_t(row)].nameBytes = bytes;
+    m_entries[std::size_t(row)].setNameBytes(bytes);
     emit dataChanged(index(row, 0), index(row, FileListColumn::COUNT - 1));
 }
 
@@ -226,12 +226,11 @@ bool FileListModel::setData(const QModelIndex &index, const QVariant &value, int
     return false; // the name is the window's to give, once the folder is made or renamed
 }
 
-// Each chunk three times the rows shown so far (CHUNK_ROWS at first, MAX_CHUNK_ROWS at most): a
-// view pays a fixed cost per chunk and a little per row, so a folder of 100,000 rows is in after
-// four turns of the event loop, and no turn holds it long.
+// Large chunks: a view pays a fixed cost per chunk (a repaint) and little per row, so 100,000
+// rows are in at once, a million after four turns of the event loop, and no turn holds it long.
 void FileListModel::showNextChunk()
 {
-    showRows(std::min({std::max(CHUNK_ROWS, 3 * m_shown), MAX_CHUNK_ROWS, int(m_entries.size()) - m_shown}));
+    showRows(std::min(CHUNK_ROWS, int(m_entries.size()) - m_shown));
     if (isFilling())
         m_chunkTimer.start();
     else

@@ -18,8 +18,7 @@ class FileListModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    static constexpr int CHUNK_ROWS = 4096;
-    static constexpr int MAX_CHUNK_ROWS = 65536;
+    static constexpr int CHUNK_ROWS = 262144;
     static constexpr int IMAGE_ROLE = Qt::UserRole + 1; // the row's image number (FileEntry::image)
     static constexpr int IMAGES = 8;
 
@@ -35,7 +34,7 @@ public:
     // The entries of the folder (a folder text, local or remote) replace the rows. They are sorted
     // unless they come sorted in the model's order already; the first chunk is shown at once, the
     // rest follow.
-    void fill(const QString &folder, bool remote, std::vector<FileEntry> entries,
+    void fill(const QString &folder, bool remote, FileEntries entries,
               std::optional<FileListSort::Order> sortedBy = {});
     void clear();
     bool isFilling() const { return m_shown < int(m_entries.size()); }
@@ -66,7 +65,7 @@ public:
     const QString &folder() const { return m_folder; }
     bool isRemote() const { return m_remote; }
     const FileEntry &entry(int row) const { return m_entries[std::size_t(row)]; }
-    const std::vector<FileEntry> &entries() const { return m_entries; } // the rows still to come too
+    const FileEntries &entries() const { return m_entries; } // the rows still to come too
 
     static QString modifiedText(qint64 secs); // dd/mm/yyyy h:nn in local time, the locale's separators
 
@@ -80,7 +79,7 @@ private:
     void showRows(int count);
     QVariant displayText(const FileEntry &entry, int column) const;
 
-    std::vector<FileEntry> m_entries;
+    FileEntries m_entries;
     int m_shown = 0; // rows the views know of
     QString m_folder;
     bool m_remote = false;

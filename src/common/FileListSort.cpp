@@ -133,7 +133,7 @@ QString foldedText(QStringView text)
 }
 
 // The rank of each row's type in CompareText order; types equal but for case share one.
-std::vector<quint64> typeRanks(const std::vector<FileEntry> &entries)
+std::vector<quint64> typeRanks(const FileEntries &entries)
 {
     QHash<QString, quint64> ids;
     std::vector<quint64> ranks;
@@ -212,7 +212,7 @@ Key keyOf(FileListSort::Order order, const FileEntry &entry, int row, quint64 ty
 }
 
 // Moves each entry to its new row, in place: a large folder needs no second copy of its rows.
-void placeRows(std::vector<FileEntry> &entries, const std::vector<int> &oldRows)
+void placeRows(FileEntries &entries, const std::vector<int> &oldRows)
 {
     std::vector<bool> placed(entries.size(), false);
     for (std::size_t start = 0; start < entries.size(); ++start) {
@@ -232,7 +232,7 @@ void placeRows(std::vector<FileEntry> &entries, const std::vector<int> &oldRows)
 
 } // namespace
 
-std::vector<int> FileListSort::sort(std::vector<FileEntry> &entries, Order order)
+std::vector<int> FileListSort::sort(FileEntries &entries, Order order)
 {
     std::vector<int> rows(entries.size());
     std::iota(rows.begin(), rows.end(), 0);

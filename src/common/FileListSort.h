@@ -25,7 +25,7 @@ public:
     static int OrdenarperTamany(const FileEntry &a, const FileEntry &b);
 
     // A stable sort by ListCompare. Returns the old row of each new row.
-    static std::vector<int> sort(std::vector<FileEntry> &entries, Order order);
+    static std::vector<int> sort(FileEntries &entries, Order order);
 
     // ListColumnClick: the order a click on a column chooses, or nothing when that column cannot
     // sort ("Atribs", "Path"; "Modified" in a remote list).

@@ -61,7 +61,7 @@ void setName(FileEntry &entry, const char *raw)
     const QByteArray bytes(raw);
     entry.name = QFile::decodeName(bytes);
     if (QFile::encodeName(entry.name) != bytes)
-        entry.nameBytes = bytes;
+        entry.setNameBytes(bytes);
 }
 
 } // namespace

@@ -19,7 +19,7 @@ class LocalFolder {
 public:
     struct Listing {
         bool exists = false; // false: no such folder, or one that cannot be read
-        std::vector<FileEntry> entries;
+        FileEntries entries;
     };
     struct SubFolder {
         QString name;
@@ -35,7 +35,7 @@ public:
     static bool TeSubdirectoris(const QString &folder);
 
     // prepare (a sort) runs on the worker too, before the listing is handed back.
-    using Prepare = std::function<void(std::vector<FileEntry> &)>;
+    using Prepare = std::function<void(FileEntries &)>;
     static Background<Listing> listInBackground(const QString &folder, Prepare prepare = {});
     static Background<SubFolders> subFoldersInBackground(const QString &folder);
 

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <condition_variable>
+#include <deque>
 #include <functional>
-#include <future>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include <QByteArray>
@@ -11,10 +15,11 @@
 
 // Parses text while it is still arriving: the pieces are appended as they come, and each time whole
 // lines (LF-ended) of `partBytes` (PART unless given) or more are waiting, they are parsed as one
-// part on one of a few threads (MAX_THREADS, whatever the text's size). finish() gives every
-// part's result in order. Lines must parse alone for this to be the same as parsing the whole.
-// Only the lines not yet handed to a part are kept here. finish() waits for the parts: call it off
-// the user-interface thread.
+// part on a few threads of the program's pool (MAX_THREADS at most, whatever the text's size). Each
+// parsed part is handed to `join` in the text's order, one at a time, on whichever thread parsed
+// the part that completes the order: the whole is put together while the rest still arrives. Lines
+// must parse alone for this to be the same as parsing the whole. Only the lines not yet handed to a
+// part are kept here. finish() waits for the last parts: call it off the user-interface thread.
 template <typename Part>
 class LineParts {
 public:
@@ -22,12 +27,14 @@ public:
     static constexpr int MAX_THREADS = 8;
     static constexpr qsizetype MIN_LAST_PART = 16 * 1024;
     using Parse = std::function<Part(const QByteArray &part)>;
+    using Join = std::function<void(Part part)>;
 
-    explicit LineParts(Parse parse, qsizetype partBytes = PART) : m_parse(std::move(parse)), m_partBytes(partBytes)
+    LineParts(Parse parse, Join join, qsizetype partBytes = PART)
+        : m_work(std::make_shared<Work>(std::move(parse), std::move(join))), m_partBytes(partBytes)
     {
-        m_threads.setMaxThreadCount(qBound(1, QThread::idealThreadCount(), MAX_THREADS));
     }
-    ~LineParts() { m_threads.waitForDone(); }
+    // Parts not started are dropped; the ones being parsed, and their joins, are waited for.
+    ~LineParts() { m_work->stop(); }
     LineParts(const LineParts &) = delete;
     LineParts &operator=(const LineParts &) = delete;
 
@@ -39,28 +46,131 @@ public:
         const qsizetype lastLineEnd = m_pending.lastIndexOf('\n');
         if (lastLineEnd < 0)
             return;
-        startPart(m_pending.left(lastLineEnd + 1));
-        m_pending.remove(0, lastLineEnd + 1);
+        // The waiting lines become the part as they are; only the line begun is copied, into the
+        // text of a part already parsed where there is one: its pages are there, where new ones
+        // would fault in one by one. Room for the line begun and a piece as large as any so far.
+        m_largestPiece = qMax(m_largestPiece, count);
+        QByteArray rest = m_work->spareText();
+        rest.reserve(qMax(m_partBytes, m_largestPiece) + MIN_LAST_PART);
+        rest.append(m_pending.constData() + lastLineEnd + 1, m_pending.size() - lastLineEnd - 1);
+        m_pending.truncate(lastLineEnd + 1);
+        startPart(std::exchange(m_pending, std::move(rest)));
     }
 
-    // The rest parsed; every part's result, in order. What is still waiting is split
-    // among the threads: it is all there is left to wait for.
-    std::vector<Part> finish()
+    // The rest parsed and every part joined. What is still waiting is split among the threads, and
+    // this thread takes its share: the pool may be busy, or this may be its only thread.
+    void finish()
     {
         startLastParts();
-        std::vector<Part> parts;
-        parts.reserve(m_parts.size());
-        for (std::future<Part> &part : m_parts)
-            parts.push_back(part.get());
-        m_parts.clear();
-        return parts;
+        m_work->parseWaiting(false);
+        m_work->waitJoined();
     }
 
 private:
+    static int threads() { return qBound(1, QThread::idealThreadCount(), MAX_THREADS); }
+
+    // The parts waiting for a thread, taken in turn by at most threads() runners on the pool, and
+    // the parsed ones waiting for those before them to be joined.
+    class Work {
+    public:
+        Work(Parse parse, Join join) : m_parse(std::move(parse)), m_join(std::move(join)) {}
+
+        // Whether a runner should be started for the part just added.
+        bool add(QByteArray part)
+        {
+            std::lock_guard lock(m_mutex);
+            m_waiting.emplace_back(m_started++, std::move(part));
+            if (m_runners >= threads())
+                return false;
+            ++m_runners;
+            return true;
+        }
+
+        // A runner leaves in the same step that finds nothing waiting, so no part is left behind.
+        void parseWaiting(bool runner)
+        {
+            std::unique_lock lock(m_mutex);
+            while (!m_waiting.empty()) {
+                auto [index, text] = std::move(m_waiting.front());
+                m_waiting.pop_front();
+                ++m_busy;
+                lock.unlock();
+                Part parsed = m_parse(text);
+                lock.lock();
+                if (m_spareTexts.size() < SPARE_TEXTS) {
+                    text.truncate(0); // keeps its memory
+                    m_spareTexts.push_back(std::move(text));
+                }
+                m_parsed.emplace(index, std::move(parsed));
+                joinInOrder(lock);
+                --m_busy;
+                m_changed.notify_all();
+            }
+            if (runner)
+                --m_runners;
+        }
+
+        QByteArray spareText()
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_spareTexts.empty())
+                return QByteArray();
+            QByteArray text = std::move(m_spareTexts.back());
+            m_spareTexts.pop_back();
+            return text;
+        }
+
+        void waitJoined()
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_busy == 0 && m_nextJoin == m_started; });
+        }
+
+        void stop()
+        {
+            std::unique_lock lock(m_mutex);
+            m_waiting.clear();
+            m_changed.wait(lock, [this] { return m_busy == 0; });
+        }
+
+    private:
+        // One thread joins at a time, without the lock while it joins; the others leave their
+        // parts for it.
+        void joinInOrder(std::unique_lock<std::mutex> &lock)
+        {
+            if (m_joining)
+                return;
+            m_joining = true;
+            for (auto next = m_parsed.find(m_nextJoin); next != m_parsed.end(); next = m_parsed.find(m_nextJoin)) {
+                Part part = std::move(next->second);
+                m_parsed.erase(next);
+                ++m_nextJoin;
+                lock.unlock();
+                m_join(std::move(part));
+                lock.lock();
+            }
+            m_joining = false;
+        }
+
+        const Parse m_parse;
+        const Join m_join;
+        std::mutex m_mutex;
+        std::condition_variable m_changed;
+        std::deque<std::pair<qsizetype, QByteArray>> m_waiting;
+        static constexpr std::size_t SPARE_TEXTS = 2;
+        std::map<qsizetype, Part> m_parsed; // parsed, not yet joined
+        std::vector<QByteArray> m_spareTexts;
+        qsizetype m_started = 0;
+        qsizetype m_nextJoin = 0;
+        int m_runners = 0;
+        int m_busy = 0; // parts being parsed or joined
+        bool m_joining = false;
+    };
+
     void startLastParts()
     {
         // A small rest stays whole: starting a thread would cost more than its parse.
-        const qsizetype piece = qMax<qsizetype>(MIN_LAST_PART, m_partBytes / m_threads.maxThreadCount());
+        const qsizetype piece = qMax<qsizetype>(MIN_LAST_PART, m_partBytes / threads());
         qsizetype start = 0;
         while (m_pending.size() - start > piece) {
             const qsizetype lineEnd = m_pending.indexOf('\n', start + piece - 1);
@@ -76,14 +186,12 @@ private:
 
     void startPart(QByteArray part)
     {
-        auto parsed = std::make_shared<std::promise<Part>>();
-        m_parts.push_back(parsed->get_future());
-        m_threads.start([part = std::move(part), parsed, parse = m_parse] { parsed->set_value(parse(part)); });
+        if (m_work->add(std::move(part)))
+            QThreadPool::globalInstance()->start([work = m_work] { work->parseWaiting(true); });
     }
 
-    Parse m_parse;
+    std::shared_ptr<Work> m_work;
     qsizetype m_partBytes = PART;
+    qsizetype m_largestPiece = 0;
     QByteArray m_pending; // the lines not yet in a part
-    std::vector<std::future<Part>> m_parts;
-    QThreadPool m_threads;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // One entry of a remote folder, as ListingParser read it from one LIST line. Every text is kept as
@@ -41,3 +42,4 @@ struct ListingEntry {
         return kind == Kind::Link && !isLinkToFile() ? 7 : 5;
     }
 };
+Q_DECLARE_TYPEINFO(ListingEntry, Q_RELOCATABLE_TYPE); // a list of them grows in place

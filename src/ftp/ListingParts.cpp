@@ -1,6 +1,13 @@
 #include "ListingParts.h"
 
-ListingParts::ListingParts() : m_parts([](const QByteArray &part) { return ListingParser::parse(part); }) {}
+ListingParts::ListingParts()
+    : m_parts([](const QByteArray &part) { return ListingParser::parse(part); },
+              [this](ListingParser::Result part) {
+                  m_joined.entries.append(std::move(part.entries));
+                  m_joined.rejected += part.rejected;
+              })
+{
+}
 
 void ListingParts::received(const QByteArray &listing)
 {
@@ -11,18 +18,6 @@ void ListingParts::received(const QByteArray &listing)
 ListingParser::Result ListingParts::finish(const QByteArray &listing)
 {
     received(listing);
-    std::vector<ListingParser::Result> parsed = m_parts.finish();
-    qsizetype entries = 0;
-    for (const ListingParser::Result &part : parsed)
-        entries += part.entries.size();
-    // Moved, part by part, so the entries are never held twice.
-    ListingParser::Result joined;
-    joined.entries.reserve(entries);
-    for (ListingParser::Result &part : parsed) {
-        for (ListingEntry &entry : part.entries)
-            joined.entries.append(std::move(entry));
-        part.entries = QList<ListingEntry>();
-        joined.rejected += part.rejected;
-    }
-    return joined;
+    m_parts.finish();
+    return std::move(m_joined);
 }

@@ -6,7 +6,7 @@
 #include "ListingParser.h"
 
 // Parses a listing into entries while it is still arriving (LineParts), the parts joined in order
-// at the end. finish() waits for the parts: call it off the user-interface thread.
+// as they are parsed. finish() waits for the last parts: call it off the user-interface thread.
 class ListingParts {
 public:
     static constexpr qsizetype PART = LineParts<ListingParser::Result>::PART;
@@ -20,6 +20,7 @@ public:
     ListingParser::Result finish(const QByteArray &listing);
 
 private:
+    ListingParser::Result m_joined; // before m_parts, which joins into it until it is gone
     LineParts<ListingParser::Result> m_parts;
     qsizetype m_seen = 0; // of the listing, handed to m_parts
 };

@@ -25,9 +25,9 @@ FileEntry localFile(const QString &name, qint64 size, qint64 modified = FileEntr
     return entry;
 }
 
-std::vector<FileEntry> numbered(int count)
+FileEntries numbered(int count)
 {
-    std::vector<FileEntry> entries;
+    FileEntries entries;
     for (int i = 0; i < count; ++i)
         entries.push_back(localFile(QString("file%1").arg(i, 6, 10, QChar('0')), i));
     return entries;
@@ -87,7 +87,7 @@ TEST(FileListModel, RemoteRowsShowTheTextsAsListed)
     entry.name = "read me.txt";
     entry.remote = true;
     entry.size = 5;
-    entry.sizeText = "5";
+    entry.setSizeText("5");
     entry.modifiedText = "Jan  1  2020";
     entry.attributesText = "-rw-r--r--";
     FileEntry link = entry;
@@ -123,13 +123,13 @@ TEST(FileListModel, ALargeFillShowsItsRowsChunkByChunk)
     FileListModel model;
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
     QSignalSpy filled(&model, &FileListModel::filled);
-    const int rows = 20 * FileListModel::CHUNK_ROWS + 7; // chunks of 1, 3, 12 and the last 4 CHUNK_ROWS
+    const int rows = 2 * FileListModel::CHUNK_ROWS + 7; // three chunks
     model.fill("/big/", false, numbered(rows));
     EXPECT_EQ(model.rowCount(), FileListModel::CHUNK_ROWS) << "the first chunk at once";
     EXPECT_TRUE(model.isFilling());
     ASSERT_TRUE(waitFilled(model));
     EXPECT_EQ(model.rowCount(), rows);
-    EXPECT_EQ(inserted.count(), 4);
+    EXPECT_EQ(inserted.count(), 3);
     EXPECT_EQ(filled.count(), 1);
     EXPECT_EQ(text(model, rows - 1, Name), QString("file%1").arg(rows - 1, 6, 10, QChar('0')));
 }
@@ -152,7 +152,7 @@ TEST(FileListModel, SortingKeepsTheSelectionOnItsRows)
 TEST(FileListModel, SortingDuringAFillSortsEveryRow)
 {
     FileListModel model;
-    const int rows = 2 * FileListModel::CHUNK_ROWS;
+    const int rows = FileListModel::CHUNK_ROWS + 10;
     model.fill("/big/", false, numbered(rows));
     model.setOrder(FileListSort::Order::Size);
     EXPECT_FALSE(model.isFilling());

@@ -40,7 +40,7 @@ FileEntry remote(FileEntry entry, FileEntry::Kind kind = FileEntry::Kind::File)
     return entry;
 }
 
-QStringList sorted(std::vector<FileEntry> entries, Order order)
+QStringList sorted(FileEntries entries, Order order)
 {
     FileListSort::sort(entries, order);
     QStringList names;
@@ -53,7 +53,7 @@ QStringList sorted(std::vector<FileEntry> entries, Order order)
 
 TEST(FileListSort, NameAndTypePutFoldersFirstAndIgnoreCase)
 {
-    const std::vector<FileEntry> entries = {file("b.TXT"), folder("zz"), file("A.txt"), file("c.doc"), file("noext")};
+    const FileEntries entries = {file("b.TXT"), folder("zz"), file("A.txt"), file("c.doc"), file("noext")};
     EXPECT_EQ(sorted(entries, Order::Name), QStringList({"zz", "A.txt", "b.TXT", "c.doc", "noext"}));
     // An empty type sorts first; .TXT and .txt are one type, in name order.
     EXPECT_EQ(sorted(entries, Order::Type), QStringList({"zz", "noext", "c.doc", "A.txt", "b.TXT"}));
@@ -61,7 +61,7 @@ TEST(FileListSort, NameAndTypePutFoldersFirstAndIgnoreCase)
 
 TEST(FileListSort, SizeLargestFirstWithFoldersAndLinksAhead)
 {
-    std::vector<FileEntry> entries = {file("small", 100), folder("beta"), file("big", 2048), file("same", 100),
+    FileEntries entries = {file("small", 100), folder("beta"), file("big", 2048), file("same", 100),
                                       folder("Alpha")};
     const QStringList names = sorted(entries, Order::Size);
     EXPECT_EQ(names.mid(0, 3), QStringList({"Alpha", "beta", "big"}));
@@ -70,7 +70,7 @@ TEST(FileListSort, SizeLargestFirstWithFoldersAndLinksAhead)
 
 TEST(FileListSort, ASizeThatIsNoNumberFollowsTheNumbersWithoutAnError)
 {
-    const std::vector<FileEntry> entries = {remote(file("odd", -1)), remote(file("nine", 9)),
+    const FileEntries entries = {remote(file("odd", -1)), remote(file("nine", 9)),
                                             remote(folder("dir"), FileEntry::Kind::Folder), remote(file("also odd", -1)),
                                             remote(file("link", -1), FileEntry::Kind::Link)};
     EXPECT_EQ(sorted(entries, Order::Size), QStringList({"dir", "link", "nine", "also odd", "odd"}));
@@ -78,7 +78,7 @@ TEST(FileListSort, ASizeThatIsNoNumberFollowsTheNumbersWithoutAnError)
 
 TEST(FileListSort, ModifiedNewestFirstToTheMinute)
 {
-    const std::vector<FileEntry> entries = {
+    const FileEntries entries = {
         file("old", 0, at("2003-12-24 09:05:00")),     file("b late", 0, at("2003-12-25 09:05:50")),
         file("a early", 0, at("2003-12-25 09:05:10")), folder("dir old", at("2001-01-01 00:00:00")),
         folder("dir new", at("2020-01-01 00:00:00")),
@@ -89,14 +89,14 @@ TEST(FileListSort, ModifiedNewestFirstToTheMinute)
 
 TEST(FileListSort, ModifiedInARemoteListIsTheNameOrder)
 {
-    const std::vector<FileEntry> entries = {remote(file("b", 0, 1000)), remote(file("a", 0, 0)),
+    const FileEntries entries = {remote(file("b", 0, 1000)), remote(file("a", 0, 0)),
                                             remote(folder("z"), FileEntry::Kind::Folder)};
     EXPECT_EQ(sorted(entries, Order::Modified), QStringList({"z", "a", "b"}));
 }
 
 TEST(FileListSort, ARemoteLinkIsFolderLikeUnlessItLooksLikeAFile)
 {
-    const std::vector<FileEntry> entries = {remote(file("a.txt")), remote(file("zlink"), FileEntry::Kind::Link),
+    const FileEntries entries = {remote(file("a.txt")), remote(file("zlink"), FileEntry::Kind::Link),
                                             remote(file("b.lnk"), FileEntry::Kind::Link),
                                             remote(folder("y"), FileEntry::Kind::Folder)};
     EXPECT_EQ(sorted(entries, Order::Name), QStringList({"y", "zlink", "a.txt", "b.lnk"}));
@@ -116,7 +116,7 @@ TEST(FileListSort, ColumnsThatSort)
 
 TEST(FileListSort, SortReturnsTheOldRowOfEachNewRow)
 {
-    std::vector<FileEntry> entries = {file("c"), file("a"), file("b")};
+    FileEntries entries = {file("c"), file("a"), file("b")};
     EXPECT_EQ(FileListSort::sort(entries, Order::Name), std::vector<int>({1, 2, 0}));
 }
 
@@ -126,24 +126,24 @@ TEST(FileListSort, SortAgreesWithListCompareAndIsStable)
 {
     const char *const names[] = {"a", "A", "ab", "Ab.TXT", "b.txt", "B.TXT", "file-0001.dat", "file-0002.dat",
                                  "FILE-0001.DAT", ".hidden", "z", "zz.doc", "é.txt", "_x", "file-00010.dat"};
-    std::vector<FileEntry> entries;
+    FileEntries entries;
     std::srand(7);
     for (int i = 0; i < 400; ++i) {
         FileEntry entry = std::rand() % 5 == 0 ? folder(names[std::rand() % std::size(names)])
                                                : file(names[std::rand() % std::size(names)], std::rand() % 4 - 1);
         entry.modified = at("2020-05-01 10:00:00") + (std::rand() % 5) * 30;
-        entry.nameBytes = QByteArray::number(i); // tells equal rows apart
+        entry.setNameBytes(QByteArray::number(i)); // tells equal rows apart
         entries.push_back(entry);
     }
     for (const Order order : {Order::Name, Order::Type, Order::Modified, Order::Size}) {
-        std::vector<FileEntry> rows = entries;
+        FileEntries rows = entries;
         FileListSort::sort(rows, order);
         for (std::size_t i = 1; i < rows.size(); ++i) {
             const int compared = FileListSort::ListCompare(order, rows[i - 1], rows[i]);
             ASSERT_LE(compared, 0) << int(order) << ": " << rows[i - 1].name.toStdString() << " before "
                                    << rows[i].name.toStdString();
             if (compared == 0)
-                ASSERT_LT(rows[i - 1].nameBytes.toInt(), rows[i].nameBytes.toInt()) << int(order) << " unstable";
+                ASSERT_LT(rows[i - 1].nameBytes().toInt(), rows[i].nameBytes().toInt()) << int(order) << " unstable";
         }
     }
 }

@@ -137,7 +137,7 @@ TEST_F(LocalFolderTest, ANameThatIsNoTextKeepsItsBytes)
     for (const FileEntry &entry : listing.entries)
         found = found || entry.bytes() == "caf\xe9.txt";
     EXPECT_TRUE(found);
-    EXPECT_EQ(find(listing, "plain.txt")->nameBytes, QByteArray()) << "only kept when needed";
+    EXPECT_EQ(find(listing, "plain.txt")->nameBytes(), QByteArray()) << "only kept when needed";
 }
 
 TEST(LocalFolder, AttributeTextOfEveryBit)

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include <QFile>
+#include <QThreadPool>
 
 #include "ListingParts.h"
 
@@ -65,4 +68,59 @@ TEST(ListingParts, AFewThreadsParseAnyListing)
     }
     EXPECT_LE(most, before + ListingParts::MAX_THREADS);
     EXPECT_EQ(parts.finish(received).entries.size(), 40 * (ListingParts::PART / line.size() + 1));
+}
+
+namespace {
+
+QByteArray unixLines(int count)
+{
+    QByteArray listing;
+    for (int i = 0; i < count; ++i)
+        listing += "-rw-r--r-- 1 ftp ftp 1 Jan 01 00:00 file" + QByteArray::number(i) + "\r\n";
+    return listing;
+}
+
+} // namespace
+
+// The program's pool with its one thread taken until the end of the scope.
+class BusyPool {
+public:
+    BusyPool() : m_threads(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        QThreadPool::globalInstance()->setMaxThreadCount(1);
+        std::shared_future<void> released = m_release.get_future().share();
+        QThreadPool::globalInstance()->start([released] { released.wait(); });
+    }
+    ~BusyPool()
+    {
+        m_release.set_value();
+        QThreadPool::globalInstance()->waitForDone();
+        QThreadPool::globalInstance()->setMaxThreadCount(m_threads);
+    }
+
+private:
+    int m_threads;
+    std::promise<void> m_release;
+};
+
+// With every thread of the pool taken (a small machine, or other work), finish() parses what is
+// left itself rather than wait for a thread that never comes.
+TEST(ListingParts, FinishDoesNotWaitForABusyPool)
+{
+    const BusyPool busy;
+    const QByteArray listing = unixLines(100000);
+    ListingParts parts;
+    parts.received(listing.left(listing.size() / 2));
+    const ListingParser::Result result = parts.finish(listing);
+    ASSERT_EQ(result.entries.size(), 100000);
+    EXPECT_EQ(result.entries.last().name, "file99999");
+}
+
+// A listing let go half-way (the transfer failed) ends at once: the parts not started are dropped,
+// and no thread joins into it once it is gone.
+TEST(ListingParts, AnAbandonedListingEndsWithoutItsParts)
+{
+    const BusyPool busy;
+    ListingParts parts;
+    parts.received(unixLines(100000)); // waits for the one thread, which is taken
 }

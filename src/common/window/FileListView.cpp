@@ -15,6 +15,7 @@
 #include "BusyState.h"
 #include "Desktop.h"
 #include "FileListModel.h"
+#include "StandardIcons.h"
 
 namespace {
 
@@ -101,8 +102,8 @@ FileListView::FileListView(QWidget *parent)
 // One icon per kind of row, shared by every row of that kind.
 void FileListView::setIcons()
 {
-    const QIcon folder = style()->standardIcon(QStyle::SP_DirIcon);
-    const QIcon file = style()->standardIcon(QStyle::SP_FileIcon);
+    const QIcon folder = StandardIcons::icon(style(), QStyle::SP_DirIcon);
+    const QIcon file = StandardIcons::icon(style(), QStyle::SP_FileIcon);
     QIcon hidden;
     for (const int side : {16, 32})
         hidden.addPixmap(file.pixmap(side, QIcon::Disabled));
@@ -111,7 +112,7 @@ void FileListView::setIcons()
     m_model->setIcon(2, hidden);
     m_model->setIcon(4, folder);
     m_model->setIcon(5, file);
-    m_model->setIcon(7, style()->standardIcon(QStyle::SP_FileLinkIcon));
+    m_model->setIcon(7, StandardIcons::icon(style(), QStyle::SP_FileLinkIcon));
 }
 
 void FileListView::watch(QAbstractItemView *view)

@@ -12,6 +12,7 @@
 #include "FileListModel.h"
 #include "FileListView.h"
 #include "LocalVolumes.h"
+#include "StandardIcons.h"
 
 LocalFilePane::LocalFilePane(QTreeView *tree, FileListView *list, FolderTree *folders, QObject *parent)
     : QObject(parent), m_tree(tree), m_list(list), m_folders(folders), m_volumes(&LocalVolumes::read)
@@ -35,7 +36,7 @@ void LocalFilePane::setStandardIcons(FolderTree *folders, const QStyle *style)
         {Image::RemoteLink, QStyle::SP_DirLinkIcon},
     };
     for (const auto &[image, pixmap] : icons)
-        folders->setIcon(image, style->standardIcon(pixmap));
+        folders->setIcon(image, StandardIcons::icon(style, pixmap));
 }
 
 bool LocalFilePane::isHeld() const
@@ -112,7 +113,7 @@ QCoro::Task<bool> LocalFilePane::MostrarFitxers(QString folder)
     const quint64 generation = model->generation();
     const FileListSort::Order order = model->order();
     Background<LocalFolder::Listing> reading = LocalFolder::listInBackground(
-        folder, [order](std::vector<FileEntry> &entries) { FileListSort::sort(entries, order); });
+        folder, [order](FileEntries &entries) { FileListSort::sort(entries, order); });
     LocalFolder::Listing read = co_await reading;
     // Dropped when a later load, or the window with other rows, has filled the list meanwhile.
     if (!self || listing != m_listing || model->generation() != generation || !read.exists)

@@ -61,7 +61,7 @@ QCoro::Task<> TFTPfrm::selectListRow(QString name)
         if (isClosing() || rows->generation() != generation)
             co_return;
     }
-    const std::vector<FileEntry> &entries = rows->entries();
+    const FileEntries &entries = rows->entries();
     int found = -1;
     for (Qt::CaseSensitivity sensitivity : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
         for (int row = 0; found < 0 && row < int(entries.size()); ++row) {

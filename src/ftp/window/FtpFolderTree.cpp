@@ -40,7 +40,7 @@ void FtpFolderTree::addListedNodes(QStandardItem *parent, const QList<ListingEnt
     }
 }
 
-void FtpFolderTree::passaListATree(QStandardItem *parent, const std::vector<FileEntry> &rows)
+void FtpFolderTree::passaListATree(QStandardItem *parent, const FileEntries &rows)
 {
     const std::optional<TNodeInfo> parentInfo = info(parent->index());
     if (!parentInfo)

@@ -21,7 +21,7 @@ public:
     static QByteArray nameBytes(const QModelIndex &index);
     // passaListATree: the node's children become the folder and link rows of the list showing its
     // folder, in the list's order, each with a placeholder.
-    void passaListATree(QStandardItem *parent, const std::vector<FileEntry> &rows);
+    void passaListATree(QStandardItem *parent, const FileEntries &rows);
 
     QStandardItem *serverRoot(int socket) const; // nullptr when that connection has no branch
     QList<int> connections() const;              // control sockets of the server roots, in tree order

@@ -1,7 +1,6 @@
 #include "ListingRows.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include <QSet>
 
@@ -49,35 +48,42 @@ bool isPlainNumber(const QByteArray &text)
         && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Equal texts of one listing share one copy.
+// Equal texts of one listing share one copy. A field's text is mostly the one of the line
+// before: that one is looked at first.
 class SharedTexts {
 public:
     QByteArray take(const QByteArray &text)
     {
+        if (text == m_last)
+            return m_last;
         const auto found = m_texts.constFind(text);
-        if (found != m_texts.constEnd())
-            return *found;
-        m_texts.insert(text);
-        return text;
+        m_last = found != m_texts.constEnd() ? *found : *m_texts.insert(text);
+        return m_last;
     }
 
 private:
     QSet<QByteArray> m_texts;
+    QByteArray m_last;
+};
+
+struct SharedFields {
+    SharedTexts modified;
+    SharedTexts attributes;
 };
 
 // The row of an entry; its texts are moved, so the entry is spent.
-FileEntry rowOf(ListingEntry &entry, SharedTexts &shared)
+FileEntry rowOf(ListingEntry &entry, SharedFields &shared)
 {
     FileEntry row;
     row.kind = kindOf(entry.kind);
     row.size = row.kind == FileEntry::Kind::File ? sizeOf(entry) : -1;
     row.name = std::move(entry.displayName); // peer text shown as text; the bytes kept apart
     if (!givesBack(row.name, entry.name))
-        row.nameBytes = std::move(entry.name);
+        row.setNameBytes(entry.name);
     if (row.size < 0 || !isPlainNumber(entry.sizeText))
-        row.sizeText = std::move(entry.sizeText);
-    row.modifiedText = shared.take(entry.modified);
-    row.attributesText = shared.take(entry.attributes);
+        row.setSizeText(entry.sizeText);
+    row.modifiedText = shared.modified.take(entry.modified);
+    row.attributesText = shared.attributes.take(entry.attributes);
     row.remote = true;
     return row;
 }
@@ -96,24 +102,11 @@ bool followsByName(const FileEntry &a, const FileEntry &b)
     return FileListSort::ListCompare(FileListSort::Order::Name, b, a) >= 0;
 }
 
-// Parts in the name order, each after the one before: the whole is in it, with no second look.
-bool inNameOrder(const std::vector<ListingRows::Listing> &parts)
-{
-    const FileEntry *last = nullptr;
-    for (const ListingRows::Listing &part : parts) {
-        if (!part.sortedByName || (last && !part.rows.empty() && !followsByName(*last, part.rows.front())))
-            return false;
-        if (!part.rows.empty())
-            last = &part.rows.back();
-    }
-    return true;
-}
-
 ListingRows::Listing parsePart(const QByteArray &part)
 {
     ListingRows::Listing parsed;
-    parsed.rows.reserve(std::size_t(linesIn(part)));
-    SharedTexts shared;
+    parsed.rows.reserve(linesIn(part));
+    SharedFields shared;
     ListingParser::parse(part, [&](ListingEntry &entry) {
         if (entry.kind != ListingEntry::Kind::File)
             parsed.folders.append(entry);
@@ -128,26 +121,25 @@ ListingRows::Listing parsePart(const QByteArray &part)
 } // namespace
 
 // Small parts: what is left to parse once the listing has ended is less than one, split among the threads.
-ListingRows::Builder::Builder() : m_parts(parsePart, 256 * 1024) {}
+ListingRows::Builder::Builder() : m_parts(parsePart, [this](Listing part) { join(std::move(part)); }, 96 * 1024) {}
+
+// In order, one part at a time. The store grows in place and each part's rows let go as soon as
+// they are moved: with big blocks handed back to the system when freed (ProcessMemory), the rows
+// are never held twice.
+void ListingRows::Builder::join(Listing part)
+{
+    // Parts in the name order, each after the one before: the whole is in it, with no second look.
+    if (!part.sortedByName || (!m_whole.rows.isEmpty() && !part.rows.isEmpty() && !followsByName(m_whole.rows.back(), part.rows.front())))
+        m_whole.sortedByName = false;
+    m_whole.rows.append(std::move(part.rows));
+    m_whole.folders += part.folders;
+    m_whole.rejected += part.rejected;
+}
 
 ListingRows::Listing ListingRows::Builder::finish(FileListSort::Order order)
 {
-    std::vector<Listing> parts = m_parts.finish();
-    const bool sorted = order == FileListSort::Order::Name && inNameOrder(parts);
-    std::size_t rows = 0;
-    for (const Listing &part : parts)
-        rows += part.rows.size();
-    Listing whole;
-    whole.rows.reserve(rows);
-    for (Listing &part : parts) {
-        // Each part's rows let go as soon as they are moved: with big blocks handed back to the
-        // system when freed (ProcessMemory), the rows are never held twice.
-        std::move(part.rows.begin(), part.rows.end(), std::back_inserter(whole.rows));
-        std::vector<FileEntry>().swap(part.rows);
-        whole.folders += part.folders;
-        whole.rejected += part.rejected;
-    }
-    if (!sorted)
-        FileListSort::sort(whole.rows, order);
-    return whole;
+    m_parts.finish();
+    if (order != FileListSort::Order::Name || !m_whole.sortedByName)
+        FileListSort::sort(m_whole.rows, order);
+    return std::move(m_whole);
 }

@@ -15,15 +15,16 @@
 namespace ListingRows {
 
 // A listing read straight into the rows the list shows, while it still arrives: one store, no list
-// of entries and no copy of the listing beside it. Each text is kept once and only where the row cannot make it again (a name
-// that is plain UTF-8 keeps no bytes, a size that is plain digits no text), and equal attribute and
-// date texts share one copy. Parts are parsed on a few threads (LineParts); finish() waits for them
-// and sorts: call it off the user-interface thread.
+// of entries and no copy of the listing beside it. Each text is kept once and only where the row
+// cannot make it again (a name that is plain UTF-8 keeps no bytes, a size that is plain digits no
+// text), and equal attribute and date texts share one copy. Parts are parsed on a few threads and
+// joined into the store as they come (LineParts); finish() waits for the last ones and sorts: call
+// it off the user-interface thread.
 struct Listing {
-    std::vector<FileEntry> rows;
+    FileEntries rows;
     QList<ListingEntry> folders; // the folders and links, for the tree
     QList<ListingParser::Rejection> rejected;
-    bool sortedByName = false; // a part's rows, as parsed
+    bool sortedByName = true; // the rows, as parsed
 };
 class Builder {
 public:
@@ -32,6 +33,9 @@ public:
     Listing finish(FileListSort::Order order);
 
 private:
+    void join(Listing part);
+
+    Listing m_whole; // before m_parts, which joins into it until it is gone
     LineParts<Listing> m_parts;
 };
 

@@ -11,9 +11,9 @@
 
 namespace {
 
-std::vector<FileEntry> files(int count, bool remote = false)
+FileEntries files(int count, bool remote = false)
 {
-    std::vector<FileEntry> entries;
+    FileEntries entries;
     for (int i = 0; i < count; ++i) {
         FileEntry entry;
         entry.name = QString("f%1").arg(i, 5, 10, QChar('0'));
@@ -79,15 +79,15 @@ private slots:
 
     void selectAllAndInvertOnALargeList()
     {
-        list->model()->fill("/x/", false, files(3 * FileListModel::CHUNK_ROWS));
+        list->model()->fill("/x/", false, files(FileListModel::CHUNK_ROWS + 100));
         QTRY_VERIFY(!list->model()->isFilling());
         list->selectAll();
-        QCOMPARE(list->selectedCount(), 3 * FileListModel::CHUNK_ROWS);
+        QCOMPARE(list->selectedCount(), FileListModel::CHUNK_ROWS + 100);
         list->selectionModel()->clearSelection();
         select(0, 9);
         select(100, 100);
         list->invertSelection();
-        QCOMPARE(list->selectedCount(), 3 * FileListModel::CHUNK_ROWS - 11);
+        QCOMPARE(list->selectedCount(), FileListModel::CHUNK_ROWS + 100 - 11);
         QVERIFY(list->selectionModel()->selection().size() <= 3); // runs of rows, not one range a row
         QVERIFY(!list->selectedRows().contains(100));
         QVERIFY(list->selectedRows().contains(101));

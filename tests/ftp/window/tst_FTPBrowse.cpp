@@ -230,7 +230,7 @@ private slots:
         desktop->onQuestion = [this](const QString &text) {
             if (!text.contains("ReadOnly"))
                 return;
-            std::vector<FileEntry> others(3);
+            FileEntries others(3);
             for (std::size_t i = 0; i < others.size(); ++i)
                 others[i].name = QString("other%1").arg(i);
             list->model()->fill(window->currentFolder(), false, others);

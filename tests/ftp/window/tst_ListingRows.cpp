@@ -87,9 +87,9 @@ TEST(ListingRows, RowsKeepOnlyWhatTheyCannotMakeAgain)
         ASSERT_EQ(listing.rows.size(), 1u);
         const FileEntry &row = listing.rows[0];
         EXPECT_EQ(row.bytes(), c.bytes);
-        EXPECT_EQ(!row.nameBytes.isEmpty(), c.keepsBytes);
-        EXPECT_EQ(!row.sizeText.isEmpty(), c.keepsSizeText);
-        EXPECT_EQ(row.sizeText.isEmpty() ? QString::number(row.size) : QString::fromUtf8(row.sizeText), c.size);
+        EXPECT_EQ(!row.nameBytes().isEmpty(), c.keepsBytes);
+        EXPECT_EQ(!row.sizeText().isEmpty(), c.keepsSizeText);
+        EXPECT_EQ(row.sizeText().isEmpty() ? QString::number(row.size) : QString::fromUtf8(row.sizeText()), c.size);
     }
 }
 
