@@ -6,16 +6,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <utility>
-#include <vector>
 
 #include <QByteArray>
 #include <QThread>
 #include <QThreadPool>
 
-// Parses text while it is still arriving: the pieces are appended as they come, and each time whole
-// lines (LF-ended) of `partBytes` (PART unless given) or more are waiting, they are parsed as one
-// part on a few threads of the program's pool (MAX_THREADS at most, whatever the text's size). Each
+// Parses text while it is still arriving: the pieces are appended as they come, and whole lines
+// (LF-ended) are cut into parts of about `partBytes` (PART unless given), each parsed as one part on
+// a few threads of the program's pool (MAX_THREADS at most, whatever the text's size). Each
 // parsed part is handed to `join` in the text's order, one at a time, on whichever thread parsed
 // the part that completes the order: the whole is put together while the rest still arrives. Lines
 // must parse alone for this to be the same as parsing the whole. Only the lines not yet handed to a
@@ -41,20 +39,19 @@ public:
     void append(const char *bytes, qsizetype count)
     {
         m_pending.append(bytes, count);
-        if (m_pending.size() < m_partBytes)
-            return;
-        const qsizetype lastLineEnd = m_pending.lastIndexOf('\n');
-        if (lastLineEnd < 0)
-            return;
-        // The waiting lines become the part as they are; only the line begun is copied, into the
-        // text of a part already parsed where there is one: its pages are there, where new ones
-        // would fault in one by one. Room for the line begun and a piece as large as any so far.
-        m_largestPiece = qMax(m_largestPiece, count);
-        QByteArray rest = m_work->spareText();
-        rest.reserve(qMax(m_partBytes, m_largestPiece) + MIN_LAST_PART);
-        rest.append(m_pending.constData() + lastLineEnd + 1, m_pending.size() - lastLineEnd - 1);
-        m_pending.truncate(lastLineEnd + 1);
-        startPart(std::exchange(m_pending, std::move(rest)));
+        // Parts of about partBytes, however large the pieces: a part's text and rows then come
+        // from the heap, whose memory the next parts take again, where larger blocks would be
+        // mapped, faulted in and handed back part after part.
+        qsizetype start = 0;
+        while (m_pending.size() - start >= m_partBytes) {
+            const qsizetype lineEnd = m_pending.indexOf('\n', start + m_partBytes - 1);
+            if (lineEnd < 0)
+                break;
+            startPart(m_pending.mid(start, lineEnd + 1 - start));
+            start = lineEnd + 1;
+        }
+        if (start > 0)
+            m_pending.remove(0, start);
     }
 
     // The rest parsed and every part joined. What is still waiting is split among the threads, and
@@ -97,10 +94,6 @@ private:
                 lock.unlock();
                 Part parsed = m_parse(text);
                 lock.lock();
-                if (m_spareTexts.size() < SPARE_TEXTS) {
-                    text.truncate(0); // keeps its memory
-                    m_spareTexts.push_back(std::move(text));
-                }
                 m_parsed.emplace(index, std::move(parsed));
                 joinInOrder(lock);
                 --m_busy;
@@ -108,16 +101,6 @@ private:
             }
             if (runner)
                 --m_runners;
-        }
-
-        QByteArray spareText()
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_spareTexts.empty())
-                return QByteArray();
-            QByteArray text = std::move(m_spareTexts.back());
-            m_spareTexts.pop_back();
-            return text;
         }
 
         void waitJoined()
@@ -157,9 +140,7 @@ private:
         std::mutex m_mutex;
         std::condition_variable m_changed;
         std::deque<std::pair<qsizetype, QByteArray>> m_waiting;
-        static constexpr std::size_t SPARE_TEXTS = 2;
         std::map<qsizetype, Part> m_parsed; // parsed, not yet joined
-        std::vector<QByteArray> m_spareTexts;
         qsizetype m_started = 0;
         qsizetype m_nextJoin = 0;
         int m_runners = 0;
@@ -192,6 +173,5 @@ private:
 
     std::shared_ptr<Work> m_work;
     qsizetype m_partBytes = PART;
-    qsizetype m_largestPiece = 0;
     QByteArray m_pending; // the lines not yet in a part
 };

@@ -120,8 +120,9 @@ ListingRows::Listing parsePart(const QByteArray &part)
 
 } // namespace
 
-// Small parts: what is left to parse once the listing has ended is less than one, split among the threads.
-ListingRows::Builder::Builder() : m_parts(parsePart, [this](Listing part) { join(std::move(part)); }, 96 * 1024) {}
+// Small parts: what is left to parse once the listing has ended is less than one, split among the
+// threads, and each part's text and rows come from the heap.
+ListingRows::Builder::Builder() : m_parts(parsePart, [this](Listing part) { join(std::move(part)); }, 48 * 1024) {}
 
 // In order, one part at a time. The store grows in place and each part's rows let go as soon as
 // they are moved: with big blocks handed back to the system when freed (ProcessMemory), the rows
