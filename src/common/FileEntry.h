@@ -1,6 +1,7 @@
 #pragma once
 
 #include <limits>
+#include <utility>
 
 #include <QByteArray>
 #include <QList>
@@ -31,10 +32,18 @@ struct FileEntry {
 
     // The name as the file system or the server gave it, when the text would not give it back.
     const QByteArray &nameBytes() const { return m_seldom ? m_seldom->nameBytes : NONE; }
-    void setNameBytes(const QByteArray &bytes) { seldom().nameBytes = bytes; }
+    void setNameBytes(QByteArray bytes)
+    {
+        if (m_seldom || !bytes.isEmpty())
+            seldom().nameBytes = std::move(bytes);
+    }
     // Remote: the size as listed, when its digits are not what the size gives.
     const QByteArray &sizeText() const { return m_seldom ? m_seldom->sizeText : NONE; }
-    void setSizeText(const QByteArray &text) { seldom().sizeText = text; }
+    void setSizeText(QByteArray text)
+    {
+        if (m_seldom || !text.isEmpty())
+            seldom().sizeText = std::move(text);
+    }
 
     bool isFolder() const { return kind == Kind::Folder; }
     bool isHidden() const { return attributes & Hidden; }

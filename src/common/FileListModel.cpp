@@ -178,8 +178,8 @@ void FileListModel::setName(int row, const QString &name, const QByteArray &byte
 {
     if (row < 0 || row >= m_shown)
         return;
-    m_entries[std::size_t(row)].name = name;
-    m_entries[std::size_t(row)].setNameBytes(bytes);
+    m_entries[row].name = name;
+    m_entries[row].setNameBytes(bytes);
     emit dataChanged(index(row, 0), index(row, FileListColumn::COUNT - 1));
 }
 

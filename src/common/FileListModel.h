@@ -64,7 +64,7 @@ public:
 
     const QString &folder() const { return m_folder; }
     bool isRemote() const { return m_remote; }
-    const FileEntry &entry(int row) const { return m_entries[std::size_t(row)]; }
+    const FileEntry &entry(int row) const { return m_entries[row]; }
     const FileEntries &entries() const { return m_entries; } // the rows still to come too
 
     static QString modifiedText(qint64 secs); // dd/mm/yyyy h:nn in local time, the locale's separators

@@ -42,16 +42,9 @@ public:
         // Parts of about partBytes, however large the pieces: a part's text and rows then come
         // from the heap, whose memory the next parts take again, where larger blocks would be
         // mapped, faulted in and handed back part after part.
-        qsizetype start = 0;
-        while (m_pending.size() - start >= m_partBytes) {
-            const qsizetype lineEnd = m_pending.indexOf('\n', start + m_partBytes - 1);
-            if (lineEnd < 0)
-                break;
-            startPart(m_pending.mid(start, lineEnd + 1 - start));
-            start = lineEnd + 1;
-        }
-        if (start > 0)
-            m_pending.remove(0, start);
+        const qsizetype rest = startParts(m_partBytes);
+        if (rest > 0)
+            m_pending.remove(0, rest);
     }
 
     // The rest parsed and every part joined. What is still waiting is split among the threads, and
@@ -151,18 +144,25 @@ private:
     void startLastParts()
     {
         // A small rest stays whole: starting a thread would cost more than its parse.
-        const qsizetype piece = qMax<qsizetype>(MIN_LAST_PART, m_partBytes / threads());
+        const qsizetype rest = startParts(qMax<qsizetype>(MIN_LAST_PART, m_partBytes / threads()));
+        if (rest < m_pending.size())
+            startPart(m_pending.mid(rest));
+        m_pending = QByteArray();
+    }
+
+    // The waiting lines cut into parts of `bytes` or a little more, each started; where the lines
+    // not yet in a part begin.
+    qsizetype startParts(qsizetype bytes)
+    {
         qsizetype start = 0;
-        while (m_pending.size() - start > piece) {
-            const qsizetype lineEnd = m_pending.indexOf('\n', start + piece - 1);
+        while (m_pending.size() - start >= bytes) {
+            const qsizetype lineEnd = m_pending.indexOf('\n', start + bytes - 1);
             if (lineEnd < 0)
                 break;
             startPart(m_pending.mid(start, lineEnd + 1 - start));
             start = lineEnd + 1;
         }
-        if (start < m_pending.size())
-            startPart(m_pending.mid(start));
-        m_pending = QByteArray();
+        return start;
     }
 
     void startPart(QByteArray part)

@@ -79,9 +79,9 @@ FileEntry rowOf(ListingEntry &entry, SharedFields &shared)
     row.size = row.kind == FileEntry::Kind::File ? sizeOf(entry) : -1;
     row.name = std::move(entry.displayName); // peer text shown as text; the bytes kept apart
     if (!givesBack(row.name, entry.name))
-        row.setNameBytes(entry.name);
+        row.setNameBytes(std::move(entry.name));
     if (row.size < 0 || !isPlainNumber(entry.sizeText))
-        row.setSizeText(entry.sizeText);
+        row.setSizeText(std::move(entry.sizeText));
     row.modifiedText = shared.modified.take(entry.modified);
     row.attributesText = shared.attributes.take(entry.attributes);
     row.remote = true;
@@ -125,8 +125,7 @@ ListingRows::Listing parsePart(const QByteArray &part)
 ListingRows::Builder::Builder() : m_parts(parsePart, [this](Listing part) { join(std::move(part)); }, 48 * 1024) {}
 
 // In order, one part at a time. The store grows in place and each part's rows let go as soon as
-// they are moved: with big blocks handed back to the system when freed (ProcessMemory), the rows
-// are never held twice.
+// they are moved, so the rows are never held twice.
 void ListingRows::Builder::join(Listing part)
 {
     // Parts in the name order, each after the one before: the whole is in it, with no second look.

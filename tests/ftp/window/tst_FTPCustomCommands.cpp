@@ -20,6 +20,7 @@
 #include "FtpPeers.h"
 #include "FtpWindowRun.h"
 #include "IniFile.h"
+#include "ListWidgetTexts.h"
 #include "QTestMain.h"
 #include "ScriptedDesktop.h"
 #include "SettingsFile.h"
@@ -28,14 +29,6 @@
 namespace {
 
 using C = FtpCommand;
-
-QStringList items(const QListWidget *list)
-{
-    QStringList texts;
-    for (int row = 0; row < list->count(); ++row)
-        texts << list->item(row)->text();
-    return texts;
-}
 
 QStringList captions(const QMenu *menu)
 {
@@ -124,7 +117,7 @@ private slots:
         auto *list = editor.findChild<QListWidget *>("ListBox1");
         auto *edit = editor.findChild<QLineEdit *>("Edit1");
         auto *ok = editor.findChild<QPushButton *>("OKSB");
-        QCOMPARE(items(list), SORTED_DEFAULTS);
+        QCOMPARE(listWidgetTexts(list), SORTED_DEFAULTS);
         QCOMPARE(CustomCommandList().read(), SORTED_DEFAULTS); // written at once
         QVERIFY(!editor.findChild<QPushButton *>("doitsb")->isEnabled());
         QVERIFY(!edit->isEnabled() && !ok->isEnabled());
@@ -148,7 +141,7 @@ private slots:
 
         list->setCurrentRow(0);
         editor.findChild<QPushButton *>("SpeedButton2")->click(); // Delete
-        QCOMPARE(items(list).size(), 5);
+        QCOMPARE(listWidgetTexts(list).size(), 5);
         QVERIFY(!CustomCommandList().read().contains("HELP SITE"));
         QCOMPARE(IniFile(SettingsFile::path()).readInteger("Commands", "Total", 0), 5);
     }

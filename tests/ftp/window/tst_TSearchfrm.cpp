@@ -19,6 +19,7 @@
 #include "FtpLogBox.h"
 #include "FtpPeers.h"
 #include "FtpWindowRun.h"
+#include "ListWidgetTexts.h"
 #include "QTestMain.h"
 #include "ScriptedDesktop.h"
 #include "TSearchfrm.h"
@@ -26,14 +27,6 @@
 namespace {
 
 using C = FtpCommand;
-
-QStringList items(const QListWidget *list)
-{
-    QStringList texts;
-    for (int row = 0; row < list->count(); ++row)
-        texts << list->item(row)->text();
-    return texts;
-}
 
 // Types the text, presses Enter and waits for the search to end.
 void search(TSearchfrm &dialog, const QString &text)
@@ -48,7 +41,7 @@ void chooseHit(TSearchfrm &dialog, const QString &hit)
 {
     auto *list = dialog.findChild<QListWidget *>("ListBox1");
     const QList<QListWidgetItem *> found = list->findItems(hit, Qt::MatchExactly);
-    QVERIFY2(found.size() == 1, qPrintable(items(list).join('|')));
+    QVERIFY2(found.size() == 1, qPrintable(listWidgetTexts(list).join('|')));
     list->setCurrentItem(found.first());
     emit list->itemDoubleClicked(found.first());
 }
@@ -101,7 +94,7 @@ private slots:
         search(dialog, "README.txt");
         auto *hits = dialog.findChild<QListWidget *>("ListBox1");
         QCOMPARE(hits->count(), 2);
-        QVERIFY(items(hits).contains(root + "Readme.TXT"));
+        QVERIFY(listWidgetTexts(hits).contains(root + "Readme.TXT"));
         QCOMPARE(panel->text(), "Current Folder= " + root);
         QVERIFY(dialog.findChild<QStatusBar *>("StatusBar1")->currentMessage().isEmpty());
         QVERIFY(dialog.findChild<QPushButton *>("ExitSB")->isEnabled());
@@ -177,7 +170,7 @@ private slots:
             const int before = desktop->beeps;
             search(searchDialog, "TARGET.txt");
             beeps = desktop->beeps - before;
-            hits = items(searchDialog.findChild<QListWidget *>("ListBox1"));
+            hits = listWidgetTexts(searchDialog.findChild<QListWidget *>("ListBox1"));
             chooseHit(searchDialog, "/sub/deep/Target.txt");
         });
         QVERIFY(runToEnd(window, C::Search));
